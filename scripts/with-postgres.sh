@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a command beside a throwaway PostgreSQL server of its own (its own
+# folder, port and socket; no system service), then stops the server.
+# The command finds it through TESSALY_TEST_PG_HOST, _PORT and _USER.
+set -euo pipefail
+
+bindir="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
+[ -x "$bindir/initdb" ] || { echo "with-postgres: PostgreSQL server binaries not found" >&2; exit 1; }
+
+workdir="$(mktemp -d /tmp/tessaly-pg.XXXXXX)"
+port="${TESSALY_TEST_PG_PORT:-$(( 20000 + RANDOM % 20000 ))}"
+as_owner=()
+if [ "$(id -u)" -eq 0 ]; then
+  # initdb refuses to run as root.
+  chown postgres:postgres "$workdir"
+  as_owner=(runuser -u postgres --)
+fi
+
+stop() {
+  "${as_owner[@]}" "$bindir/pg_ctl" -D "$workdir/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$workdir"
+}
+trap stop EXIT
+
+"${as_owner[@]}" "$bindir/initdb" -D "$workdir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$workdir/initdb.log" 2>&1 \
+  || { cat "$workdir/initdb.log" >&2; exit 1; }
+"${as_owner[@]}" "$bindir/pg_ctl" -D "$workdir/data" -l "$workdir/server.log" -w \
+  -o "-p $port -k $workdir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" start >/dev/null \
+  || { cat "$workdir/server.log" >&2; exit 1; }
+
+export TESSALY_TEST_PG_HOST=127.0.0.1
+export TESSALY_TEST_PG_PORT="$port"
+export TESSALY_TEST_PG_USER=postgres
+echo "with-postgres: test server on 127.0.0.1:$port"
+"$@"

@@ -1,0 +1,14 @@
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+#include "storage/RowCounts.h"
+
+namespace tessaly::cli {
+
+int countCommand(CliContext& context)
+{
+    Database database = context.session().openCurrentDatabase();
+    context.out() << rowCountsText(countRows(database)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    return 0;
+}
+
+} // namespace tessaly::cli

@@ -1,0 +1,12 @@
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+
+namespace tessaly {
+
+ProgramFolder ProgramFolder::ofExecutable()
+{
+    return ProgramFolder(QCoreApplication::applicationDirPath());
+}
+
+} // namespace tessaly

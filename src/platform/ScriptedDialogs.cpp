@@ -1,0 +1,24 @@
+#include "platform/ScriptedDialogs.h"
+
+namespace tessaly {
+
+void ScriptedDialogs::message(const QString& text, const QString& title)
+{
+    messages << text;
+    messageTitles << title;
+}
+
+bool ScriptedDialogs::askYesNo(const QString& text, const QString& title)
+{
+    questions << text;
+    questionTitles << title;
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+QString ScriptedDialogs::input(const QString& prompt, const QString&, const QString&)
+{
+    prompts << prompt;
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+} // namespace tessaly

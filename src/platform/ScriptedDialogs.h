@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace tessaly {
+
+// Dialogs answered from a script, recording everything shown. An unscripted
+// question is answered No and an unscripted input box is cancelled.
+class ScriptedDialogs : public Dialogs {
+public:
+    void message(const QString& text, const QString& title = programTitle()) override;
+    bool askYesNo(const QString& text, const QString& title = programTitle()) override;
+    QString input(const QString& prompt, const QString& title = programTitle(),
+                  const QString& defaultText = QString()) override;
+
+    void answerYesNo(bool yes) { yesNoAnswers.enqueue(yes); }
+    void answerInput(const QString& text) { inputAnswers.enqueue(text); }
+
+    QStringList messages;       // texts of message boxes, in order
+    QStringList messageTitles;  // their titles
+    QStringList questions;      // texts of Yes/No boxes
+    QStringList questionTitles;
+    QStringList prompts;        // prompts of input boxes
+    QQueue<bool> yesNoAnswers;
+    QQueue<QString> inputAnswers;
+};
+
+} // namespace tessaly

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tessaly {
+
+// Plays WAV clips without waiting; a new clip stops the one still playing, so
+// at most one sounds at a time. Where there is no sound device it stays silent.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // Starts playing the WAV file at `path`; a file that is missing or not audio plays nothing.
+    virtual void playFile(const QString& path) = 0;
+    // Stops whatever is playing.
+    virtual void stop() = 0;
+};
+
+// Records the clips it is asked to play instead of sounding them (tests).
+class RecordingSound : public SoundOutput {
+public:
+    struct Played {
+        QString path;
+        QByteArray bytes; // the file's content when play was requested (empty if missing)
+    };
+    void playFile(const QString& path) override;
+    void stop() override { ++stops; }
+
+    QList<Played> played;
+    int stops = 0;
+};
+
+} // namespace tessaly

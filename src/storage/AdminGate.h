@@ -1,0 +1,35 @@
+#pragma once
+
+#include "storage/PasswordHash.h"
+
+#include <QString>
+
+namespace tessaly {
+
+class Dialogs;
+
+// Guards the bulk administrator commands. An accepted password is cached for
+// the run (`syspass`); the clearing form empties the cache after passing.
+class AdminGate {
+public:
+    enum class Form { Keeping, Clearing };
+
+    explicit AdminGate(PasswordHash password) : password_(std::move(password)) {}
+
+    // Asks for the password unless one is cached; shows "密码错误！" and returns
+    // false when the answer is empty or wrong.
+    bool pass(Form form, Dialogs& dialogs);
+    // Checks an answer given some other way (the command-line tool) and caches it.
+    bool accept(const QString& answer);
+
+    bool hasCachedPassword() const { return !syspass_.isEmpty(); }
+
+private:
+    PasswordHash password_;
+    QString syspass_;
+};
+
+// The refusal shown for an empty or wrong administrator password.
+inline QString wrongPasswordText() { return QStringLiteral("密码错误！"); }
+
+} // namespace tessaly

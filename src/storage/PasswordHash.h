@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tessaly {
+
+// A salted PBKDF2-HMAC-SHA256 hash of a password, as kept in the settings file.
+struct PasswordHash {
+    QByteArray salt;
+    QByteArray hash;
+    int iterations = 120000;
+
+    static PasswordHash create(const QString& password, int iterations = 120000);
+    // The hash of the administrator password accepted when no settings file says otherwise.
+    static PasswordHash defaultAdministrator();
+
+    // True when `password` is exactly the hashed one (no trimming).
+    bool matches(const QString& password) const;
+};
+
+} // namespace tessaly

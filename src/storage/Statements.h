@@ -1,0 +1,68 @@
+#pragma once
+
+// Every statement the program runs against the dictionary tables. The texts are
+// the same for both databases; values are always bound ("?"), never joined in.
+// "order by yx desc" is written with NULLS LAST so a null priority sorts after
+// 0 on both databases.
+
+namespace tessaly::sql {
+
+// zidian1: character entries, one row per character and reading.
+inline constexpr auto kEntriesOfCharacter = "select * from zidian1 where xin=? order by id";
+inline constexpr auto kEntriesOfCharacterUnordered = "select * from zidian1 where xin=?";
+inline constexpr auto kAllEntries = "select * from zidian1 order by id";
+inline constexpr auto kAllEntryIds = "select id, xin from zidian1 order by id";
+inline constexpr auto kEntryById = "select * from zidian1 where id=?";
+inline constexpr auto kPreferredReading =
+    "select pinyin from zidian1 where xin=? order by yx desc nulls last, id";
+inline constexpr auto kEntryOfCharacterAndReading =
+    "select * from zidian1 where xin=? and pinyin=? order by id";
+inline constexpr auto kEntriesOfReading = "select * from zidian1 where pinyin=?";
+inline constexpr auto kEntriesCitingText = "select * from zidian1 where yi like ? escape '\\'";
+inline constexpr auto kDuplicateEntries =
+    "select * from zidian1 where pinyin=? and xin=? and id <> ? order by id";
+inline constexpr auto kDeleteEntry = "delete from zidian1 where id=?";
+inline constexpr auto kCountEntries = "select count(*) from zidian1";
+inline constexpr auto kSetPriorityOfEntry = "update zidian1 set yx=? where id=?";
+inline constexpr auto kSetPriorityOfCharacter =
+    "update zidian1 set yx=case when id=? then 1 else 0 end where xin=?";
+inline constexpr auto kInsertEntry =
+    "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id";
+inline constexpr auto kUpdateEntryTexts =
+    "update zidian1 set yx=?, yi=?, li=?, kx=?, gy=? where id=?";
+
+// zidian2: readings with their recordings.
+inline constexpr auto kReadingRow = "select * from zidian2 where yin=? order by id";
+inline constexpr auto kRecordingOfReading = "select id, du from zidian2 where yin=? order by id limit 1";
+inline constexpr auto kReadingsWithPrefix =
+    "select * from zidian2 where yin like ? escape '\\' order by id";
+inline constexpr auto kAllReadings = "select * from zidian2 order by id";
+inline constexpr auto kCountReadings = "select count(*) from zidian2";
+inline constexpr auto kInsertReading =
+    "insert into zidian2 (yin, du, xin, intro) values (?, ?, ?, ?) returning id";
+inline constexpr auto kInsertRecording = "insert into zidian2 (yin, du) values (?, ?) returning id";
+inline constexpr auto kSetRecording = "update zidian2 set yin=?, du=? where id=?";
+inline constexpr auto kSetCharactersOfReading = "update zidian2 set xin=? where id=?";
+
+// zidian3: phrase-specific readings.
+inline constexpr auto kPhrasesOfCharacter = "select * from zidian3 where xin=? order by id";
+inline constexpr auto kPhraseRule = "select * from zidian3 where xin=? and ci=? order by id";
+inline constexpr auto kAllPhrases = "select * from zidian3 order by id";
+inline constexpr auto kPhraseRuleWithReading =
+    "select * from zidian3 where xin=? and ci=? and yin=? order by id";
+inline constexpr auto kInsertPhraseRule =
+    "insert into zidian3 (xin, ci, yin) values (?, ?, ?) returning id";
+inline constexpr auto kSetPhraseReading = "update zidian3 set yin=? where id=?";
+
+// config: the one settings row; readers take the first.
+inline constexpr auto kFirstConfigRow = "select * from config order by id limit 1";
+inline constexpr auto kScenarioText = "select qinjin from config order by id limit 1";
+inline constexpr auto kReadingGap = "select slee from config order by id limit 1";
+inline constexpr auto kLatestVersion = "select ver from config order by id limit 1";
+inline constexpr auto kSetLatestVersion = "update config set ver=?";
+inline constexpr auto kSetReadingGap = "update config set slee=?";
+inline constexpr auto kSetScenarioText = "update config set qinjin=? where id=?";
+inline constexpr auto kInsertConfig =
+    "insert into config (ver, qinjin, slee) values (?, ?, ?) returning id";
+
+} // namespace tessaly::sql
