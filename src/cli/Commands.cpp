@@ -15,10 +15,21 @@ namespace {
 constexpr std::array kCommands{
     Command{"init", "init", "create an empty dictionary in the chosen database", initCommand},
     Command{"count", "count", "print the row counts of zidian1 and zidian2", countCommand},
+    Command{"lookup", "lookup CHAR", "print the reading slots and the entry text of a character", lookupCommand},
+    Command{"import-sound", "import-sound [DIR]",
+            "store every WAV file of DIR (default: the sound folder) as a recording (administrator)",
+            importSoundCommand},
+    Command{"normalise", "normalise [TEXT]",
+            "print TEXT as the sentence reader speaks it; without TEXT, each line of standard input",
+            normaliseCommand},
+    Command{"read", "read TEXT", "print each character of the normalised TEXT with its chosen reading",
+            readCommand},
+    Command{"say", "say TEXT --out FILE.wav [--gap MS]",
+            "write TEXT read aloud as one WAV file (gap default: config.slee)", sayCommand},
 };
 
 // Options that belong to single commands; each takes a value.
-constexpr std::array<const char*, 0> kCommandOptions{};
+constexpr std::array kCommandOptions{"out", "gap"};
 
 const Command* findCommand(const QString& name)
 {

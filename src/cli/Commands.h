@@ -21,5 +21,10 @@ int run(const QStringList& arguments);
 // Commands, each defined in its own file.
 int initCommand(CliContext& context);
 int countCommand(CliContext& context);
+int lookupCommand(CliContext& context);
+int importSoundCommand(CliContext& context);
+int normaliseCommand(CliContext& context);
+int readCommand(CliContext& context);
+int sayCommand(CliContext& context);
 
 } // namespace tessaly::cli

@@ -1,0 +1,25 @@
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+
+// Placeholder until the command is built.
+namespace tessaly::cli {
+
+int normaliseCommand(CliContext& context)
+{
+    context.err() << "not built yet\n";
+    return 1;
+}
+
+int readCommand(CliContext& context)
+{
+    context.err() << "not built yet\n";
+    return 1;
+}
+
+int sayCommand(CliContext& context)
+{
+    context.err() << "not built yet\n";
+    return 1;
+}
+
+} // namespace tessaly::cli
