@@ -30,6 +30,7 @@ inline constexpr auto kInsertEntry =
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id";
 inline constexpr auto kUpdateEntryTexts =
     "update zidian1 set yx=?, yi=?, li=?, kx=?, gy=? where id=?";
+inline constexpr auto kClearAllPriorities = "update zidian1 set yx=0";
 
 // zidian2: readings with their recordings.
 inline constexpr auto kReadingRow = "select * from zidian2 where yin=? order by id";
