@@ -1,0 +1,86 @@
+#include "audio/SentenceNormaliser.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly {
+namespace {
+
+struct Case {
+    const char* name;
+    const char16_t* input;
+    const char16_t* expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class NormaliseSentence : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NormaliseSentence, GivesTheSpokenText)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(normaliseSentence(QString::fromUtf16(c.input)), QString::fromUtf16(c.expected));
+}
+
+const Case kCases[] = {
+    // Numbers before 度 and 元, read in place-value form where they stand.
+    {"decimal_degrees", u"今天36.5度", u"今天三十六点五度"},
+    {"two_degree_numbers", u"气温25度到30度", u"气温二十五度到三十度"},
+    {"single_digit_and_teen", u"5度和15度", u"五度和一十五度"},
+    {"zero_inside", u"共2024元", u"共二千零二十四元"},
+    {"zero_run_in_hundreds", u"105元", u"一百零五元"},
+    {"zero_run_in_thousands", u"1005元", u"一千零五元"},
+    {"ten_thousands", u"12345元", u"一万二千三百四十五元"},
+    {"trailing_zeros_not_read", u"50000元", u"五万元"},
+    {"trailing_zeros_after_wan", u"价格120000元", u"价格一十二万元"},
+    {"zero_across_groups", u"100500元", u"一十万零五百元"},
+    {"both_marks", u"36.5度，30元", u"三十六点五度|三十元"},
+    {"same_digits_elsewhere_untouched", u"36度，电话1365", u"三十六度|电话一三六五"},
+    {"round_hundred", u"100元", u"一百元"},
+    {"round_ten", u"30度", u"三十度"},
+    {"yi_group", u"300000000元", u"三亿元"},
+    {"yi_with_zero_wan_group", u"100005000元", u"一亿零五千元"},
+    {"twelve_digits", u"123456789012元", u"一千二百三十四亿五千六百七十八万九千零一十二元"},
+    {"thirteen_digits_digit_by_digit", u"1234567890123元", u"一二三四五六七八九零一二三元"},
+    {"zero_alone", u"0度", u"零度"},
+    {"zero_point_five", u"0.5度", u"零点五度"},
+    {"leading_zero_is_a_code", u"007元", u"零零七元"},
+    {"leading_zero_two_digits", u"05度", u"零五度"},
+    {"thousands_separator", u"1,200元", u"一|二百元"},
+    {"point_without_integer", u"约.5度", u"约点五度"},
+    {"number_not_before_mark", u"36 度", u"三六度"},
+    // Digit runs that fill the 15-character scan keep no number: read digit by digit.
+    {"scan_window_full_of_digits", u"价123456789012345元", u"价一二三四五六七八九零一二三四五元"},
+    {"marks_in_the_text_only", u"度元", u"度元"},
+    // Symbols, digits and measure words.
+    {"measure_words", u"3个人，1个桶", u"三个人|壹个桶"},
+    {"two_becomes_liang", u"12个人", u"一两个人"},
+    {"written_yi_ge", u"一个人", u"壹个人"},
+    {"phone_number", u"电话:123-456", u"电话|一二三减四五六"},
+    {"percent", u"打折50%", u"打折五零|"},
+    {"book_title_marks", u"《书》", u"|书|"},
+    {"only_brackets_becomes_empty", u"[][]", u""},
+    {"quotes_and_blank_removed", u"\"a b\"", u"ab"},
+    {"spoken_symbols", u"#*+@/", u"号星加圈杠"},
+    {"typographic_quotes_and_yen", u"\u2018a\u2019\u201Cb\u201D\uFFE5", u"|a||b||"},
+    {"brackets_and_other_marks", u"（a）(b)【c】{d}`~!！?？<>;；:：、_。", u"|a||b||c||d||||||||||||||||"},
+    // Passed through unchanged.
+    {"plain_text", u"我们去银行", u"我们去银行"},
+    {"letters_keep_case", u"AbC", u"AbC"},
+    {"fullwidth_digits_and_blank", u"１２\u3000度", u"１２\u3000度"},
+    {"line_breaks_tabs_apostrophe", u"a\r\nb\tc'", u"a\r\nb\tc'"},
+    {"outside_bmp_characters", u"𠀀5度𪚥", u"𠀀五度𪚥"},
+    {"outside_bmp_counts_as_one_in_scan", u"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀12元", u"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀一十二元"},
+    {"empty", u"", u""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, NormaliseSentence, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChineseNumber, RefusesWhatIsNotReadAsANumber)
+{
+    for (const char* digits : {"", "007", "1234567890123", "12a", "-5"})
+        EXPECT_TRUE(chineseNumber(QString::fromLatin1(digits)).isEmpty()) << digits;
+}
+
+} // namespace
+} // namespace tessaly
