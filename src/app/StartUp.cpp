@@ -1,0 +1,112 @@
+#include "app/StartUp.h"
+
+#include "platform/Dialogs.h"
+#include "storage/Statements.h"
+
+#include <limits>
+#include <optional>
+
+namespace tessaly {
+
+namespace {
+
+// Exit code of a run that ends before the main window is shown.
+constexpr int kNoUsableDatabase = 1;
+
+QString remoteFailureText()
+{
+    return QStringLiteral("【Tessaly】■连接Ostrand服务器失败(有时连不上)，请稍后尝试或联系管理员微信 marrowfin");
+}
+
+QString updateNoticeText(const QString& announced)
+{
+    return QStringLiteral("【更新提示】这个软件已经有更高的版本【v") + announced
+           + QStringLiteral("】，请发OA给Danrel索取最新版本，获取后，退出本软件，再解压覆盖文件即可。");
+}
+
+// The settings below are each read on their own: one that fails or is missing
+// leaves its default and the next is still read.
+template <typename Read>
+auto readOrNothing(Read read) -> std::optional<decltype(read())>
+{
+    try {
+        return read();
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+qint16 readingGapFrom(const QVariant& value)
+{
+    bool ok = false;
+    const qlonglong gap = value.toLongLong(&ok);
+    if (value.isNull() || !ok || gap < std::numeric_limits<qint16>::min()
+        || gap > std::numeric_limits<qint16>::max())
+        return kDefaultReadingGap;
+    return static_cast<qint16>(gap);
+}
+
+} // namespace
+
+QString probeRemoteDatabase(const Session& session)
+{
+    try {
+        Database database = session.openRemote();
+        const auto config = database.rows(QLatin1String(sql::kFirstConfigRow));
+        if (config.empty())
+            return {};
+        const QVariant version = config.front().value(QStringLiteral("ver"));
+        return version.isNull() ? QString() : version.toString();
+    } catch (const DatabaseError&) {
+        return {};
+    }
+}
+
+StartUpOutcome startUp(Session& session, Dialogs& dialogs)
+{
+    StartUpOutcome outcome;
+    session.setRemoteAddress(session.settings().remote.defaultAddress());
+    session.setCurrent(DatabaseKind::Remote);
+    session.setReadingGap(kDefaultReadingGap);
+
+    std::optional<Database> database;
+    if (session.folder().contains(Session::markerFileName())) {
+        session.setRemoteAddress(QStringLiteral("127.0.0.1"));
+        session.setCurrent(DatabaseKind::Local);
+        // On this path nothing was tested first, so a file that cannot be opened ends the run.
+        try {
+            database.emplace(session.openCurrentDatabase());
+        } catch (const DatabaseError& error) {
+            dialogs.message(QStringLiteral("【错误】无法打开本地数据库：") + error.message());
+            outcome.exitCode = kNoUsableDatabase;
+            return outcome;
+        }
+    } else {
+        if (probeRemoteDatabase(session).isEmpty()) {
+            dialogs.message(remoteFailureText());
+            if (!session.hasLocalFile()) {
+                outcome.exitCode = kNoUsableDatabase;
+                return outcome;
+            }
+            session.setCurrent(DatabaseKind::Local);
+            dialogs.message(QStringLiteral("【Tessaly】已切换到本地数据库"));
+        }
+        database = readOrNothing([&session] { return session.openCurrentDatabase(); });
+    }
+
+    outcome.showWindow = true;
+    if (!database)
+        return outcome;
+
+    if (const auto scenario = readOrNothing([&] { return database->scalar(QLatin1String(sql::kScenarioText)); }))
+        outcome.scenarioText = scenario->toString();
+    if (const auto gap = readOrNothing([&] { return database->scalar(QLatin1String(sql::kReadingGap)); }))
+        session.setReadingGap(readingGapFrom(*gap));
+
+    const auto announced = readOrNothing([&] { return database->scalar(QLatin1String(sql::kLatestVersion)); });
+    if (announced && !announced->isNull() && announced->toString() != programVersion())
+        dialogs.message(updateNoticeText(announced->toString()));
+    return outcome;
+}
+
+} // namespace tessaly

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "storage/Session.h"
+
+#include <QString>
+
+namespace tessaly {
+
+class Dialogs;
+
+// What start-up hands to the main window, or why the program ends instead.
+struct StartUpOutcome {
+    bool showWindow = false;
+    int exitCode = 0;       // non-zero when the program ends without a window
+    QString scenarioText;   // config.qinjin (`text23`)
+};
+
+// Tests the remote database: the `ver` of its first config row, or the empty
+// text when it cannot be reached, lacks the tables or has no version.
+QString probeRemoteDatabase(const Session& session);
+
+// Chooses the current database (marker file, probe, fall-back to the local
+// file), loads the scenario text and the reading gap and warns when config
+// announces another version. Every message goes through `dialogs`.
+StartUpOutcome startUp(Session& session, Dialogs& dialogs);
+
+} // namespace tessaly

@@ -1,0 +1,10 @@
+#include "platform/ui/QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tessaly {
+
+QString QtClipboard::text() const { return QGuiApplication::clipboard()->text(); }
+
+} // namespace tessaly

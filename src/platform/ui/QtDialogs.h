@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+namespace tessaly {
+
+// Qt's modal message, question and input boxes, over the active window.
+class QtDialogs : public Dialogs {
+public:
+    void message(const QString& text, const QString& title = programTitle()) override;
+    bool askYesNo(const QString& text, const QString& title = programTitle()) override;
+    QString input(const QString& prompt, const QString& title = programTitle(),
+                  const QString& defaultText = QString()) override;
+};
+
+} // namespace tessaly
