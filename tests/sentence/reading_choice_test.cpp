@@ -1,0 +1,155 @@
+#include "audio/ReadingChoice.h"
+#include "storage/Statements.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaly {
+namespace {
+
+using test::TestDictionary;
+
+QString s(const char16_t* text) { return QString::fromUtf16(text); }
+
+class ReadingChoiceTest : public ::testing::TestWithParam<DatabaseKind> {
+protected:
+    void SetUp() override
+    {
+        TESSALY_REQUIRE_KIND(GetParam());
+        dictionary = std::make_unique<TestDictionary>(GetParam());
+        database = std::make_unique<Database>(dictionary->open());
+
+        // Preferred readings: the highest yx wins, a null yx sorts last, equal yx goes to the lowest id.
+        entry(u"好", u"hou2", 0);
+        entry(u"好", u"hau3", 1);
+        entry(u"中", u"zung9", QVariant());
+        entry(u"中", u"zung1", 1);
+        entry(u"中", u"zung3", 1);
+        // The top entry has no reading: the placeholder stays, the lower entry is not used.
+        entry(u"空", QVariant(), 5);
+        entry(u"空", u"hung1", 0);
+        entry(u"银", u"ngan4", 0);
+        entry(u"行", u"hang4", 1);
+        entry(u"人", u"jan4", 0);
+        entry(u"长", u"coeng4", 0);
+        entry(u"𠀀", u"sup1", 0);
+
+        rule(u"行", u"银行", u"hong4");          // the phrase ends at the character
+        rule(u"行", u"行人", u"hang6");          // the phrase begins at the character
+        rule(u"银", u"银行", QVariant());        // no reading: the key stays
+        rule(u"长", u"长大", u"zoeng2");         // two rules fit; the later one wins
+        rule(u"长", u"长大了", u"zoeng3");
+        rule(u"好", u"好", u"hou1");             // one character: never applied
+        rule(u"好", u"好好学习天天向", u"hou5"); // seven characters: never applied
+        rule(u"人", u"人上人", u"jan9");         // the character twice: tested at its first place only
+        rule(u"𠀀", u"𠀀人", u"sup9");            // positions count code points
+    }
+
+    void entry(const char16_t* character, const QVariant& reading, const QVariant& priority)
+    {
+        database->insert(QLatin1String(sql::kInsertEntry),
+                         {s(character), reading, priority, QString(), QString(), QString(), QString()});
+    }
+    void entry(const char16_t* character, const char16_t* reading, const QVariant& priority)
+    {
+        entry(character, QVariant(s(reading)), priority);
+    }
+    void rule(const char16_t* character, const char16_t* phrase, const QVariant& reading)
+    {
+        database->insert(QLatin1String(sql::kInsertPhraseRule), {s(character), s(phrase), reading});
+    }
+    void rule(const char16_t* character, const char16_t* phrase, const char16_t* reading)
+    {
+        rule(character, phrase, QVariant(s(reading)));
+    }
+
+    QStringList keysOf(const QString& text)
+    {
+        QStringList keys;
+        for (const ChosenReading& chosen : chooseReadings(*database, text))
+            keys << chosen.key;
+        return keys;
+    }
+
+    std::unique_ptr<TestDictionary> dictionary;
+    std::unique_ptr<Database> database;
+};
+
+TEST_P(ReadingChoiceTest, ChoosesTheReadingOfEveryCharacter)
+{
+    struct Case {
+        const char16_t* text;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {u"好中", {"hau3", "zung1"}},
+        {u"空", {"ccc1"}},
+        {u"嘅|", {"ccc1", "ccc1"}},
+        {u"去银行", {"ccc1", "ngan4", "hong4"}},
+        {u"行人多", {"hang6", "jan4", "ccc1"}},
+        {u"行", {"hang4"}},
+        {u"银", {"ngan4"}},
+        {u"长大了", {"zoeng3", "ccc1", "ccc1"}},
+        {u"长大", {"zoeng2", "ccc1"}},
+        {u"好", {"hau3"}},
+        {u"好好学习天天向上", {"hau3", "hau3", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1"}},
+        {u"人上人", {"jan9", "ccc1", "jan4"}},
+        {u"上人", {"ccc1", "jan4"}},
+        {u"𠀀人", {"sup9", "jan4"}},
+        {u"𠀀银行", {"sup1", "ngan4", "hong4"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keysOf(s(c.text)), c.keys) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST_P(ReadingChoiceTest, GivesEachCodePointWithItsReading)
+{
+    const QList<ChosenReading> chosen = chooseReadings(*database, s(u"𠀀行"));
+    const QList<ChosenReading> expected{{s(u"𠀀"), QStringLiteral("sup1")}, {s(u"行"), QStringLiteral("hang4")}};
+    EXPECT_EQ(chosen, expected);
+}
+
+TEST_P(ReadingChoiceTest, LoadsInTheSameNumberOfStatementsForAnyLength)
+{
+    QString shortText = s(u"好中");
+    QString longText;
+    for (char32_t c = U'一'; c < U'一' + 600; ++c)
+        longText += QString::fromStdU32String(std::u32string(1, c));
+    longText += s(u"去银行");
+
+    const qint64 before = database->statementCount();
+    chooseReadings(*database, shortText);
+    const qint64 forShort = database->statementCount() - before;
+    chooseReadings(*database, longText);
+    const qint64 forLong = database->statementCount() - before - forShort;
+    EXPECT_LE(forShort, 2);
+    // 600 distinct characters exceed one statement's share of bound values; still a small fixed count.
+    EXPECT_LE(forLong, 4);
+    EXPECT_EQ(keysOf(longText).last(), QStringLiteral("hong4"));
+}
+
+TEST_P(ReadingChoiceTest, LoadsTheFirstRecordingOfEachReading)
+{
+    const auto recording = [&](const char* reading, const QVariant& bytes) {
+        database->insert(QLatin1String(sql::kInsertRecording), {QString::fromLatin1(reading), bytes});
+    };
+    recording("hau3", QByteArray("first"));
+    recording("hau3", QByteArray("second"));
+    recording("ngan4", QVariant(QMetaType::fromType<QByteArray>()));
+    recording("ngan4", QByteArray("after a null one"));
+
+    QHash<QString, QByteArray> recordings = loadRecordings(*database, {"hau3", "ngan4", "none1", "ccc1", "hau3"});
+    EXPECT_EQ(recordings.value("hau3"), QByteArray("first"));
+    EXPECT_FALSE(recordings.contains("ngan4"));
+    EXPECT_FALSE(recordings.contains("none1"));
+    EXPECT_FALSE(recordings.contains("ccc1")) << "the pause mark is skipped without a placeholder recording";
+
+    recording("ccc1", QByteArray("pause"));
+    recordings = loadRecordings(*database, {"ccc1"});
+    EXPECT_EQ(recordings.value("ccc1"), QByteArray("pause"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, ReadingChoiceTest, TESSALY_BOTH_DATABASES, test::kindName);
+
+} // namespace
+} // namespace tessaly
