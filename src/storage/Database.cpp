@@ -107,11 +107,18 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
         throw DatabaseError(QStringLiteral("database connection is closed"));
     QSqlQuery query(db);
     query.setForwardOnly(forwardOnly);
+    ++statementCount_;
+    // PostgreSQL cannot prepare schema statements, and a statement without
+    // values gains nothing from preparing.
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            throw DatabaseError(errorText(query.lastError()));
+        return query;
+    }
     if (!query.prepare(sql))
         throw DatabaseError(errorText(query.lastError()));
     for (const QVariant& value : params)
         query.addBindValue(value);
-    ++statementCount_;
     if (!query.exec())
         throw DatabaseError(errorText(query.lastError()));
     return query;

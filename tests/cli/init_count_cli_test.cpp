@@ -1,0 +1,93 @@
+#include "storage/Statements.h"
+#include "support/CliRunner.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace tessaly;
+using tessaly::test::runCli;
+
+namespace {
+
+const QString kEmptyCounts = QStringLiteral("zidian1表共有数据:0\nzidian2表共有数据:0\n");
+
+TEST(InitAndCount, LocalFile)
+{
+    QTemporaryDir dir;
+    const auto init = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("zidian.mdb"))));
+
+    const auto count = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")});
+    EXPECT_EQ(count.exitCode, 0) << count.err.toStdString();
+    EXPECT_EQ(count.out, kEmptyCounts);
+
+    {
+        Database db = Database::openLocal(QDir(dir.path()).filePath(QStringLiteral("zidian.mdb")));
+        db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka5"), QByteArray("RIFF")});
+    }
+    EXPECT_EQ(runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")}).out,
+              QStringLiteral("zidian1表共有数据:0\nzidian2表共有数据:1\n"));
+}
+
+TEST(InitAndCount, RemoteDatabaseNamedBySettings)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    const QString name = QStringLiteral("tessaly_cli_init");
+    {
+        Database admin = Database::openRemote(test::TestServer::settings(QStringLiteral("postgres")),
+                                              test::TestServer::address());
+        admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+        admin.execute(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(name));
+    }
+    QTemporaryDir dir;
+    {
+        const RemoteSettings server = test::TestServer::settings(name);
+        QSettings ini(QDir(dir.path()).filePath(QStringLiteral("tessaly.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("remote/user"), server.user);
+        ini.setValue(QStringLiteral("remote/password"), server.password);
+        ini.setValue(QStringLiteral("remote/database"), server.database);
+    }
+    const QStringList remote{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"),
+                             test::TestServer::address()};
+    const auto init = runCli(remote + QStringList{QStringLiteral("init")});
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    const auto count = runCli(remote + QStringList{QStringLiteral("count")});
+    EXPECT_EQ(count.exitCode, 0) << count.err.toStdString();
+    EXPECT_EQ(count.out, kEmptyCounts);
+    // A second init finds the tables there and says so instead of mixing rows.
+    const auto again = runCli(remote + QStringList{QStringLiteral("init")});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_FALSE(again.err.isEmpty());
+}
+
+TEST(CommandLine, ErrorsAndExitCodes)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{}, 2},
+        {{QStringLiteral("nonsense")}, 2},
+        {{QStringLiteral("--local"), QStringLiteral("--remote"), QStringLiteral("count")}, 2},
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")}, 1}, // no zidian.mdb
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"), QStringLiteral("127.0.0.1,1"),
+          QStringLiteral("count")}, 1},
+        {{QStringLiteral("--help")}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto result = runCli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        if (c.exitCode == 2) // usage errors are one line
+            EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+    }
+    const auto help = runCli({QStringLiteral("--help")});
+    for (const char* command : {"init", "count", "lookup", "import-sound", "normalise", "read", "say"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(command))) << command;
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "storage/Statements.h"
+#include "support/TestDatabase.h"
+
+#include <QRandomGenerator>
+
+using namespace tessaly;
+using tessaly::test::TestDictionary;
+
+namespace {
+
+class DatabaseTest : public ::testing::TestWithParam<DatabaseKind> {
+protected:
+    void SetUp() override
+    {
+        TESSALY_REQUIRE_KIND(GetParam());
+        dictionary = std::make_unique<TestDictionary>(GetParam());
+    }
+
+    qint64 addEntry(Database& db, const QString& character, const QString& reading, const QVariant& yx)
+    {
+        return db.insert(QLatin1String(sql::kInsertEntry),
+                         {character, reading, yx, QStringLiteral("义"), QString(), QString(), QString()});
+    }
+
+    std::unique_ptr<TestDictionary> dictionary;
+};
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+TEST_P(DatabaseTest, RecordingsRoundTripByteForByte)
+{
+    Database db = dictionary->open();
+    const QByteArray large = randomBytes(10 * 1024 * 1024);
+    const QByteArray empty(""); // a recording of zero bytes, not a missing one
+    const qint64 largeId = db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka5"), large});
+    const qint64 emptyId = db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka6"), empty});
+    const qint64 nullId = db.insert(QLatin1String(sql::kInsertRecording),
+                                    {QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>())});
+
+    const auto fetch = [&](const char* reading) {
+        const auto rows = db.rows(QLatin1String(sql::kRecordingOfReading), {QString::fromLatin1(reading)});
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.front();
+    };
+    const QSqlRecord largeRow = fetch("ka5");
+    EXPECT_EQ(largeRow.value(QStringLiteral("id")).toLongLong(), largeId);
+    EXPECT_TRUE(largeRow.value(QStringLiteral("du")).toByteArray() == large);
+
+    const QSqlRecord emptyRow = fetch("ka6");
+    EXPECT_EQ(emptyRow.value(QStringLiteral("id")).toLongLong(), emptyId);
+    EXPECT_FALSE(emptyRow.isNull(QStringLiteral("du")));
+    EXPECT_TRUE(emptyRow.value(QStringLiteral("du")).toByteArray().isEmpty());
+
+    const QSqlRecord nullRow = fetch("ka7");
+    EXPECT_EQ(nullRow.value(QStringLiteral("id")).toLongLong(), nullId);
+    EXPECT_TRUE(nullRow.isNull(QStringLiteral("du")));
+}
+
+TEST_P(DatabaseTest, ChineseAndSupplementaryCharactersRoundTrip)
+{
+    Database db = dictionary->open();
+    const QStringList characters{QStringLiteral("许"), QStringLiteral("𠀀"), QStringLiteral("𡃁"),
+                                 QStringLiteral("艾[AI3（爱）]")};
+    for (const QString& character : characters)
+        addEntry(db, character, QStringLiteral("xu3"), 0);
+    for (const QString& character : characters) {
+        const auto rows = db.rows(QLatin1String(sql::kEntriesOfCharacter), {character});
+        ASSERT_EQ(rows.size(), 1u) << character.toStdString();
+        EXPECT_EQ(rows.front().value(QStringLiteral("xin")).toString(), character);
+    }
+    // A supplementary character is one stored character, not two halves.
+    EXPECT_TRUE(db.rows(QLatin1String(sql::kEntriesOfCharacter), {QStringLiteral("𠀀").left(1)}).empty());
+}
+
+TEST_P(DatabaseTest, ReadingsCompareWithoutLetterCase)
+{
+    Database db = dictionary->open();
+    db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka5"), QByteArray("x")});
+    addEntry(db, QStringLiteral("卡"), QStringLiteral("ka5"), 1);
+
+    EXPECT_EQ(db.rows(QLatin1String(sql::kReadingRow), {QStringLiteral("KA5")}).size(), 1u);
+    EXPECT_EQ(db.rows(QLatin1String(sql::kEntriesOfReading), {QStringLiteral("Ka5")}).size(), 1u);
+    EXPECT_EQ(db.scalar(QLatin1String(sql::kPreferredReading), {QStringLiteral("卡")}).toString(),
+              QStringLiteral("ka5"));
+}
+
+TEST_P(DatabaseTest, ValuesAreStoredAndMatchedAsTyped)
+{
+    Database db = dictionary->open();
+    const QStringList values{QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("%"),
+                             QStringLiteral("_"), QStringLiteral(";"), QStringLiteral("--"),
+                             QStringLiteral("a'); drop table zidian1; --")};
+    for (const QString& value : values)
+        addEntry(db, value, value, 0);
+    addEntry(db, QStringLiteral("a"), QStringLiteral("ab"), 0);
+
+    for (const QString& value : values) {
+        const auto rows = db.rows(QLatin1String(sql::kEntriesOfCharacter), {value});
+        ASSERT_EQ(rows.size(), 1u) << value.toStdString();
+        EXPECT_EQ(rows.front().value(QStringLiteral("pinyin")).toString(), value);
+    }
+    EXPECT_EQ(db.scalar(QLatin1String(sql::kCountEntries)).toInt(), values.size() + 1);
+}
+
+TEST_P(DatabaseTest, PriorityOrderPutsNullLast)
+{
+    Database db = dictionary->open();
+    addEntry(db, QStringLiteral("行"), QStringLiteral("null"), QVariant(QMetaType::fromType<qint16>()));
+    addEntry(db, QStringLiteral("行"), QStringLiteral("zero"), 0);
+    addEntry(db, QStringLiteral("行"), QStringLiteral("one"), 1);
+
+    QStringList order;
+    db.forEach(QStringLiteral("select pinyin from zidian1 where xin=? order by yx desc nulls last"),
+               {QStringLiteral("行")},
+               [&order](const QSqlRecord& row) { order << row.value(0).toString(); });
+    EXPECT_EQ(order, (QStringList{QStringLiteral("one"), QStringLiteral("zero"), QStringLiteral("null")}));
+    EXPECT_EQ(db.scalar(QLatin1String(sql::kPreferredReading), {QStringLiteral("行")}).toString(),
+              QStringLiteral("one"));
+}
+
+TEST_P(DatabaseTest, IdsGrowWithInsertion)
+{
+    Database db = dictionary->open();
+    qint64 previous = 0;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 id = addEntry(db, QStringLiteral("字"), QStringLiteral("zi%1").arg(i), 0);
+        EXPECT_GT(id, previous);
+        previous = id;
+    }
+    // Deleting the newest row never lets its id come back.
+    db.execute(QLatin1String(sql::kDeleteEntry), {previous});
+    EXPECT_GT(addEntry(db, QStringLiteral("字"), QStringLiteral("new"), 0), previous);
+}
+
+TEST_P(DatabaseTest, SixteenBitColumnsHoldTheirRange)
+{
+    Database db = dictionary->open();
+    db.execute(QLatin1String(sql::kSetReadingGap), {qint16(-32768)});
+    EXPECT_EQ(db.scalar(QLatin1String(sql::kReadingGap)).toInt(), -32768);
+    db.execute(QLatin1String(sql::kSetReadingGap), {qint16(32767)});
+    EXPECT_EQ(db.scalar(QLatin1String(sql::kReadingGap)).toInt(), 32767);
+    EXPECT_THROW(db.execute(QLatin1String(sql::kSetReadingGap), {40000}), DatabaseError);
+}
+
+TEST_P(DatabaseTest, NewDictionaryHoldsOneSettingsRow)
+{
+    Database db = dictionary->open();
+    const auto rows = db.rows(QLatin1String(sql::kFirstConfigRow));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().value(QStringLiteral("ver")).toString(), QStringLiteral("1.4"));
+    EXPECT_EQ(rows.front().value(QStringLiteral("slee")).toInt(), 450);
+    EXPECT_EQ(rows.front().value(QStringLiteral("qinjin")).toString(), QString());
+    EXPECT_EQ(db.scalar(QLatin1String(sql::kCountEntries)).toInt(), 0);
+}
+
+TEST_P(DatabaseTest, FailuresCarryTheDatabaseMessage)
+{
+    Database db = dictionary->open();
+    try {
+        db.scalar(QStringLiteral("select * from no_such_table"));
+        FAIL() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("no_such_table"))) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, DatabaseTest, TESSALY_BOTH_DATABASES, tessaly::test::kindName);
+
+} // namespace
