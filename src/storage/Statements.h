@@ -86,4 +86,8 @@ inline constexpr auto kRecordingsOfReadings =
     "select v.column1, (select du from zidian2 where yin=v.column2 order by id limit 1) "
     "from (values %1) as v";
 
+// Bulk writes to the local file: one transaction syncs the disk once instead of once per row.
+inline constexpr auto kBeginTransaction = "begin";
+inline constexpr auto kCommitTransaction = "commit";
+
 } // namespace tessaly::sql
