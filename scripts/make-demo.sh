@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Creates a demo data folder DIR: the marker file 127001.txt (so the program
+# opens the local file without trying a server) and a zidian.mdb built from
+# resources/demo, with a spoken recording for every reading. Running it again
+# rebuilds DIR's database. Usage: scripts/make-demo.sh DIR
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TESSALY_BUILD_DIR:-$root/build}"
+data="$root/resources/demo"
+
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+  echo "usage: $0 DIR" >&2
+  exit 2
+fi
+target="$1"
+
+tool="$build/tools/tessaly-make-demo"
+if [ ! -x "$tool" ]; then
+  if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" >/dev/null
+    cmake --build "$build" --target tessaly-make-demo
+  else
+    TESSALY_BUILD_DIR="$build" "$root/scripts/build.sh"
+  fi
+fi
+
+mkdir -p "$target"
+sounds="$(mktemp -d)"
+trap 'rm -rf "$sounds"' EXIT
+
+# One clip per reading, spoken by the Cantonese voice that reads romanised
+# syllables; without espeak-ng the tool puts a tone in place of each clip.
+if command -v espeak-ng >/dev/null; then
+  voice=yue-Latn-jyutping
+  espeak-ng -v "$voice" -q "a" 2>/dev/null || voice=yue
+  { cut -f2 "$data/entries.tsv"; cut -f3 "$data/phrases.tsv"; } | grep -E '^[a-z]+[1-6]$' | sort -u |
+    while read -r reading; do
+      espeak-ng -v "$voice" -s 140 -w "$sounds/$reading.wav" "$reading" 2>/dev/null || true
+    done
+else
+  echo "make-demo: espeak-ng not found, recording tones instead of speech" >&2
+fi
+
+"$tool" "$data" "$sounds" "$target/zidian.mdb"
+touch "$target/127001.txt"
