@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tessaly {
+
+class Database;
+class ProgramFolder;
+class Session;
+class SoundOutput;
+
+// The first zidian2 row of a reading, when it holds a recording.
+struct StoredRecording {
+    QString reading;    // `yin` as stored
+    QString characters; // `xin`
+    QByteArray bytes;   // `du`, possibly empty
+};
+
+// The first row of `reading`; nullopt when there is none or its recording is NULL.
+std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading);
+// Just the recording of that row.
+std::optional<QByteArray> fetchRecording(Database& database, const QString& reading);
+
+// The scratch file every single played recording passes through.
+inline QString scratchFileName() { return QStringLiteral("temp.wav"); }
+
+// The title shown while a reading is played.
+inline QString playingTitle(const QString& reading) { return QStringLiteral("正在朗读字音:") + reading; }
+
+// Writes `bytes` over the scratch file of `folder` and starts playing it;
+// false, with nothing played, when the file cannot be written.
+bool playThroughScratchFile(const ProgramFolder& folder, SoundOutput& sound, const QByteArray& bytes);
+
+enum class PlaybackOutcome {
+    Started,
+    NoRecording,          // no row, or a NULL recording: nothing is played
+    ScratchFileNotWritten // nothing is played
+};
+
+// Sets the title of the asking window (each window passes its own), fetches
+// the recording of `reading` from the current database and starts playing it
+// without waiting. A reading without a recording plays nothing rather than the
+// scratch file left by an earlier clip. Throws DatabaseError.
+using TitleSetter = std::function<void(const QString&)>;
+PlaybackOutcome playRecording(const Session& session, const TitleSetter& setTitle, SoundOutput& sound,
+                              const QString& reading);
+
+} // namespace tessaly

@@ -1,0 +1,141 @@
+#include "audio/PlayRecording.h"
+
+#include "audio/WavFixture.h"
+#include "platform/SoundOutput.h"
+#include "storage/Session.h"
+#include "storage/Statements.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace tessaly {
+namespace {
+
+class PlayRecordingTest : public ::testing::TestWithParam<DatabaseKind> {
+protected:
+    void SetUp() override
+    {
+        TESSALY_REQUIRE_KIND(GetParam());
+        dictionary_ = std::make_unique<test::TestDictionary>(GetParam());
+        session_ = std::make_unique<Session>(ProgramFolder(dictionary_->folder()), dictionary_->settings());
+        session_->setCurrent(GetParam());
+    }
+
+    qint64 addReading(const QString& reading, const QVariant& recording, const QString& characters = {})
+    {
+        Database database = dictionary_->open();
+        return database.insert(QLatin1String(sql::kInsertReading), {reading, recording, characters, QString()});
+    }
+
+    PlaybackOutcome play(const QString& reading)
+    {
+        return playRecording(*session_, [this](const QString& title) { titles_ << title; }, sound_, reading);
+    }
+
+    QString scratchPath() const { return QDir(dictionary_->folder()).filePath(scratchFileName()); }
+
+    std::unique_ptr<test::TestDictionary> dictionary_;
+    std::unique_ptr<Session> session_;
+    RecordingSound sound_;
+    QStringList titles_;
+};
+
+QByteArray clipOf(double hertz)
+{
+    return test::makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 0.2, hertz));
+}
+
+TEST_P(PlayRecordingTest, PlaysTheStoredBytesThroughTheScratchFile)
+{
+    const QByteArray ka5 = clipOf(440);
+    const QByteArray ka6 = clipOf(660);
+    addReading(QStringLiteral("ka5"), ka5);
+    addReading(QStringLiteral("ka6"), ka6);
+
+    EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::Started);
+    EXPECT_EQ(play(QStringLiteral("ka6")), PlaybackOutcome::Started);
+
+    EXPECT_EQ(titles_, (QStringList{QStringLiteral("正在朗读字音:ka5"), QStringLiteral("正在朗读字音:ka6")}));
+    ASSERT_EQ(sound_.played.size(), 2);
+    EXPECT_EQ(sound_.played[0].path, scratchPath());
+    EXPECT_TRUE(sound_.played[0].bytes == ka5);
+    EXPECT_TRUE(sound_.played[1].bytes == ka6);
+    EXPECT_TRUE(test::readFile(scratchPath()) == ka6) << "the second clip replaced the first";
+}
+
+TEST_P(PlayRecordingTest, UsesTheFirstRowOfTheReadingWhateverItsCase)
+{
+    const QByteArray first = clipOf(440);
+    addReading(QStringLiteral("ka5"), first);
+    addReading(QStringLiteral("ka5"), clipOf(880));
+
+    EXPECT_EQ(play(QStringLiteral("KA5")), PlaybackOutcome::Started);
+    ASSERT_EQ(sound_.played.size(), 1);
+    EXPECT_TRUE(sound_.played[0].bytes == first);
+}
+
+TEST_P(PlayRecordingTest, ReadingWithoutRecordingPlaysNothingNotTheOldScratchFile)
+{
+    addReading(QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>()));
+    const QByteArray stale = clipOf(440);
+    test::writeFile(scratchPath(), stale);
+
+    for (const QString& reading : {QStringLiteral("ka7"), QStringLiteral("zzz9"), QStringLiteral("ka'5%")}) {
+        EXPECT_EQ(play(reading), PlaybackOutcome::NoRecording) << reading.toStdString();
+        EXPECT_EQ(titles_.last(), QStringLiteral("正在朗读字音:") + reading);
+    }
+    EXPECT_TRUE(sound_.played.isEmpty());
+    EXPECT_TRUE(test::readFile(scratchPath()) == stale);
+}
+
+TEST_P(PlayRecordingTest, EmptyRecordingIsWrittenAsAnEmptyScratchFile)
+{
+    addReading(QStringLiteral("ka5"), QByteArray(""));
+    test::writeFile(scratchPath(), clipOf(440));
+
+    EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::Started);
+    ASSERT_EQ(sound_.played.size(), 1);
+    EXPECT_TRUE(sound_.played[0].bytes.isEmpty());
+    EXPECT_EQ(QFileInfo(scratchPath()).size(), 0);
+}
+
+TEST_P(PlayRecordingTest, UnwritableScratchFilePlaysNothing)
+{
+    addReading(QStringLiteral("ka5"), clipOf(440));
+    ASSERT_TRUE(QDir(dictionary_->folder()).mkdir(scratchFileName())); // a folder in the file's place
+
+    EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::ScratchFileNotWritten);
+    EXPECT_TRUE(sound_.played.isEmpty());
+}
+
+TEST_P(PlayRecordingTest, FetchRecordingGivesTheBytesOrNothing)
+{
+    const QByteArray ka5 = clipOf(440);
+    addReading(QStringLiteral("ka5"), ka5);
+    addReading(QStringLiteral("ka6"), QByteArray(""));
+    addReading(QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>()));
+    Database database = dictionary_->open();
+
+    EXPECT_TRUE(fetchRecording(database, QStringLiteral("ka5")) == ka5);
+    const std::optional<QByteArray> empty = fetchRecording(database, QStringLiteral("ka6"));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_FALSE(fetchRecording(database, QStringLiteral("ka7")).has_value());
+    EXPECT_FALSE(fetchRecording(database, QStringLiteral("ka8")).has_value());
+}
+
+TEST_P(PlayRecordingTest, DatabaseFailureThrowsBeforeTheTitle)
+{
+    QFile::remove(session_->localFilePath());
+    session_->setRemoteAddress(QStringLiteral("127.0.0.1,1"));
+
+    EXPECT_THROW(play(QStringLiteral("ka5")), DatabaseError);
+    EXPECT_TRUE(titles_.isEmpty());
+    EXPECT_TRUE(sound_.played.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, PlayRecordingTest, TESSALY_BOTH_DATABASES, test::kindName);
+
+} // namespace
+} // namespace tessaly
