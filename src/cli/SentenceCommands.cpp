@@ -1,25 +1,107 @@
+#include "audio/ReadingChoice.h"
+#include "audio/SentenceAudio.h"
+#include "audio/SentenceNormaliser.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "storage/Statements.h"
+#include "storage/Version.h"
 
-// Placeholder until the command is built.
+#include <QTextStream>
+#include <limits>
+
 namespace tessaly::cli {
+
+namespace {
+
+// The one TEXT argument of a sentence command.
+QString sentenceArgument(CliContext& context, bool optional)
+{
+    const QStringList& arguments = context.arguments();
+    if (arguments.size() > 1)
+        throw UsageError{QStringLiteral("give the text as one argument (quote it)")};
+    if (arguments.isEmpty() && !optional)
+        throw UsageError{QStringLiteral("no TEXT given")};
+    return arguments.value(0);
+}
+
+// The gap between clip starts: --gap, or config.slee read as start-up reads
+// it (450 when missing or out of range), a negative gap counting as 0.
+int clipGap(CliContext& context, Database& database)
+{
+    if (context.hasOption(QStringLiteral("gap"))) {
+        bool ok = false;
+        const int gap = context.option(QStringLiteral("gap")).toInt(&ok);
+        if (!ok || gap < 0)
+            throw UsageError{QStringLiteral("--gap takes a number of milliseconds, 0 or more")};
+        return gap;
+    }
+    bool ok = false;
+    const QVariant value = database.scalar(QLatin1String(sql::kReadingGap));
+    const qlonglong gap = value.toLongLong(&ok);
+    if (value.isNull() || !ok || gap < std::numeric_limits<qint16>::min() || gap > std::numeric_limits<qint16>::max())
+        return kDefaultReadingGap;
+    return int(qMax<qlonglong>(0, gap));
+}
+
+} // namespace
 
 int normaliseCommand(CliContext& context)
 {
-    context.err() << "not built yet\n";
-    return 1;
+    if (!context.arguments().isEmpty()) {
+        context.out() << normaliseSentence(sentenceArgument(context, true)) << '\n';
+        return 0;
+    }
+    QTextStream in(stdin);
+    QString line;
+    while (in.readLineInto(&line))
+        context.out() << normaliseSentence(line) << '\n';
+    return 0;
 }
 
 int readCommand(CliContext& context)
 {
-    context.err() << "not built yet\n";
-    return 1;
+    const QString text = normaliseSentence(sentenceArgument(context, false));
+    if (text.isEmpty())
+        return 0;
+    Database database = context.session().openCurrentDatabase();
+    for (const ChosenReading& chosen : chooseReadings(database, text))
+        context.out() << chosen.character << '\t' << chosen.key << '\n';
+    return 0;
 }
 
 int sayCommand(CliContext& context)
 {
-    context.err() << "not built yet\n";
-    return 1;
+    const QString text = normaliseSentence(sentenceArgument(context, false));
+    const QString outPath = context.option(QStringLiteral("out"));
+    if (outPath.isEmpty())
+        throw UsageError{QStringLiteral("--out FILE.wav is required")};
+    Database database = context.session().openCurrentDatabase();
+    const int gap = clipGap(context, database);
+
+    const QList<ChosenReading> chosen = chooseReadings(database, text);
+    QStringList keys;
+    for (const ChosenReading& reading : chosen)
+        keys << reading.key;
+    const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
+    QList<QByteArray> clips;
+    for (const QString& key : keys) {
+        if (recordings.contains(key))
+            clips << recordings.value(key);
+    }
+
+    const DecodedAudio audio = mixSentence(clips, gap);
+    if (audio.sampleRate == 0) {
+        context.err() << "tessaly-cli: no recording to write for this text\n";
+        return 1;
+    }
+    QString error;
+    if (!writePcm16Wav(outPath, audio, error)) {
+        context.err() << "tessaly-cli: cannot write " << outPath << ": " << error << '\n';
+        return 1;
+    }
+    context.out() << outPath << ": " << clips.size() << " clips, "
+                  << audio.samples.size() * 1000 / std::size_t(audio.sampleRate) << " ms\n";
+    return 0;
 }
 
 } // namespace tessaly::cli
