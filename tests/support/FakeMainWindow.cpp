@@ -1,0 +1,23 @@
+#include "support/FakeMainWindow.h"
+
+namespace tessaly::test {
+
+void FakeMainWindow::setTitle(const QString& title)
+{
+    currentTitle = title;
+    titles << title;
+}
+
+void FakeMainWindow::showView(PaneView which)
+{
+    view = which;
+    pane = views.value(which);
+}
+
+void FakeMainWindow::setReaderButton(const QString& caption, bool enabled)
+{
+    readerCaption = caption;
+    readerEnabled = enabled;
+}
+
+} // namespace tessaly::test
