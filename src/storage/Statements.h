@@ -39,6 +39,8 @@ inline constexpr auto kFirstRowOfReading =
     "select id, yin, xin, du from zidian2 where yin=? order by id limit 1";
 inline constexpr auto kReadingsWithPrefix =
     "select * from zidian2 where yin like ? escape '\\' order by id";
+inline constexpr auto kReadingNamesWithPrefix =
+    "select yin from zidian2 where yin like ? escape '\\' order by id";
 inline constexpr auto kAllReadings = "select * from zidian2 order by id";
 inline constexpr auto kCountReadings = "select count(*) from zidian2";
 inline constexpr auto kInsertReading =
