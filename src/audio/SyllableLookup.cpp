@@ -1,0 +1,110 @@
+#include "audio/SyllableLookup.h"
+
+#include "audio/PlayRecording.h"
+#include "mainwindow/MainWindowPort.h"
+#include "platform/Dialogs.h"
+#include "storage/LikePattern.h"
+#include "storage/Session.h"
+#include "storage/Statements.h"
+
+namespace tessaly {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// Keeps the piece after the first `mark` up to the next one.
+void keepAfter(QString& text, const QString& mark)
+{
+    if (text.contains(mark))
+        text = text.section(mark, 1, 1);
+}
+
+// Keeps the piece before the first `mark`.
+void keepBefore(QString& text, const QString& mark)
+{
+    if (text.contains(mark))
+        text = text.section(mark, 0, 0);
+}
+
+bool endsWithDigit(const QString& text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    return !codePoints.isEmpty() && QChar::isDigit(char32_t(codePoints.last()));
+}
+
+// Puts `line` at the top of the common view unless it is already there, keeping
+// what the user typed into the pane while that view is showing.
+void putOnTopOfCommonView(MainWindowPort& window, const QString& line)
+{
+    const bool showing = window.currentView() == PaneView::Common;
+    if (showing)
+        window.setViewText(PaneView::Common, window.paneText());
+    const QString common = window.viewText(PaneView::Common);
+    if (!common.contains(line))
+        window.setViewText(PaneView::Common, line + kLineBreak + common);
+    if (showing)
+        window.setPaneText(window.viewText(PaneView::Common));
+}
+
+void playExactly(Database& database, const Session& session, MainWindowPort& window, SoundOutput& sound,
+                 const QString& reading)
+{
+    const std::optional<StoredRecording> stored = fetchStoredRecording(database, reading);
+    if (!stored)
+        return;
+    putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading + QStringLiteral("】") + stored->characters);
+    playThroughScratchFile(session.folder(), sound, stored->bytes);
+}
+
+void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, const QString& prefix)
+{
+    qint64 count = 0;
+    QString line;
+    database.forEach(QLatin1String(sql::kReadingNamesWithPrefix), {likePrefixPattern(prefix)},
+                     [&](const QSqlRecord& row) {
+                         ++count;
+                         line += QStringLiteral(" [") + row.value(0).toString() + QLatin1Char(']');
+                     });
+    putOnTopOfCommonView(window, line);
+    dialogs.message(QStringLiteral("【完成模糊查找】共发现此读音") + QString::number(count)
+                    + QStringLiteral("个，已将结果保存在常用栏，请精确选择您需要的拼音再读出。"));
+    if (window.currentView() != PaneView::Common) {
+        window.saveCurrentView();
+        window.showView(PaneView::Common);
+    }
+}
+
+} // namespace
+
+QString cleanSelectedReading(const QString& selection)
+{
+    QString text = selection;
+    keepAfter(text, QStringLiteral("["));
+    keepBefore(text, QStringLiteral("("));
+    keepBefore(text, QStringLiteral("（"));
+    keepBefore(text, QStringLiteral("]"));
+    keepAfter(text, QStringLiteral("【"));
+    keepBefore(text, QStringLiteral("】"));
+    return text;
+}
+
+void lookUpSelectedSyllable(const Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound)
+{
+    const QString text = cleanSelectedReading(window.paneSelection());
+    if (text.isEmpty())
+        return;
+    Database database = session.openCurrentDatabase();
+    window.setTitle(playingTitle(text));
+    if (endsWithDigit(text)) {
+        playExactly(database, session, window, sound, text);
+        return;
+    }
+    if (dialogs.askYesNo(QStringLiteral("您需要模糊查找此音吗？【") + text + QStringLiteral("】"),
+                         QStringLiteral("是否模糊查询")))
+        searchPrefix(database, window, dialogs, text);
+    else
+        playExactly(database, session, window, sound, text);
+}
+
+} // namespace tessaly
