@@ -1,0 +1,123 @@
+#include "audio/SentenceReader.h"
+
+#include "audio/ReadingChoice.h"
+#include "audio/SentenceNormaliser.h"
+#include "mainwindow/MainWindowPort.h"
+#include "platform/Dialogs.h"
+#include "platform/SoundOutput.h"
+#include "storage/Session.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tessaly {
+
+namespace {
+
+// Longer selections are read only after the user confirms.
+constexpr qsizetype kLongestUnconfirmedSelection = 20;
+
+bool writeClip(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+SentenceReader::SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound,
+                               const Session& session, QObject* parent)
+    : QObject(parent), window_(window), dialogs_(dialogs), sound_(sound), session_(session)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &SentenceReader::playNextClip);
+}
+
+QString SentenceReader::soundFolder() const { return session_.folder().filePath(soundFolderName()); }
+
+void SentenceReader::click()
+{
+    stopRequested_ = false;
+    if (reading_) {
+        stopRequested_ = true;
+        window_.setReaderButton(stopCaption(), false);
+        return;
+    }
+    QDir().mkpath(soundFolder()); // a failure shows later as clips that cannot be written
+
+    const QString selection = window_.paneSelection();
+    if (selection.isEmpty())
+        return;
+    if (selection.toUcs4().size() > kLongestUnconfirmedSelection
+        && !dialogs_.askYesNo(QStringLiteral("【注意】您选中的字数较多，这是单线程版本，开始后程序可能无响应，"
+                                             "无法停止，要读到结束...您确定要开始吗？"),
+                              QStringLiteral("是否开始.."))) {
+        return;
+    }
+    const QString text = normaliseSentence(selection);
+    if (text.isEmpty())
+        return;
+    if (!loadClips(text))
+        return;
+
+    window_.setTitle(QStringLiteral("载入完成 正在朗读..."));
+    nextClip_ = 1;
+    timer_.setInterval(qMax(0, int(session_.readingGap())));
+    playNextClip();
+}
+
+bool SentenceReader::loadClips(const QString& text)
+{
+    try {
+        Database database = session_.openCurrentDatabase();
+        loadedClips_ = 0;
+        reading_ = true;
+        window_.setReaderButton(stopCaption(), true);
+        window_.setSyllableButtonEnabled(false);
+
+        const QList<ChosenReading> chosen = chooseReadings(database, text);
+        QStringList keys;
+        for (const ChosenReading& reading : chosen)
+            keys << reading.key;
+        const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
+
+        const QDir folder(soundFolder());
+        for (const ChosenReading& reading : chosen) {
+            const QString loading = QStringLiteral("正在载入字音:") + reading.character;
+            window_.setTitle(loading);
+            window_.setTitle(loading + QLatin1Char(' ') + reading.key);
+            const auto recording = recordings.constFind(reading.key);
+            if (recording != recordings.cend()
+                && writeClip(folder.filePath(clipFileName(loadedClips_ + 1)), *recording))
+                ++loadedClips_;
+        }
+        return true;
+    } catch (const DatabaseError& error) {
+        dialogs_.message(QStringLiteral("【错误】无法载入字音：") + error.message());
+        finish();
+        return false;
+    }
+}
+
+void SentenceReader::playNextClip()
+{
+    if (stopRequested_ || nextClip_ > loadedClips_) {
+        finish();
+        return;
+    }
+    const int number = nextClip_++;
+    sound_.playFile(QDir(soundFolder()).filePath(clipFileName(number)));
+    emit clipStarted(number);
+    timer_.start();
+}
+
+void SentenceReader::finish()
+{
+    timer_.stop();
+    reading_ = false;
+    window_.setReaderButton(idleCaption(), true);
+    window_.setSyllableButtonEnabled(true);
+    emit finished();
+}
+
+} // namespace tessaly

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+namespace tessaly {
+
+class Dialogs;
+class MainWindowPort;
+class Session;
+class SoundOutput;
+
+// Reads the selected text of the main window's pane aloud: normalises it,
+// chooses a reading per character, writes the recordings as numbered clips
+// 1.wav, 2.wav, ... of the `sound` folder and plays them one after another,
+// each started the reading gap after the previous one. A timer paces the clips,
+// so the window stays responsive and a stop click takes effect before the
+// next clip.
+//
+// Only characters whose reading has a recording get a clip, numbered without
+// gaps, so every clip played was written for this sentence.
+class SentenceReader : public QObject {
+    Q_OBJECT
+
+public:
+    SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound, const Session& session,
+                   QObject* parent = nullptr);
+
+    static QString idleCaption() { return QStringLiteral("选中的整句朗读"); }
+    static QString stopCaption() { return QStringLiteral("停止"); }
+    static QString soundFolderName() { return QStringLiteral("sound"); }
+    static QString clipFileName(int number) { return QStringLiteral("%1.wav").arg(number); }
+
+    // The click of the reader button or its menu item: starts reading the
+    // selection, or, while a reading runs, asks it to stop.
+    void click();
+
+    bool isReading() const { return reading_; }
+    // Clips written for the current or last sentence (`alli`).
+    int loadedClips() const { return loadedClips_; }
+    // Whether a stop was asked for (`needstop`).
+    bool stopRequested() const { return stopRequested_; }
+    // The wait, in milliseconds, from the start of one clip to the start of the next.
+    int clipGap() const { return timer_.interval(); }
+
+signals:
+    void clipStarted(int number);
+    void finished();
+
+private:
+    QString soundFolder() const;
+    // Loads the clips of `text`; false, with the error shown, when the database fails.
+    bool loadClips(const QString& text);
+    void playNextClip();
+    void finish();
+
+    MainWindowPort& window_;
+    Dialogs& dialogs_;
+    SoundOutput& sound_;
+    const Session& session_;
+    QTimer timer_;
+    bool reading_ = false;
+    bool stopRequested_ = false;
+    int loadedClips_ = 0;
+    int nextClip_ = 1;
+};
+
+} // namespace tessaly

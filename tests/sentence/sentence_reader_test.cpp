@@ -1,0 +1,229 @@
+#include "audio/SentenceReader.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SoundOutput.h"
+#include "storage/Session.h"
+#include "storage/Statements.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace tessaly {
+namespace {
+
+using test::FakeMainWindow;
+using test::TestDictionary;
+
+// A dictionary where 好 and 人 have recordings, 中 has a reading whose
+// recording is NULL, and a reader over it with a recording sound double.
+class SentenceReaderTest : public ::testing::TestWithParam<DatabaseKind> {
+protected:
+    void SetUp() override
+    {
+        TESSALY_REQUIRE_KIND(GetParam());
+        dictionary = std::make_unique<TestDictionary>(GetParam());
+        {
+            Database database = dictionary->open();
+            const QVariant none{QMetaType::fromType<QString>()};
+            for (const auto& [character, reading] : {std::pair{"好", "hou2"}, {"人", "jan4"}, {"中", "zung1"}})
+                database.insert(QLatin1String(sql::kInsertEntry), {QString::fromUtf8(character), QString::fromUtf8(reading),
+                                                                   1, none, none, none, none});
+            database.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("hou2"), QByteArray("clip of hou2")});
+            database.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("jan4"), QByteArray("clip of jan4")});
+            database.insert(QLatin1String(sql::kInsertRecording),
+                            {QStringLiteral("zung1"), QVariant(QMetaType::fromType<QByteArray>())});
+        }
+        session = std::make_unique<Session>(ProgramFolder(dictionary->folder()), dictionary->settings());
+        session->setCurrent(GetParam());
+        session->setRemoteAddress(dictionary->settings().remote.defaultAddress());
+        session->setReadingGap(30);
+        reader = std::make_unique<SentenceReader>(window, dialogs, sound, *session);
+    }
+
+    QString clipPath(int number) const
+    {
+        return QDir(dictionary->folder()).filePath(QStringLiteral("sound/%1.wav").arg(number));
+    }
+
+    // Reads `selection` and waits until the reader is idle again.
+    void readAloud(const QString& selection)
+    {
+        window.selection = selection;
+        QSignalSpy finished(reader.get(), &SentenceReader::finished);
+        reader->click();
+        if (reader->isReading())
+            ASSERT_TRUE(finished.wait(5000));
+        expectIdle();
+    }
+
+    void expectIdle()
+    {
+        EXPECT_FALSE(reader->isReading());
+        EXPECT_EQ(window.readerCaption, QStringLiteral("选中的整句朗读"));
+        EXPECT_TRUE(window.readerEnabled);
+        EXPECT_TRUE(window.syllableButtonEnabled);
+    }
+
+    QStringList playedFiles() const
+    {
+        QStringList files;
+        for (const RecordingSound::Played& played : sound.played)
+            files << QDir(dictionary->folder()).relativeFilePath(played.path) + QLatin1Char('=') + played.bytes;
+        return files;
+    }
+
+    std::unique_ptr<TestDictionary> dictionary;
+    std::unique_ptr<Session> session;
+    FakeMainWindow window;
+    ScriptedDialogs dialogs;
+    RecordingSound sound;
+    std::unique_ptr<SentenceReader> reader;
+};
+
+TEST_P(SentenceReaderTest, WritesNumberedClipsAndPlaysThemAGapApart)
+{
+    window.selection = QStringLiteral("好人");
+    QSignalSpy finished(reader.get(), &SentenceReader::finished);
+    reader->click();
+
+    // Loaded: the first clip starts at once, the next waits for the gap.
+    EXPECT_EQ(window.titles, QStringList({"正在载入字音:好", "正在载入字音:好 hou2", "正在载入字音:人",
+                                          "正在载入字音:人 jan4", "载入完成 正在朗读..."}));
+    EXPECT_EQ(test::readFile(clipPath(1)), QByteArray("clip of hou2"));
+    EXPECT_EQ(test::readFile(clipPath(2)), QByteArray("clip of jan4"));
+    EXPECT_EQ(reader->loadedClips(), 2);
+    EXPECT_EQ(reader->clipGap(), 30);
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2"}));
+    EXPECT_TRUE(reader->isReading());
+    EXPECT_EQ(window.readerCaption, QStringLiteral("停止"));
+    EXPECT_TRUE(window.readerEnabled);
+    EXPECT_FALSE(window.syllableButtonEnabled);
+
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
+    expectIdle();
+    EXPECT_EQ(window.title(), QStringLiteral("载入完成 正在朗读..."));
+}
+
+TEST_P(SentenceReaderTest, ReadingWithoutRecordingGetsNoClipAndNoStaleFileIsPlayed)
+{
+    test::writeFile(clipPath(1), "stale 1");
+    test::writeFile(clipPath(2), "stale 2");
+    test::writeFile(clipPath(3), "stale 3");
+
+    // 中 has a NULL recording, the pause mark and 无 have none at all.
+    readAloud(QStringLiteral("中好，无人"));
+    EXPECT_EQ(reader->loadedClips(), 2);
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
+    EXPECT_EQ(test::readFile(clipPath(3)), QByteArray("stale 3")) << "files of earlier sentences stay";
+    EXPECT_TRUE(window.titles.contains(QStringLiteral("正在载入字音:| ccc1")));
+}
+
+TEST_P(SentenceReaderTest, PauseMarkReadWithThePlaceholderRecording)
+{
+    {
+        Database database = dictionary->open();
+        database.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ccc1"), QByteArray("pause")});
+    }
+    readAloud(QStringLiteral("好,人"));
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=pause", "sound/3.wav=clip of jan4"}));
+}
+
+TEST_P(SentenceReaderTest, StopAfterTheSecondClipPlaysNoThird)
+{
+    window.selection = QStringLiteral("好人好人");
+    QList<bool> buttonWhileStopping;
+    QObject::connect(reader.get(), &SentenceReader::clipStarted, [&](int number) {
+        if (number == 2) {
+            reader->click();
+            buttonWhileStopping << window.readerEnabled;
+            EXPECT_EQ(window.readerCaption, QStringLiteral("停止"));
+        }
+    });
+    QSignalSpy finished(reader.get(), &SentenceReader::finished);
+    reader->click();
+    ASSERT_TRUE(finished.wait(5000));
+
+    EXPECT_EQ(reader->loadedClips(), 4);
+    EXPECT_EQ(sound.played.size(), 2);
+    EXPECT_TRUE(reader->stopRequested());
+    EXPECT_EQ(buttonWhileStopping, QList<bool>{false}) << "a stop click disables the button";
+    expectIdle();
+
+    // The next click starts afresh.
+    readAloud(QStringLiteral("人"));
+    EXPECT_FALSE(reader->stopRequested());
+    EXPECT_EQ(sound.played.size(), 3);
+}
+
+TEST_P(SentenceReaderTest, LongSelectionAsksFirst)
+{
+    // 20 characters (outside the BMP: 40 UTF-16 units) are read without asking.
+    readAloud(QString(20, QChar(u'无')));
+    readAloud(QString::fromUtf16(u"𠀀").repeated(20));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(window.titles.last(), QStringLiteral("载入完成 正在朗读..."));
+
+    // 21 ask; No leaves everything as it was.
+    window.titles.clear();
+    dialogs.answerYesNo(false);
+    readAloud(QString(21, QChar(u'好')));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questionTitles.first(), QStringLiteral("是否开始.."));
+    EXPECT_TRUE(dialogs.questions.first().startsWith(QStringLiteral("【注意】您选中的字数较多")));
+    EXPECT_TRUE(window.titles.isEmpty());
+    EXPECT_TRUE(sound.played.isEmpty());
+
+    // Yes reads them.
+    dialogs.answerYesNo(true);
+    readAloud(QString(21, QChar(u'好')));
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_EQ(sound.played.size(), 21);
+}
+
+TEST_P(SentenceReaderTest, NothingToReadChangesNothingButTheSoundFolder)
+{
+    for (const QString& selection : {QString(), QStringLiteral("[]")}) {
+        readAloud(selection);
+        EXPECT_TRUE(window.titles.isEmpty());
+        EXPECT_TRUE(sound.played.isEmpty());
+    }
+    EXPECT_TRUE(QDir(dictionary->folder()).exists(QStringLiteral("sound")));
+}
+
+TEST_P(SentenceReaderTest, NegativeGapCountsAsZero)
+{
+    session->setReadingGap(-100);
+    readAloud(QStringLiteral("好人"));
+    EXPECT_EQ(reader->clipGap(), 0);
+    EXPECT_EQ(sound.played.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, SentenceReaderTest, TESSALY_BOTH_DATABASES, test::kindName);
+
+TEST(SentenceReaderErrors, DatabaseErrorIsShownAndTheButtonsReturnToIdle)
+{
+    QTemporaryDir folder; // holds no zidian.mdb
+    Session session(ProgramFolder(folder.path()), Settings{});
+    session.setCurrent(DatabaseKind::Local);
+    FakeMainWindow window;
+    ScriptedDialogs dialogs;
+    RecordingSound sound;
+    SentenceReader reader(window, dialogs, sound, session);
+
+    window.selection = QStringLiteral("好");
+    reader.click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("zidian.mdb"))) << dialogs.messages.first().toStdString();
+    EXPECT_FALSE(reader.isReading());
+    EXPECT_EQ(window.readerCaption, QStringLiteral("选中的整句朗读"));
+    EXPECT_TRUE(window.readerEnabled);
+    EXPECT_TRUE(window.syllableButtonEnabled);
+    EXPECT_TRUE(sound.played.isEmpty());
+}
+
+} // namespace
+} // namespace tessaly
