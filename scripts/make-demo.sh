@@ -29,16 +29,24 @@ sounds="$(mktemp -d)"
 trap 'rm -rf "$sounds"' EXIT
 
 # One clip per reading, spoken by the Cantonese voice that reads romanised
-# syllables; without espeak-ng the tool puts a tone in place of each clip.
+# syllables (or the plain Cantonese one); without either, the tool puts a tone
+# in place of each clip.
+voice=""
 if command -v espeak-ng >/dev/null; then
-  voice=yue-Latn-jyutping
-  espeak-ng -v "$voice" -q "a" 2>/dev/null || voice=yue
+  for candidate in yue-Latn-jyutping yue; do
+    if espeak-ng -v "$candidate" -q "a" 2>/dev/null; then
+      voice="$candidate"
+      break
+    fi
+  done
+fi
+if [ -n "$voice" ]; then
   { cut -f2 "$data/entries.tsv"; cut -f3 "$data/phrases.tsv"; } | grep -E '^[a-z]+[1-6]$' | sort -u |
     while read -r reading; do
       espeak-ng -v "$voice" -s 140 -w "$sounds/$reading.wav" "$reading" 2>/dev/null || true
     done
 else
-  echo "make-demo: espeak-ng not found, recording tones instead of speech" >&2
+  echo "make-demo: no Cantonese espeak-ng voice, recording tones instead of speech" >&2
 fi
 
 "$tool" "$data" "$sounds" "$target/zidian.mdb"
