@@ -1,0 +1,259 @@
+#include "app/StartUp.h"
+#include "mainwindow/ui/Form1.h"
+#include "platform/Clipboard.h"
+#include "platform/ScriptedDialogs.h"
+#include "storage/Session.h"
+#include "storage/Statements.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using namespace tessaly;
+using tessaly::test::TestDictionary;
+using tessaly::test::writeFile;
+
+namespace {
+
+const QString kRemoteFailure =
+    QStringLiteral("【Tessaly】■连接Ostrand服务器失败(有时连不上)，请稍后尝试或联系管理员微信 marrowfin");
+const QString kSwitchedToLocal = QStringLiteral("【Tessaly】已切换到本地数据库");
+
+// Remote settings that point at a port on this machine where nothing listens.
+Settings unreachableRemote()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    Settings settings;
+    settings.remote.defaultHost = QStringLiteral("127.0.0.1");
+    settings.remote.defaultPort = server.serverPort();
+    server.close();
+    return settings;
+}
+
+void setConfig(Database& database, const QVariant& version, const QVariant& scenario, const QVariant& gap)
+{
+    database.execute(QStringLiteral("update config set ver=?, qinjin=?, slee=?"), {version, scenario, gap});
+}
+
+void writeMarker(const QString& folder) { writeFile(QDir(folder).filePath(Session::markerFileName()), "x"); }
+
+bool ticked(Form1& window, const char* item) { return window.findChild<QAction*>(QLatin1String(item))->isChecked(); }
+
+} // namespace
+
+TEST(StartUpTest, MarkerFileStartsOnTheLocalFileWithoutProbing)
+{
+    TestDictionary dictionary(DatabaseKind::Local);
+    {
+        Database database = dictionary.open();
+        setConfig(database, programVersion(), QStringLiteral("情景用法"), 600);
+    }
+    writeMarker(dictionary.folder());
+    Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+    ScriptedDialogs dialogs;
+
+    const StartUpOutcome outcome = startUp(session, dialogs);
+
+    ASSERT_TRUE(outcome.showWindow);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(session.current(), DatabaseKind::Local);
+    EXPECT_EQ(session.remoteAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(outcome.scenarioText, QStringLiteral("情景用法"));
+    EXPECT_EQ(session.readingGap(), 600);
+
+    FixedClipboard clipboard;
+    Form1 window(session, dialogs, clipboard, outcome.scenarioText);
+    EXPECT_EQ(window.title(), QStringLiteral("Tessaly v1.4  - 编程:Danrel"));
+    EXPECT_TRUE(ticked(window, "mdb"));
+    EXPECT_FALSE(ticked(window, "mssql"));
+    window.findChild<QPushButton*>(QStringLiteral("Command11"))->click();
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))->toPlainText(), QStringLiteral("情景用法"));
+}
+
+// With the marker file nothing is tested first, so a local file that cannot be
+// used ends the run with a message instead of a window.
+TEST(StartUpTest, MarkerFileWithAnUnusableLocalFileEndsTheProgram)
+{
+    struct Case {
+        const char* name;
+        QByteArray fileContent; // empty: no file at all
+    };
+    const Case cases[] = {
+        {"missing file", {}},
+        {"not a database", QByteArray("this is a text file, not a dictionary\n").repeated(200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        writeMarker(folder.path());
+        if (!c.fileContent.isEmpty())
+            writeFile(QDir(folder.path()).filePath(Session::localFileName()), c.fileContent);
+        Session session(ProgramFolder(folder.path()), unreachableRemote());
+        ScriptedDialogs dialogs;
+
+        const StartUpOutcome outcome = startUp(session, dialogs);
+
+        EXPECT_FALSE(outcome.showWindow);
+        EXPECT_NE(outcome.exitCode, 0);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("【错误】无法打开本地数据库："))) << dialogs.messages[0].toStdString();
+    }
+}
+
+TEST(StartUpTest, ReachableRemoteDatabaseBecomesCurrent)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    TestDictionary dictionary(DatabaseKind::Remote);
+    {
+        Database database = dictionary.open();
+        setConfig(database, programVersion(), QStringLiteral("远程情景"), 300);
+    }
+    Session session(ProgramFolder(dictionary.folder()), dictionary.settings());
+    ScriptedDialogs dialogs;
+
+    const StartUpOutcome outcome = startUp(session, dialogs);
+
+    ASSERT_TRUE(outcome.showWindow);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(session.current(), DatabaseKind::Remote);
+    EXPECT_EQ(outcome.scenarioText, QStringLiteral("远程情景"));
+    EXPECT_EQ(session.readingGap(), 300);
+
+    FixedClipboard clipboard;
+    Form1 window(session, dialogs, clipboard, outcome.scenarioText);
+    EXPECT_TRUE(ticked(window, "mssql"));
+    EXPECT_FALSE(ticked(window, "mdb"));
+}
+
+// A server that answers but lacks the tables or an announced version counts as unreachable.
+TEST(StartUpTest, RemoteWithoutUsableConfigCountsAsUnreachable)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    struct Case {
+        const char* name;
+        const char* change;
+        QString probed;
+    };
+    const Case cases[] = {
+        {"version set", "update config set ver='1.4'", QStringLiteral("1.4")},
+        {"empty version", "update config set ver=''", QString()},
+        {"null version", "update config set ver=null", QString()},
+        {"no config row", "delete from config", QString()},
+        {"no tables", "drop table config", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDictionary dictionary(DatabaseKind::Remote);
+        {
+            Database database = dictionary.open();
+            database.execute(QLatin1String(c.change));
+        }
+        Session session(ProgramFolder(dictionary.folder()), dictionary.settings());
+        EXPECT_EQ(probeRemoteDatabase(session), c.probed);
+    }
+}
+
+TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
+{
+    {
+        SCOPED_TRACE("with zidian.mdb");
+        TestDictionary dictionary(DatabaseKind::Local);
+        Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+        ScriptedDialogs dialogs;
+        QElapsedTimer clock;
+        clock.start();
+
+        const StartUpOutcome outcome = startUp(session, dialogs);
+
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(outcome.showWindow);
+        EXPECT_EQ(dialogs.messages, QStringList({kRemoteFailure, kSwitchedToLocal}));
+        EXPECT_EQ(session.current(), DatabaseKind::Local);
+    }
+    {
+        SCOPED_TRACE("without zidian.mdb");
+        QTemporaryDir folder;
+        Session session(ProgramFolder(folder.path()), unreachableRemote());
+        ScriptedDialogs dialogs;
+
+        const StartUpOutcome outcome = startUp(session, dialogs);
+
+        EXPECT_FALSE(outcome.showWindow);
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_EQ(dialogs.messages, QStringList({kRemoteFailure}));
+    }
+}
+
+// Any announced version other than the running one is reported, older ones too.
+TEST(StartUpTest, UpdateNoticeForAnyOtherAnnouncedVersion)
+{
+    struct Case {
+        QVariant announced;
+        QStringList messages;
+    };
+    const auto notice = [](const QString& version) {
+        return QStringLiteral("【更新提示】这个软件已经有更高的版本【v") + version
+               + QStringLiteral("】，请发OA给Danrel索取最新版本，获取后，退出本软件，再解压覆盖文件即可。");
+    };
+    const Case cases[] = {
+        {QStringLiteral("1.5"), {notice(QStringLiteral("1.5"))}},
+        {QStringLiteral("1.3"), {notice(QStringLiteral("1.3"))}},
+        {QStringLiteral("1.4"), {}},
+        {QVariant(QMetaType::fromType<QString>()), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.announced.toString().toStdString());
+        TestDictionary dictionary(DatabaseKind::Local);
+        {
+            Database database = dictionary.open();
+            setConfig(database, c.announced, QString(), 450);
+        }
+        writeMarker(dictionary.folder());
+        Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+        ScriptedDialogs dialogs;
+
+        EXPECT_TRUE(startUp(session, dialogs).showWindow);
+        EXPECT_EQ(dialogs.messages, c.messages);
+    }
+}
+
+// A missing or null setting keeps its default; the others are still read.
+TEST(StartUpTest, MissingSettingsKeepTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        const char* change;
+        QString scenario;
+        qint16 gap;
+    };
+    const Case cases[] = {
+        {"null gap", "update config set slee=null, qinjin='情景'", QStringLiteral("情景"), 450},
+        {"negative gap", "update config set slee=-20", QString(), -20},
+        {"no config row", "delete from config", QString(), 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDictionary dictionary(DatabaseKind::Local);
+        {
+            Database database = dictionary.open();
+            database.execute(QString::fromUtf8(c.change));
+        }
+        writeMarker(dictionary.folder());
+        Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+        session.setReadingGap(1);
+        ScriptedDialogs dialogs;
+
+        const StartUpOutcome outcome = startUp(session, dialogs);
+
+        EXPECT_TRUE(outcome.showWindow);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(outcome.scenarioText, c.scenario);
+        EXPECT_EQ(session.readingGap(), c.gap);
+    }
+}
