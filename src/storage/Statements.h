@@ -35,6 +35,7 @@ inline constexpr auto kClearAllPriorities = "update zidian1 set yx=0";
 // zidian2: readings with their recordings.
 inline constexpr auto kReadingRow = "select * from zidian2 where yin=? order by id";
 inline constexpr auto kRecordingOfReading = "select id, du from zidian2 where yin=? order by id limit 1";
+inline constexpr auto kFirstIdOfReading = "select id from zidian2 where yin=? order by id limit 1";
 inline constexpr auto kFirstRowOfReading =
     "select id, yin, xin, du from zidian2 where yin=? order by id limit 1";
 inline constexpr auto kReadingsWithPrefix =
