@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace tessaly {
+
+class Database;
+
+// What an import did.
+struct RecordingImportReport {
+    qint64 listed = 0;     // WAV names found in the folder
+    qint64 imported = 0;   // files stored as recordings
+    QStringList notAudio;  // files skipped because they are not readable audio
+
+    // The closing text shown to the user, naming the skipped files.
+    QString text() const;
+};
+
+// A file of the folder could not be read; the files before it stay imported.
+class RecordingImportError : public std::runtime_error {
+public:
+    explicit RecordingImportError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The WAV files of `folder` (any letter case), in name order; none when the
+// folder is missing.
+QStringList recordingFilesIn(const QString& folder);
+
+// The reading a file is stored under: its name up to the first ".".
+QString readingOfFileName(const QString& fileName);
+
+// Stores every WAV file of `folder` as the recording of the reading its name
+// gives: in the first row of that reading, or in a new row. The sentence
+// reader's own numbered clips (1.wav, 2.wav, ...) and files that are not
+// readable audio are skipped. `progress(count, name)` runs before each file is
+// stored, count being the files stored so far including this one. Each file is
+// saved on its own, so a failure leaves the earlier ones stored. Throws
+// RecordingImportError and DatabaseError.
+using RecordingImportProgress = std::function<void(qint64 count, const QString& name)>;
+RecordingImportReport importRecordings(Database& database, const QString& folder,
+                                       const RecordingImportProgress& progress = {});
+
+// The title shown while a file is imported.
+QString importProgressTitle(qint64 count, const QString& name);
+
+} // namespace tessaly
