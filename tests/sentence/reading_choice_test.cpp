@@ -39,6 +39,8 @@ protected:
         rule(u"银", u"银行", QVariant());        // no reading: the key stays
         rule(u"长", u"长大", u"zoeng2");         // two rules fit; the later one wins
         rule(u"长", u"长大了", u"zoeng3");
+        rule(u"大", u"长大了", u"daai6");        // the later rule wins even when it is the shorter
+        rule(u"大", u"长大", u"daai2");
         rule(u"好", u"好", u"hou1");             // one character: never applied
         rule(u"好", u"好好学习天天向", u"hou5"); // seven characters: never applied
         rule(u"人", u"人上人", u"jan9");         // the character twice: tested at its first place only
@@ -89,8 +91,9 @@ TEST_P(ReadingChoiceTest, ChoosesTheReadingOfEveryCharacter)
         {u"行人多", {"hang6", "jan4", "ccc1"}},
         {u"行", {"hang4"}},
         {u"银", {"ngan4"}},
-        {u"长大了", {"zoeng3", "ccc1", "ccc1"}},
-        {u"长大", {"zoeng2", "ccc1"}},
+        {u"长大了", {"zoeng3", "daai2", "ccc1"}},
+        {u"长大", {"zoeng2", "daai2"}},
+        {u"大了", {"ccc1", "ccc1"}},
         {u"好", {"hau3"}},
         {u"好好学习天天向上", {"hau3", "hau3", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1"}},
         {u"人上人", {"jan9", "ccc1", "jan4"}},
