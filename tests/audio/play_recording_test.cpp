@@ -1,12 +1,14 @@
 #include "audio/PlayRecording.h"
 
 #include "audio/WavFixture.h"
+#include "platform/QtSoundOutput.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"
 #include "storage/Statements.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace tessaly {
@@ -133,6 +135,22 @@ TEST_P(PlayRecordingTest, DatabaseFailureThrowsBeforeTheTitle)
     EXPECT_THROW(play(QStringLiteral("ka5")), DatabaseError);
     EXPECT_TRUE(titles_.isEmpty());
     EXPECT_TRUE(sound_.played.isEmpty());
+}
+
+TEST_P(PlayRecordingTest, RecordingsThatAreNotAudioAreKeptAsStoredAndPlaySilently)
+{
+    QByteArray random(50 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(3);
+    generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    addReading(QStringLiteral("ka5"), random);
+    addReading(QStringLiteral("ka6"), QByteArray(""));
+    QtSoundOutput speaker;
+
+    for (const QString& reading : {QStringLiteral("ka5"), QStringLiteral("ka6")}) {
+        EXPECT_EQ(playRecording(*session_, [](const QString&) {}, speaker, reading), PlaybackOutcome::Started);
+        EXPECT_TRUE(test::readFile(scratchPath()) == (reading == QStringLiteral("ka5") ? random : QByteArray()));
+    }
+    speaker.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, PlayRecordingTest, TESSALY_BOTH_DATABASES, test::kindName);
