@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
+#include "mainwindow/ui/AudioCommands.h"
 #include "mainwindow/ui/Form1.h"
+#include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/QtDialogs.h"
 #include "storage/Session.h"
@@ -69,7 +71,9 @@ int main(int argc, char* argv[])
     if (!outcome.showWindow)
         return outcome.exitCode;
 
+    tessaly::QtSoundOutput sound;
     tessaly::Form1 window(session, dialogs, clipboard, outcome.scenarioText);
+    tessaly::AudioCommands audioCommands(window, dialogs, sound);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "audio/PlayRecording.h"
 
-#include "audio/WavFixture.h"
+#include "support/WavFixture.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"

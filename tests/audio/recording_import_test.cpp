@@ -1,7 +1,7 @@
 #include "audio/RecordingImport.h"
 
 #include "audio/WavDecoder.h"
-#include "audio/WavFixture.h"
+#include "support/WavFixture.h"
 #include "storage/Statements.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
 #include "audio/SyllableLookup.h"
 
 #include "audio/PlayRecording.h"
-#include "audio/WavFixture.h"
+#include "support/WavFixture.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"

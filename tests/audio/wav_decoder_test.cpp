@@ -1,5 +1,5 @@
 #include "audio/WavDecoder.h"
-#include "audio/WavFixture.h"
+#include "support/WavFixture.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

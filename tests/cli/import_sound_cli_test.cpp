@@ -1,4 +1,4 @@
-#include "audio/WavFixture.h"
+#include "support/WavFixture.h"
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
 #include "support/TestDatabase.h"

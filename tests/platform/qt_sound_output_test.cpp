@@ -1,6 +1,6 @@
 #include "platform/QtSoundOutput.h"
 
-#include "audio/WavFixture.h"
+#include "support/WavFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -51,6 +51,8 @@ public:
     void setCommonReading();
     // The administrator command that clears every reading priority.
     void resetPriorities();
+    // A failed command's message box, naming the database's error.
+    void showDatabaseError(const DatabaseError& error);
 
     // MainWindowPort
     void setTitle(const QString& title) override;
@@ -87,7 +89,6 @@ private:
 
     void hideSlots();
     void showLookup(const CharacterLookupResult& result);
-    void showDatabaseError(const DatabaseError& error);
 
     Session& session_;
     Dialogs& dialogs_;

@@ -1,0 +1,107 @@
+#include "mainwindow/ui/AudioCommands.h"
+#include "mainwindow/ui/Form1.h"
+#include "platform/Clipboard.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SoundOutput.h"
+#include "storage/Session.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextCursor>
+
+using namespace tessaly;
+using namespace tessaly::test;
+
+namespace {
+
+// The main window's sound commands, reached through its own controls, on a local dictionary.
+class AudioCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Database database = dictionary.open();
+        addEntry(database, QStringLiteral("许"), QStringLiteral("heoi2"), 1, QStringLiteral("义"));
+        addEntry(database, QStringLiteral("许"), QStringLiteral("hoi2"), 0, QStringLiteral("义"));
+        addReading(database, QStringLiteral("heoi2"), clipOfHeoi, QStringLiteral("许"));
+        addReading(database, QStringLiteral("hoi2"), clipOfHoi, QStringLiteral("许"));
+        session.setCurrent(DatabaseKind::Local);
+        session.setReadingGap(10);
+        commands = new AudioCommands(window, dialogs, sound);
+        pane = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    }
+
+    void selectInPane(const QString& text)
+    {
+        pane->setPlainText(text);
+        QTextCursor cursor = pane->textCursor();
+        cursor.select(QTextCursor::Document);
+        pane->setTextCursor(cursor);
+    }
+
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+
+    const QByteArray clipOfHeoi = toneWav(8000, 0.05);
+    const QByteArray clipOfHoi = toneWav(16000, 0.05);
+    TestDictionary dictionary{DatabaseKind::Local};
+    Session session{ProgramFolder(dictionary.folder()), dictionary.settings()};
+    ScriptedDialogs dialogs;
+    FixedClipboard clipboard;
+    RecordingSound sound;
+    Form1 window{session, dialogs, clipboard, QString()};
+    AudioCommands* commands = nullptr;
+    QPlainTextEdit* pane = nullptr;
+};
+
+TEST_F(AudioCommandsTest, SlotButtonsPlayTheirOwnReading)
+{
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("许"));
+    button("Command7")->click();
+    window.slotPlayButton(1)->click();
+    ASSERT_EQ(sound.played.size(), 1);
+    EXPECT_EQ(sound.played[0].bytes, clipOfHoi);
+    EXPECT_EQ(window.title(), QStringLiteral("正在朗读字音:hoi2"));
+}
+
+TEST_F(AudioCommandsTest, SyllableButtonPlaysTheSelectedReading)
+{
+    selectInPane(QStringLiteral("[heoi2（许）]"));
+    button("Command1")->click();
+    ASSERT_EQ(sound.played.size(), 1);
+    EXPECT_EQ(sound.played[0].bytes, clipOfHeoi);
+}
+
+TEST_F(AudioCommandsTest, ReaderButtonReadsTheSelectionAndReturnsToIdle)
+{
+    selectInPane(QStringLiteral("许许"));
+    QSignalSpy finished(&commands->reader(), &SentenceReader::finished);
+    button("Command5")->click();
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
+    EXPECT_FALSE(button("Command1")->isEnabled());
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(sound.played.size(), 2);
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("选中的整句朗读"));
+    EXPECT_TRUE(button("Command1")->isEnabled());
+}
+
+TEST_F(AudioCommandsTest, ImportMenuItemPassesTheGateAndReports)
+{
+    writeFile(QDir(dictionary.folder()).filePath(QStringLiteral("sound/ka5.wav")), toneWav());
+    dialogs.answerInput(QStringLiteral("wrong"));
+    window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("密码错误！")});
+
+    dialogs.messages.clear();
+    dialogs.answerInput(QStringLiteral("5169470"));
+    window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
+    const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式图片1个");
+    EXPECT_EQ(dialogs.messages, QStringList{report});
+    EXPECT_EQ(window.title(), report);
+}
+
+} // namespace
