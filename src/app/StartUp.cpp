@@ -1,9 +1,9 @@
 #include "app/StartUp.h"
 
 #include "platform/Dialogs.h"
+#include "storage/ReadingGap.h"
 #include "storage/Statements.h"
 
-#include <limits>
 #include <optional>
 
 namespace tessaly {
@@ -34,16 +34,6 @@ auto readOrNothing(Read read) -> std::optional<decltype(read())>
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
-}
-
-qint16 readingGapFrom(const QVariant& value)
-{
-    bool ok = false;
-    const qlonglong gap = value.toLongLong(&ok);
-    if (value.isNull() || !ok || gap < std::numeric_limits<qint16>::min()
-        || gap > std::numeric_limits<qint16>::max())
-        return kDefaultReadingGap;
-    return static_cast<qint16>(gap);
 }
 
 } // namespace
@@ -100,8 +90,8 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
 
     if (const auto scenario = readOrNothing([&] { return database->scalar(QLatin1String(sql::kScenarioText)); }))
         outcome.scenarioText = scenario->toString();
-    if (const auto gap = readOrNothing([&] { return database->scalar(QLatin1String(sql::kReadingGap)); }))
-        session.setReadingGap(readingGapFrom(*gap));
+    if (const auto gap = readOrNothing([&] { return readReadingGap(*database); }))
+        session.setReadingGap(*gap);
 
     const auto announced = readOrNothing([&] { return database->scalar(QLatin1String(sql::kLatestVersion)); });
     if (announced && !announced->isNull() && announced->toString() != programVersion())

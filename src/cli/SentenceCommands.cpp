@@ -3,11 +3,10 @@
 #include "audio/SentenceNormaliser.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "storage/Statements.h"
+#include "storage/ReadingGap.h"
 #include "storage/Version.h"
 
 #include <QTextStream>
-#include <limits>
 
 namespace tessaly::cli {
 
@@ -25,7 +24,7 @@ QString sentenceArgument(CliContext& context, bool optional)
 }
 
 // The gap between clip starts: --gap, or config.slee read as start-up reads
-// it (450 when missing or out of range), a negative gap counting as 0.
+// it, a negative gap counting as 0.
 int clipGap(CliContext& context, Database& database)
 {
     if (context.hasOption(QStringLiteral("gap"))) {
@@ -35,12 +34,7 @@ int clipGap(CliContext& context, Database& database)
             throw UsageError{QStringLiteral("--gap takes a number of milliseconds, 0 or more")};
         return gap;
     }
-    bool ok = false;
-    const QVariant value = database.scalar(QLatin1String(sql::kReadingGap));
-    const qlonglong gap = value.toLongLong(&ok);
-    if (value.isNull() || !ok || gap < std::numeric_limits<qint16>::min() || gap > std::numeric_limits<qint16>::max())
-        return kDefaultReadingGap;
-    return int(qMax<qlonglong>(0, gap));
+    return qMax(0, int(readReadingGap(database)));
 }
 
 } // namespace
