@@ -3,13 +3,10 @@
 // and on PostgreSQL (from TESSALY_TEST_PG_*; skipped when that is not set).
 
 #include "audio/ReadingChoice.h"
-#include "storage/Schema.h"
-#include "storage/Statements.h"
+#include "support/Fixtures.h"
+#include "support/TestDictionary.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -32,12 +29,11 @@ void fillDictionary(Database& database)
         const QString character = characterAt(i);
         for (int reading = 1; reading <= 2; ++reading) {
             const QString key = QStringLiteral("r%1x%2").arg(i).arg(reading);
-            database.insert(QLatin1String(sql::kInsertEntry), {character, key, reading, none, none, none, none});
-            database.insert(QLatin1String(sql::kInsertRecording), {key, recording});
+            test::addEntry(database, character, key, reading, none, none, none, none);
+            test::addRecording(database, key, recording);
         }
         if (i % 5 == 0)
-            database.insert(QLatin1String(sql::kInsertPhraseRule),
-                            {character, character + characterAt(i + 1), QStringLiteral("r%1x1").arg(i)});
+            test::addPhraseRule(database, character, character + characterAt(i + 1), QStringLiteral("r%1x1").arg(i));
     }
 }
 
@@ -50,59 +46,14 @@ QString passage(int length)
     return text;
 }
 
-class LocalDictionary {
-public:
-    LocalDictionary()
-    {
-        Database database = Database::createLocal(path());
-        createDictionary(database);
-        fillDictionary(database);
-    }
-    Database open() const { return Database::openLocal(path()); }
-
-private:
-    QString path() const { return QDir(dir_.path()).filePath(QStringLiteral("zidian.mdb")); }
-    QTemporaryDir dir_;
-};
-
-class RemoteDictionary {
-public:
-    static bool available() { return !qEnvironmentVariableIsEmpty("TESSALY_TEST_PG_PORT"); }
-
-    RemoteDictionary() : name_(QStringLiteral("tessaly_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(16))
-    {
-        Database admin = Database::openRemote(settings(QStringLiteral("postgres")), address());
-        admin.execute(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(name_));
-        Database database = open();
-        createDictionary(database);
-        fillDictionary(database);
-    }
-    ~RemoteDictionary()
-    {
-        try {
-            Database admin = Database::openRemote(settings(QStringLiteral("postgres")), address());
-            admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
-        } catch (const DatabaseError&) {
-            // The throwaway server takes it along.
-        }
-    }
-    Database open() const { return Database::openRemote(settings(name_), address()); }
-
-private:
-    static RemoteSettings settings(const QString& database)
-    {
-        RemoteSettings settings;
-        settings.defaultHost = qEnvironmentVariable("TESSALY_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        settings.defaultPort = qEnvironmentVariable("TESSALY_TEST_PG_PORT").toInt();
-        settings.user = qEnvironmentVariable("TESSALY_TEST_PG_USER", QStringLiteral("postgres"));
-        settings.password = qEnvironmentVariable("TESSALY_TEST_PG_PASSWORD");
-        settings.database = database;
-        return settings;
-    }
-    static QString address() { return settings(QString()).defaultAddress(); }
-
-    QString name_;
-};
+// A dictionary of the kind, filled as above once per run.
+std::unique_ptr<test::TestDictionary> filledDictionary(DatabaseKind kind)
+{
+    auto dictionary = std::make_unique<test::TestDictionary>(kind);
+    Database database = dictionary->open();
+    fillDictionary(database);
+    return dictionary;
+}
 
 // What the reader loads for one sentence: the readings, then their recordings.
 void loadSentence(benchmark::State& state, Database& database)
@@ -124,14 +75,14 @@ void loadSentence(benchmark::State& state, Database& database)
 
 void BM_LoadSentenceLocal(benchmark::State& state)
 {
-    static const auto dictionary = std::make_unique<LocalDictionary>();
+    static const auto dictionary = filledDictionary(DatabaseKind::Local);
     Database database = dictionary->open();
     loadSentence(state, database);
 }
 
 void BM_LoadSentenceRemote(benchmark::State& state)
 {
-    static const auto dictionary = std::make_unique<RemoteDictionary>();
+    static const auto dictionary = filledDictionary(DatabaseKind::Remote);
     Database database = dictionary->open();
     loadSentence(state, database);
 }
@@ -144,7 +95,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (RemoteDictionary::available())
+    if (test::TestServer::available())
         benchmark::RegisterBenchmark("BM_LoadSentenceRemote", BM_LoadSentenceRemote)
             ->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
     else

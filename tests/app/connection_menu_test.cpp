@@ -2,36 +2,25 @@
 #include "platform/Clipboard.h"
 #include "platform/ScriptedDialogs.h"
 #include "storage/Session.h"
-#include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
+#include "support/Fixtures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 using namespace tessaly;
 using tessaly::test::TestDictionary;
+using tessaly::test::unreachableRemote;
 
 namespace {
 
 const QString kRemoteMenuFailure = QStringLiteral(
     "【Tessaly】■连接Corvale内网指定MSSQL服务器失败，可能服务器未开机或连接有问题，可联系管理员DanrelTaverick");
 const QString kNoLocalFile = QStringLiteral("【错误】请先把数据库zidian.mdb复制到软件所在目录，才能切换..");
-
-Settings unreachableRemote()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    Settings settings;
-    settings.remote.defaultHost = QStringLiteral("127.0.0.1");
-    settings.remote.defaultPort = server.serverPort();
-    server.close();
-    return settings;
-}
 
 // A main window over a session whose current database the test chooses.
 struct Window {
@@ -120,21 +109,18 @@ TEST(ConnectionMenuTest, LocalItemNeedsTheFile)
     }
 }
 
-class RowCountMenuTest : public ::testing::TestWithParam<DatabaseKind> {};
+class RowCountMenuTest : public test::DictionaryTest {};
 
 TEST_P(RowCountMenuTest, ShowsTheCountsOfBothTables)
 {
-    TESSALY_REQUIRE_KIND(GetParam());
-    TestDictionary dictionary(GetParam());
     {
-        Database database = dictionary.open();
+        Database database = dictionary->open();
         for (const char* character : {"许", "行", "长"})
-            database.insert(QLatin1String(sql::kInsertEntry),
-                            {QString::fromUtf8(character), QStringLiteral("xu3"), 0, QString(), QString(), QString(), QString()});
+            test::addEntry(database, QString::fromUtf8(character), QStringLiteral("xu3"), 0);
         for (const char* reading : {"xu3", "hang2"})
-            database.insert(QLatin1String(sql::kInsertRecording), {QString::fromLatin1(reading), QByteArray("RIFF")});
+            test::addRecording(database, QString::fromLatin1(reading), QByteArray("RIFF"));
     }
-    Window window(dictionary.folder(), dictionary.settings(), GetParam());
+    Window window(dictionary->folder(), dictionary->settings(), GetParam());
 
     window.trigger("hukjdrfstg");
 

@@ -11,11 +11,11 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 using namespace tessaly;
 using tessaly::test::TestDictionary;
+using tessaly::test::unreachableRemote;
 using tessaly::test::writeFile;
 
 namespace {
@@ -23,18 +23,6 @@ namespace {
 const QString kRemoteFailure =
     QStringLiteral("【Tessaly】■连接Ostrand服务器失败(有时连不上)，请稍后尝试或联系管理员微信 marrowfin");
 const QString kSwitchedToLocal = QStringLiteral("【Tessaly】已切换到本地数据库");
-
-// Remote settings that point at a port on this machine where nothing listens.
-Settings unreachableRemote()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    Settings settings;
-    settings.remote.defaultHost = QStringLiteral("127.0.0.1");
-    settings.remote.defaultPort = server.serverPort();
-    server.close();
-    return settings;
-}
 
 void setConfig(Database& database, const QVariant& version, const QVariant& scenario, const QVariant& gap)
 {

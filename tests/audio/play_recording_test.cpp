@@ -1,11 +1,8 @@
 #include "audio/PlayRecording.h"
 
-#include "support/WavFixture.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/SoundOutput.h"
-#include "storage/Session.h"
-#include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -14,39 +11,20 @@
 namespace tessaly {
 namespace {
 
-class PlayRecordingTest : public ::testing::TestWithParam<DatabaseKind> {
+class PlayRecordingTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
-    {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary_ = std::make_unique<test::TestDictionary>(GetParam());
-        session_ = std::make_unique<Session>(ProgramFolder(dictionary_->folder()), dictionary_->settings());
-        session_->setCurrent(GetParam());
-    }
-
-    qint64 addReading(const QString& reading, const QVariant& recording, const QString& characters = {})
-    {
-        Database database = dictionary_->open();
-        return database.insert(QLatin1String(sql::kInsertReading), {reading, recording, characters, QString()});
-    }
-
     PlaybackOutcome play(const QString& reading)
     {
-        return playRecording(*session_, [this](const QString& title) { titles_ << title; }, sound_, reading);
+        return playRecording(*session, [this](const QString& title) { titles_ << title; }, sound_, reading);
     }
 
-    QString scratchPath() const { return QDir(dictionary_->folder()).filePath(scratchFileName()); }
+    QString scratchPath() const { return QDir(dictionary->folder()).filePath(scratchFileName()); }
 
-    std::unique_ptr<test::TestDictionary> dictionary_;
-    std::unique_ptr<Session> session_;
     RecordingSound sound_;
     QStringList titles_;
 };
 
-QByteArray clipOf(double hertz)
-{
-    return test::makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 0.2, hertz));
-}
+QByteArray clipOf(double hertz) { return test::toneWav(8000, 0.2, hertz); }
 
 TEST_P(PlayRecordingTest, PlaysTheStoredBytesThroughTheScratchFile)
 {
@@ -105,7 +83,7 @@ TEST_P(PlayRecordingTest, EmptyRecordingIsWrittenAsAnEmptyScratchFile)
 TEST_P(PlayRecordingTest, UnwritableScratchFilePlaysNothing)
 {
     addReading(QStringLiteral("ka5"), clipOf(440));
-    ASSERT_TRUE(QDir(dictionary_->folder()).mkdir(scratchFileName())); // a folder in the file's place
+    ASSERT_TRUE(QDir(dictionary->folder()).mkdir(scratchFileName())); // a folder in the file's place
 
     EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::ScratchFileNotWritten);
     EXPECT_TRUE(sound_.played.isEmpty());
@@ -117,7 +95,7 @@ TEST_P(PlayRecordingTest, FetchRecordingGivesTheBytesOrNothing)
     addReading(QStringLiteral("ka5"), ka5);
     addReading(QStringLiteral("ka6"), QByteArray(""));
     addReading(QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>()));
-    Database database = dictionary_->open();
+    Database database = dictionary->open();
 
     EXPECT_TRUE(fetchRecording(database, QStringLiteral("ka5")) == ka5);
     const std::optional<QByteArray> empty = fetchRecording(database, QStringLiteral("ka6"));
@@ -129,8 +107,8 @@ TEST_P(PlayRecordingTest, FetchRecordingGivesTheBytesOrNothing)
 
 TEST_P(PlayRecordingTest, DatabaseFailureThrowsBeforeTheTitle)
 {
-    QFile::remove(session_->localFilePath());
-    session_->setRemoteAddress(QStringLiteral("127.0.0.1,1"));
+    QFile::remove(session->localFilePath());
+    session->setRemoteAddress(QStringLiteral("127.0.0.1,1"));
 
     EXPECT_THROW(play(QStringLiteral("ka5")), DatabaseError);
     EXPECT_TRUE(titles_.isEmpty());
@@ -147,7 +125,7 @@ TEST_P(PlayRecordingTest, RecordingsThatAreNotAudioAreKeptAsStoredAndPlaySilentl
     QtSoundOutput speaker;
 
     for (const QString& reading : {QStringLiteral("ka5"), QStringLiteral("ka6")}) {
-        EXPECT_EQ(playRecording(*session_, [](const QString&) {}, speaker, reading), PlaybackOutcome::Started);
+        EXPECT_EQ(playRecording(*session, [](const QString&) {}, speaker, reading), PlaybackOutcome::Started);
         EXPECT_TRUE(test::readFile(scratchPath()) == (reading == QStringLiteral("ka5") ? random : QByteArray()));
     }
     speaker.stop();

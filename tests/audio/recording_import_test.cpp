@@ -1,9 +1,9 @@
 #include "audio/RecordingImport.h"
 
 #include "audio/WavDecoder.h"
-#include "support/WavFixture.h"
 #include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
+#include "support/WavFixture.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -25,10 +25,7 @@ TEST(ReadingOfFileName, IsTheNameUpToTheFirstDot)
         EXPECT_EQ(readingOfFileName(name), reading) << name.toStdString();
 }
 
-QByteArray clip(double hertz)
-{
-    return test::makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 0.1, hertz));
-}
+QByteArray clip(double hertz) { return test::toneWav(8000, 0.1, hertz); }
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -62,21 +59,9 @@ struct ReadingRow {
     QVariant intro;
 };
 
-class RecordingImportTest : public ::testing::TestWithParam<DatabaseKind> {
+class RecordingImportTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
-    {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary_ = std::make_unique<test::TestDictionary>(GetParam());
-        soundFolder_ = QDir(dictionary_->folder()).filePath(QStringLiteral("sound"));
-    }
-
-    void addReading(const QString& reading, const QVariant& recording, const QString& characters,
-                    const QString& intro)
-    {
-        Database database = dictionary_->open();
-        database.insert(QLatin1String(sql::kInsertReading), {reading, recording, characters, intro});
-    }
+    void prepare() override { soundFolder_ = QDir(dictionary->folder()).filePath(QStringLiteral("sound")); }
 
     void addFile(const QString& name, const QByteArray& bytes)
     {
@@ -85,7 +70,7 @@ protected:
 
     RecordingImportReport runImport()
     {
-        Database database = dictionary_->open();
+        Database database = dictionary->open();
         return importRecordings(database, soundFolder_, [this](qint64 count, const QString& name) {
             progress_ << importProgressTitle(count, name);
         });
@@ -93,7 +78,7 @@ protected:
 
     std::vector<ReadingRow> allReadings()
     {
-        Database database = dictionary_->open();
+        Database database = dictionary->open();
         std::vector<ReadingRow> rows;
         for (const QSqlRecord& row : database.rows(QLatin1String(sql::kAllReadings)))
             rows.push_back({row.value(QStringLiteral("yin")).toString(), row.value(QStringLiteral("du")),
@@ -101,7 +86,6 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<test::TestDictionary> dictionary_;
     QString soundFolder_;
     QStringList progress_;
 };
@@ -207,7 +191,7 @@ TEST_P(RecordingImportTest, UnreadableFileStopsTheImportThereKeepingEarlierFiles
     addFile(QStringLiteral("a1.wav"), clip(440));
     addFile(QStringLiteral("b1.wav"), clip(440));
     addFile(QStringLiteral("c1.wav"), clip(440));
-    Database database = dictionary_->open();
+    Database database = dictionary->open();
 
     // b1.wav vanishes after it was listed.
     const auto removeNextFile = [this](qint64, const QString& name) {

@@ -1,13 +1,10 @@
 #include "audio/SyllableLookup.h"
 
 #include "audio/PlayRecording.h"
-#include "support/WavFixture.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SoundOutput.h"
-#include "storage/Session.h"
-#include "storage/Statements.h"
+#include "support/DictionaryTest.h"
 #include "support/FakeMainWindow.h"
-#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -41,42 +38,27 @@ TEST(CleanSelectedReading, KeepsTheReadingInsideItsMarks)
 
 const QString kStartOfCommonView = QStringLiteral("粘贴及自定义");
 
-class SyllableLookupTest : public ::testing::TestWithParam<DatabaseKind> {
+class SyllableLookupTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary_ = std::make_unique<test::TestDictionary>(GetParam());
-        session_ = std::make_unique<Session>(ProgramFolder(dictionary_->folder()), dictionary_->settings());
-        session_->setCurrent(GetParam());
         window_.views[PaneView::Meaning] = QStringLiteral("许 [hi2（许）] 姓");
         window_.views[PaneView::Common] = kStartOfCommonView;
         window_.pane = window_.views[PaneView::Meaning];
     }
 
-    void addReading(const QString& reading, const QVariant& recording, const QString& characters = {})
-    {
-        Database database = dictionary_->open();
-        database.insert(QLatin1String(sql::kInsertReading), {reading, recording, characters, QString()});
-    }
-
     void lookUp(const QString& selection)
     {
         window_.selection = selection;
-        lookUpSelectedSyllable(*session_, window_, dialogs_, sound_);
+        lookUpSelectedSyllable(*session, window_, dialogs_, sound_);
     }
 
-    std::unique_ptr<test::TestDictionary> dictionary_;
-    std::unique_ptr<Session> session_;
     test::FakeMainWindow window_;
     ScriptedDialogs dialogs_;
     RecordingSound sound_;
 };
 
-QByteArray clip(double hertz)
-{
-    return test::makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 0.1, hertz));
-}
+QByteArray clip(double hertz) { return test::toneWav(8000, 0.1, hertz); }
 
 const QVariant kNullRecording = QVariant(QMetaType::fromType<QByteArray>());
 
@@ -111,7 +93,7 @@ TEST_P(SyllableLookupTest, KeepsWhatWasTypedIntoTheShowingCommonView)
 TEST_P(SyllableLookupTest, ReadingWithoutRecordingPlaysAndNotesNothing)
 {
     addReading(QStringLiteral("ka7"), kNullRecording, QStringLiteral("卡"));
-    test::writeFile(QDir(dictionary_->folder()).filePath(scratchFileName()), clip(880));
+    test::writeFile(QDir(dictionary->folder()).filePath(scratchFileName()), clip(880));
 
     lookUp(QStringLiteral("ka7"));
     lookUp(QStringLiteral("[zzz9]"));
@@ -217,7 +199,7 @@ TEST_P(SyllableLookupTest, PrefixWithoutMatchReportsZeroAndStillShowsTheCommonVi
 
 TEST_P(SyllableLookupTest, PrefixCountIsTheTrueCountBeyondSixteenBits)
 {
-    Database database = dictionary_->open();
+    Database database = dictionary->open();
     database.execute(QStringLiteral("insert into zidian2 (yin) with recursive n(i) as "
                                     "(select 1 union all select i + 1 from n where i < 33000) "
                                     "select 'zz' || i from n"));

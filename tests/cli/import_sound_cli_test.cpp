@@ -1,7 +1,6 @@
-#include "support/WavFixture.h"
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 #include <QDir>
 #include <QSettings>
@@ -12,17 +11,15 @@ using tessaly::test::runCli;
 
 namespace {
 
-class ImportSoundCliTest : public ::testing::TestWithParam<DatabaseKind> {
+class ImportSoundCliTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary_ = std::make_unique<test::TestDictionary>(GetParam());
-        const QDir folder(dictionary_->folder());
+        const QDir folder(dictionary->folder());
         arguments_ = {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("--password-file"),
                       folder.filePath(QStringLiteral("password.txt"))};
         if (GetParam() == DatabaseKind::Remote) {
-            const RemoteSettings remote = dictionary_->settings().remote;
+            const RemoteSettings remote = dictionary->settings().remote;
             QSettings ini(folder.filePath(QStringLiteral("tessaly.ini")), QSettings::IniFormat);
             ini.setValue(QStringLiteral("remote/user"), remote.user);
             ini.setValue(QStringLiteral("remote/password"), remote.password);
@@ -33,13 +30,13 @@ protected:
 
     test::CliResult importSound(const QString& password, const QStringList& folder = {})
     {
-        test::writeFile(QDir(dictionary_->folder()).filePath(QStringLiteral("password.txt")), password.toUtf8() + '\n');
+        test::writeFile(QDir(dictionary->folder()).filePath(QStringLiteral("password.txt")), password.toUtf8() + '\n');
         return runCli(arguments_ + QStringList{QStringLiteral("import-sound")} + folder);
     }
 
     QStringList storedReadings()
     {
-        Database database = dictionary_->open();
+        Database database = dictionary->open();
         QStringList readings;
         for (const QSqlRecord& row : database.rows(QLatin1String(sql::kAllReadings)))
             readings << row.value(QStringLiteral("yin")).toString();
@@ -48,22 +45,16 @@ protected:
 
     void addFile(const QString& path, const QByteArray& bytes)
     {
-        test::writeFile(QDir(dictionary_->folder()).filePath(path), bytes);
+        test::writeFile(QDir(dictionary->folder()).filePath(path), bytes);
     }
 
-    std::unique_ptr<test::TestDictionary> dictionary_;
     QStringList arguments_;
 };
 
-QByteArray clip()
-{
-    return test::makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 0.1, 440));
-}
-
 TEST_P(ImportSoundCliTest, ImportsTheSoundFolderAndPrintsTheFinalText)
 {
-    addFile(QStringLiteral("sound/ka5.wav"), clip());
-    addFile(QStringLiteral("sound/1.wav"), clip());
+    addFile(QStringLiteral("sound/ka5.wav"), test::toneWav());
+    addFile(QStringLiteral("sound/1.wav"), test::toneWav());
     addFile(QStringLiteral("sound/junk.wav"), QByteArrayLiteral("not a recording"));
 
     const test::CliResult result = importSound(QStringLiteral("5169470"));
@@ -75,11 +66,11 @@ TEST_P(ImportSoundCliTest, ImportsTheSoundFolderAndPrintsTheFinalText)
 
 TEST_P(ImportSoundCliTest, ImportsTheFolderNamed)
 {
-    addFile(QStringLiteral("elsewhere/ka6.wav"), clip());
-    addFile(QStringLiteral("sound/ka5.wav"), clip());
+    addFile(QStringLiteral("elsewhere/ka6.wav"), test::toneWav());
+    addFile(QStringLiteral("sound/ka5.wav"), test::toneWav());
 
     const test::CliResult result =
-        importSound(QStringLiteral("5169470"), {QDir(dictionary_->folder()).filePath(QStringLiteral("elsewhere"))});
+        importSound(QStringLiteral("5169470"), {QDir(dictionary->folder()).filePath(QStringLiteral("elsewhere"))});
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, QStringLiteral("共搜索文件1个，成功处理wav格式图片1个\n"));
@@ -88,7 +79,7 @@ TEST_P(ImportSoundCliTest, ImportsTheFolderNamed)
 
 TEST_P(ImportSoundCliTest, WrongPasswordImportsNothing)
 {
-    addFile(QStringLiteral("sound/ka5.wav"), clip());
+    addFile(QStringLiteral("sound/ka5.wav"), test::toneWav());
 
     const test::CliResult result = importSound(QStringLiteral("516947"));
 

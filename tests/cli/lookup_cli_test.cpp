@@ -1,8 +1,6 @@
-#include "storage/Schema.h"
-#include "storage/Statements.h"
 #include "support/CliRunner.h"
+#include "support/Fixtures.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,29 +10,21 @@ using tessaly::test::runCli;
 namespace {
 
 // A program folder whose zidian.mdb holds 许 with two readings, the second common.
-class LookupCliTest : public ::testing::Test {
+class LookupCliTest : public test::LocalCliTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        Database db = Database::createLocal(QDir(folder.path()).filePath(QStringLiteral("zidian.mdb")));
-        createDictionary(db);
-        const QVariant none{QMetaType::fromType<QString>()};
-        db.insert(QLatin1String(sql::kInsertEntry),
-                  {QStringLiteral("许"), QStringLiteral("hoi2"), 0, QStringLiteral("姓"), none, none, none});
-        db.insert(QLatin1String(sql::kInsertEntry),
-                  {QStringLiteral("许"), QStringLiteral("heoi2"), 1, QStringLiteral("答应"), QStringLiteral("许可"),
-                   QStringLiteral("《说文》：听也。"), QStringLiteral("虚吕切")});
-        db.insert(QLatin1String(sql::kInsertPhraseRule),
-                  {QStringLiteral("许"), QStringLiteral("许多"), QStringLiteral("heoi2")});
+        Database db = dictionary.open();
+        test::addEntry(db, QStringLiteral("许"), QStringLiteral("hoi2"), 0, QStringLiteral("姓"));
+        test::addEntry(db, QStringLiteral("许"), QStringLiteral("heoi2"), 1, QStringLiteral("答应"),
+                       QStringLiteral("许可"), QStringLiteral("《说文》：听也。"), QStringLiteral("虚吕切"));
+        test::addPhraseRule(db, QStringLiteral("许"), QStringLiteral("许多"), QStringLiteral("heoi2"));
     }
 
     test::CliResult lookup(const QStringList& arguments)
     {
-        return runCli(QStringList{QStringLiteral("--data-dir"), folder.path(), QStringLiteral("lookup")} + arguments);
+        return cli(QStringList{QStringLiteral("lookup")} + arguments);
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(LookupCliTest, PrintsSlotsThenEntryTextWithHostLineBreaks)

@@ -1,35 +1,29 @@
 #include "audio/SentenceAudio.h"
-#include "storage/Schema.h"
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 using namespace tessaly;
-using tessaly::test::runCli;
 
 namespace {
 
 // A program folder whose zidian.mdb reads 好 and 人, each with a recording, and
 // has a phrase rule for 好 in 好人.
-class SentenceCliTest : public ::testing::Test {
+class SentenceCliTest : public test::LocalCliTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        Database db = Database::createLocal(QDir(folder.path()).filePath(QStringLiteral("zidian.mdb")));
-        createDictionary(db);
-        const QVariant none{QMetaType::fromType<QString>()};
-        db.insert(QLatin1String(sql::kInsertEntry), {QStringLiteral("好"), QStringLiteral("hou2"), 1, none, none, none, none});
-        db.insert(QLatin1String(sql::kInsertEntry), {QStringLiteral("人"), QStringLiteral("jan4"), 1, none, none, none, none});
-        db.insert(QLatin1String(sql::kInsertPhraseRule),
-                  {QStringLiteral("好"), QStringLiteral("好人"), QStringLiteral("hou3")});
-        db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("hou2"), monoWav(8000, 2400)});  // 300 ms
-        db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("hou3"), monoWav(8000, 1200)});  // 150 ms
-        db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("jan4"), monoWav(16000, 3200)}); // 200 ms
+        Database db = dictionary.open();
+        test::addEntry(db, QStringLiteral("好"), QStringLiteral("hou2"), 1);
+        test::addEntry(db, QStringLiteral("人"), QStringLiteral("jan4"), 1);
+        test::addPhraseRule(db, QStringLiteral("好"), QStringLiteral("好人"), QStringLiteral("hou3"));
+        test::addRecording(db, QStringLiteral("hou2"), monoWav(8000, 2400));  // 300 ms
+        test::addRecording(db, QStringLiteral("hou3"), monoWav(8000, 1200));  // 150 ms
+        test::addRecording(db, QStringLiteral("jan4"), monoWav(16000, 3200)); // 200 ms
     }
 
     QByteArray monoWav(int rate, int frames)
@@ -38,21 +32,14 @@ protected:
         audio.sampleRate = rate;
         audio.channels = 1;
         audio.samples.assign(std::size_t(frames), 0.25f);
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("clip.wav"));
+        const QString path = QDir(dictionary.folder()).filePath(QStringLiteral("clip.wav"));
         QString error;
         EXPECT_TRUE(writePcm16Wav(path, audio, error)) << error.toStdString();
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    test::CliResult cli(const QStringList& arguments, const QByteArray& input = {})
-    {
-        return runCli(QStringList{QStringLiteral("--data-dir"), folder.path()} + arguments, input);
-    }
-
-    QString outPath() const { return QDir(folder.path()).filePath(QStringLiteral("sentence.wav")); }
-
-    QTemporaryDir folder;
+    QString outPath() const { return QDir(dictionary.folder()).filePath(QStringLiteral("sentence.wav")); }
 };
 
 TEST_F(SentenceCliTest, NormalisesTheArgumentOrEachLineOfInput)
@@ -103,7 +90,7 @@ TEST_F(SentenceCliTest, SayWritesTheClipsAGapApart)
 TEST_F(SentenceCliTest, SayTakesTheGapFromConfigAndRefusesBadInput)
 {
     {
-        Database db = Database::openLocal(QDir(folder.path()).filePath(QStringLiteral("zidian.mdb")));
+        Database db = dictionary.open();
         db.execute(QLatin1String(sql::kSetReadingGap), {-20}); // a negative gap counts as 0
     }
     const test::CliResult zeroGap = cli({QStringLiteral("say"), QStringLiteral("好好"), QStringLiteral("--out"), outPath()});
@@ -124,7 +111,7 @@ TEST_F(SentenceCliTest, SayTakesTheGapFromConfigAndRefusesBadInput)
           QStringLiteral("-5")}, 2},
         {{QStringLiteral("say"), QStringLiteral("无字"), QStringLiteral("--out"), outPath()}, 1},
         {{QStringLiteral("say"), QStringLiteral("好"), QStringLiteral("--out"),
-          QDir(folder.path()).filePath(QStringLiteral("no/such/folder.wav"))}, 1},
+          QDir(dictionary.folder()).filePath(QStringLiteral("no/such/folder.wav"))}, 1},
         {{QStringLiteral("read")}, 2},
         {{QStringLiteral("read"), QStringLiteral("好"), QStringLiteral("人")}, 2},
     };

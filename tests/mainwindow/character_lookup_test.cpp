@@ -1,9 +1,7 @@
 #include "mainwindow/CharacterLookup.h"
-#include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 using namespace tessaly;
-using tessaly::test::TestDictionary;
 
 namespace {
 
@@ -21,29 +19,18 @@ struct Entry {
     QVariant guangyun = kNullText;
 };
 
-class CharacterLookupTest : public ::testing::TestWithParam<DatabaseKind> {
+class CharacterLookupTest : public test::ConnectedDictionaryTest {
 protected:
-    void SetUp() override
-    {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary = std::make_unique<TestDictionary>(GetParam());
-        db = std::make_unique<Database>(dictionary->open());
-    }
-
     qint64 add(const Entry& entry)
     {
-        return db->insert(QLatin1String(sql::kInsertEntry),
-                          {entry.character, entry.reading, entry.priority, entry.meaning, entry.examples,
-                           entry.excerpts, entry.guangyun});
+        return test::addEntry(*db, entry.character, entry.reading, entry.priority, entry.meaning, entry.examples,
+                              entry.excerpts, entry.guangyun);
     }
 
     void addPhrase(const QString& character, const QString& phrase, const QString& reading)
     {
-        db->insert(QLatin1String(sql::kInsertPhraseRule), {character, phrase, reading});
+        test::addPhraseRule(*db, character, phrase, reading);
     }
-
-    std::unique_ptr<TestDictionary> dictionary;
-    std::unique_ptr<Database> db;
 };
 
 // Slots, marks and selection for characters with 0, 1, 2, 3 and 12 entries.
@@ -80,12 +67,8 @@ TEST_P(CharacterLookupTest, SlotsFollowIdOrderAndMarkTheCommonReadings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QList<qint64> ids;
-        for (int i = 0; i < c.priorities.size(); ++i) {
-            Entry entry{c.character, QStringLiteral("r%1").arg(i + 1), c.priorities[i]};
-            entry.meaning = QStringLiteral("meaning %1").arg(i + 1);
-            ids << add(entry);
-        }
+        const QList<qint64> ids = test::addEntries(*db, c.character, c.priorities,
+                                                   [](int n) { return QStringLiteral("meaning %1").arg(n); });
         // Another character's entries never show up.
         add({QStringLiteral("旁"), QStringLiteral("pong4"), 1});
 

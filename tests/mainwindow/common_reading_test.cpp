@@ -1,36 +1,21 @@
 #include "mainwindow/CharacterLookup.h"
 #include "mainwindow/CommonReading.h"
 #include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 #include <QSqlRecord>
 
 using namespace tessaly;
-using tessaly::test::TestDictionary;
 
 namespace {
 
 const QVariant kNullNumber{QMetaType::fromType<int>()};
 
-class CommonReadingTest : public ::testing::TestWithParam<DatabaseKind> {
+class CommonReadingTest : public test::ConnectedDictionaryTest {
 protected:
-    void SetUp() override
-    {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary = std::make_unique<TestDictionary>(GetParam());
-        db = std::make_unique<Database>(dictionary->open());
-    }
-
-    // Adds one entry per priority, readings r1, r2, ...; gives their ids.
     QList<qint64> addEntries(const QString& character, const QList<QVariant>& priorities)
     {
-        QList<qint64> ids;
-        for (qsizetype i = 0; i < priorities.size(); ++i) {
-            ids << db->insert(QLatin1String(sql::kInsertEntry),
-                              {character, QStringLiteral("r%1").arg(i + 1), priorities[i], QStringLiteral("义"),
-                               QString(), QString(), QString()});
-        }
-        return ids;
+        return test::addEntries(*db, character, priorities, [](int) { return QStringLiteral("义"); });
     }
 
     // The priorities of a character's entries in id order; -1 stands for null.
@@ -43,9 +28,6 @@ protected:
         }
         return values;
     }
-
-    std::unique_ptr<TestDictionary> dictionary;
-    std::unique_ptr<Database> db;
 };
 
 TEST_P(CommonReadingTest, ChosenEntryBecomesTheOnlyCommonReadingOfItsCharacter)

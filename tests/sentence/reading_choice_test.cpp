@@ -1,23 +1,18 @@
 #include "audio/ReadingChoice.h"
-#include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 #include <gtest/gtest.h>
 
 namespace tessaly {
 namespace {
 
-using test::TestDictionary;
-
 QString s(const char16_t* text) { return QString::fromUtf16(text); }
 
-class ReadingChoiceTest : public ::testing::TestWithParam<DatabaseKind> {
+class ReadingChoiceTest : public test::ConnectedDictionaryTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary = std::make_unique<TestDictionary>(GetParam());
-        database = std::make_unique<Database>(dictionary->open());
+        ConnectedDictionaryTest::prepare();
 
         // Preferred readings: the highest yx wins, a null yx sorts last, equal yx goes to the lowest id.
         entry(u"好", u"hou2", 0);
@@ -49,8 +44,7 @@ protected:
 
     void entry(const char16_t* character, const QVariant& reading, const QVariant& priority)
     {
-        database->insert(QLatin1String(sql::kInsertEntry),
-                         {s(character), reading, priority, QString(), QString(), QString(), QString()});
+        test::addEntry(*db, s(character), reading, priority);
     }
     void entry(const char16_t* character, const char16_t* reading, const QVariant& priority)
     {
@@ -58,7 +52,7 @@ protected:
     }
     void rule(const char16_t* character, const char16_t* phrase, const QVariant& reading)
     {
-        database->insert(QLatin1String(sql::kInsertPhraseRule), {s(character), s(phrase), reading});
+        test::addPhraseRule(*db, s(character), s(phrase), reading);
     }
     void rule(const char16_t* character, const char16_t* phrase, const char16_t* reading)
     {
@@ -68,13 +62,10 @@ protected:
     QStringList keysOf(const QString& text)
     {
         QStringList keys;
-        for (const ChosenReading& chosen : chooseReadings(*database, text))
+        for (const ChosenReading& chosen : chooseReadings(*db, text))
             keys << chosen.key;
         return keys;
     }
-
-    std::unique_ptr<TestDictionary> dictionary;
-    std::unique_ptr<Database> database;
 };
 
 TEST_P(ReadingChoiceTest, ChoosesTheReadingOfEveryCharacter)
@@ -107,7 +98,7 @@ TEST_P(ReadingChoiceTest, ChoosesTheReadingOfEveryCharacter)
 
 TEST_P(ReadingChoiceTest, GivesEachCodePointWithItsReading)
 {
-    const QList<ChosenReading> chosen = chooseReadings(*database, s(u"𠀀行"));
+    const QList<ChosenReading> chosen = chooseReadings(*db, s(u"𠀀行"));
     const QList<ChosenReading> expected{{s(u"𠀀"), QStringLiteral("sup1")}, {s(u"行"), QStringLiteral("hang4")}};
     EXPECT_EQ(chosen, expected);
 }
@@ -120,11 +111,11 @@ TEST_P(ReadingChoiceTest, LoadsInTheSameNumberOfStatementsForAnyLength)
         longText += QString::fromStdU32String(std::u32string(1, c));
     longText += s(u"去银行");
 
-    const qint64 before = database->statementCount();
-    chooseReadings(*database, shortText);
-    const qint64 forShort = database->statementCount() - before;
-    chooseReadings(*database, longText);
-    const qint64 forLong = database->statementCount() - before - forShort;
+    const qint64 before = db->statementCount();
+    chooseReadings(*db, shortText);
+    const qint64 forShort = db->statementCount() - before;
+    chooseReadings(*db, longText);
+    const qint64 forLong = db->statementCount() - before - forShort;
     EXPECT_LE(forShort, 2);
     // 600 distinct characters exceed one statement's share of bound values; still a small fixed count.
     EXPECT_LE(forLong, 4);
@@ -134,21 +125,21 @@ TEST_P(ReadingChoiceTest, LoadsInTheSameNumberOfStatementsForAnyLength)
 TEST_P(ReadingChoiceTest, LoadsTheFirstRecordingOfEachReading)
 {
     const auto recording = [&](const char* reading, const QVariant& bytes) {
-        database->insert(QLatin1String(sql::kInsertRecording), {QString::fromLatin1(reading), bytes});
+        test::addRecording(*db, QString::fromLatin1(reading), bytes);
     };
     recording("hau3", QByteArray("first"));
     recording("hau3", QByteArray("second"));
     recording("ngan4", QVariant(QMetaType::fromType<QByteArray>()));
     recording("ngan4", QByteArray("after a null one"));
 
-    QHash<QString, QByteArray> recordings = loadRecordings(*database, {"hau3", "ngan4", "none1", "ccc1", "hau3"});
+    QHash<QString, QByteArray> recordings = loadRecordings(*db, {"hau3", "ngan4", "none1", "ccc1", "hau3"});
     EXPECT_EQ(recordings.value("hau3"), QByteArray("first"));
     EXPECT_FALSE(recordings.contains("ngan4"));
     EXPECT_FALSE(recordings.contains("none1"));
     EXPECT_FALSE(recordings.contains("ccc1")) << "the pause mark is skipped without a placeholder recording";
 
     recording("ccc1", QByteArray("pause"));
-    recordings = loadRecordings(*database, {"ccc1"});
+    recordings = loadRecordings(*db, {"ccc1"});
     EXPECT_EQ(recordings.value("ccc1"), QByteArray("pause"));
 }
 

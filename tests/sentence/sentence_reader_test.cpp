@@ -1,10 +1,8 @@
 #include "audio/SentenceReader.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SoundOutput.h"
-#include "storage/Session.h"
-#include "storage/Statements.h"
+#include "support/DictionaryTest.h"
 #include "support/FakeMainWindow.h"
-#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,29 +13,21 @@ namespace tessaly {
 namespace {
 
 using test::FakeMainWindow;
-using test::TestDictionary;
 
 // A dictionary where 好 and 人 have recordings, 中 has a reading whose
 // recording is NULL, and a reader over it with a recording sound double.
-class SentenceReaderTest : public ::testing::TestWithParam<DatabaseKind> {
+class SentenceReaderTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary = std::make_unique<TestDictionary>(GetParam());
         {
             Database database = dictionary->open();
-            const QVariant none{QMetaType::fromType<QString>()};
             for (const auto& [character, reading] : {std::pair{"好", "hou2"}, {"人", "jan4"}, {"中", "zung1"}})
-                database.insert(QLatin1String(sql::kInsertEntry), {QString::fromUtf8(character), QString::fromUtf8(reading),
-                                                                   1, none, none, none, none});
-            database.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("hou2"), QByteArray("clip of hou2")});
-            database.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("jan4"), QByteArray("clip of jan4")});
-            database.insert(QLatin1String(sql::kInsertRecording),
-                            {QStringLiteral("zung1"), QVariant(QMetaType::fromType<QByteArray>())});
+                test::addEntry(database, QString::fromUtf8(character), QString::fromUtf8(reading), 1);
+            test::addRecording(database, QStringLiteral("hou2"), QByteArray("clip of hou2"));
+            test::addRecording(database, QStringLiteral("jan4"), QByteArray("clip of jan4"));
+            test::addRecording(database, QStringLiteral("zung1"), QVariant(QMetaType::fromType<QByteArray>()));
         }
-        session = std::make_unique<Session>(ProgramFolder(dictionary->folder()), dictionary->settings());
-        session->setCurrent(GetParam());
         session->setRemoteAddress(dictionary->settings().remote.defaultAddress());
         session->setReadingGap(30);
         reader = std::make_unique<SentenceReader>(window, dialogs, sound, *session);
@@ -75,8 +65,6 @@ protected:
         return files;
     }
 
-    std::unique_ptr<TestDictionary> dictionary;
-    std::unique_ptr<Session> session;
     FakeMainWindow window;
     ScriptedDialogs dialogs;
     RecordingSound sound;
@@ -126,7 +114,7 @@ TEST_P(SentenceReaderTest, PauseMarkReadWithThePlaceholderRecording)
 {
     {
         Database database = dictionary->open();
-        database.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ccc1"), QByteArray("pause")});
+        test::addRecording(database, QStringLiteral("ccc1"), QByteArray("pause"));
     }
     readAloud(QStringLiteral("好,人"));
     EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=pause", "sound/3.wav=clip of jan4"}));

@@ -1,28 +1,18 @@
 #include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 #include <QRandomGenerator>
 
 using namespace tessaly;
-using tessaly::test::TestDictionary;
 
 namespace {
 
-class DatabaseTest : public ::testing::TestWithParam<DatabaseKind> {
+class DatabaseTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
-    {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary = std::make_unique<TestDictionary>(GetParam());
-    }
-
     qint64 addEntry(Database& db, const QString& character, const QString& reading, const QVariant& yx)
     {
-        return db.insert(QLatin1String(sql::kInsertEntry),
-                         {character, reading, yx, QStringLiteral("义"), QString(), QString(), QString()});
+        return test::addEntry(db, character, reading, yx, QStringLiteral("义"));
     }
-
-    std::unique_ptr<TestDictionary> dictionary;
 };
 
 QByteArray randomBytes(qsizetype size)

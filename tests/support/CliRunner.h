@@ -1,7 +1,10 @@
 #pragma once
 
+#include "support/TestDictionary.h"
+
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace tessaly::test {
 
@@ -13,5 +16,16 @@ struct CliResult {
 
 // Runs the built tessaly-cli with `arguments`, feeding `input` to its standard input.
 CliResult runCli(const QStringList& arguments, const QByteArray& input = {});
+
+// A program folder with an empty local dictionary, and the CLI run on it.
+class LocalCliTest : public ::testing::Test {
+protected:
+    CliResult cli(const QStringList& arguments, const QByteArray& input = {}) const
+    {
+        return runCli(QStringList{QStringLiteral("--data-dir"), dictionary.folder()} + arguments, input);
+    }
+
+    TestDictionary dictionary{DatabaseKind::Local};
+};
 
 } // namespace tessaly::test

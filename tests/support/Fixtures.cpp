@@ -19,14 +19,28 @@ qint64 addReading(Database& database, const QString& reading, const QVariant& re
     return database.insert(QLatin1String(sql::kInsertReading), {reading, recording, characters, intro});
 }
 
+qint64 addRecording(Database& database, const QString& reading, const QVariant& recording)
+{
+    return database.insert(QLatin1String(sql::kInsertRecording), {reading, recording});
+}
+
 qint64 addPhraseRule(Database& database, const QString& character, const QString& phrase, const QVariant& reading)
 {
     return database.insert(QLatin1String(sql::kInsertPhraseRule), {character, phrase, reading});
 }
 
-QByteArray toneWav(int sampleRate, double seconds)
+QList<qint64> addEntries(Database& database, const QString& character, const QList<QVariant>& priorities,
+                         const std::function<QVariant(int)>& meaningOf)
 {
-    return makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, sampleRate, 1, sineTone(sampleRate, 1, seconds, 440.0));
+    QList<qint64> ids;
+    for (int n = 1; n <= priorities.size(); ++n)
+        ids << addEntry(database, character, QStringLiteral("r%1").arg(n), priorities[n - 1], meaningOf(n));
+    return ids;
+}
+
+QByteArray toneWav(int sampleRate, double seconds, double hertz)
+{
+    return makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, sampleRate, 1, sineTone(sampleRate, 1, seconds, hertz));
 }
 
 } // namespace tessaly::test

@@ -1,9 +1,8 @@
 #include "mainwindow/ui/Form1.h"
 #include "platform/Clipboard.h"
 #include "platform/ScriptedDialogs.h"
-#include "storage/Session.h"
 #include "storage/Statements.h"
-#include "support/TestDatabase.h"
+#include "support/DictionaryTest.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,7 +13,6 @@
 #include <QTest>
 
 using namespace tessaly;
-using tessaly::test::TestDictionary;
 
 namespace {
 
@@ -23,14 +21,10 @@ const QString kSelectFirst = QStringLiteral("请先选中一个再设置为常�
 const QString kCommonSet = QStringLiteral("常用读音设置成功");
 
 // A main window over a fresh dictionary of the parameter's kind.
-class LookupWindowTest : public ::testing::TestWithParam<DatabaseKind> {
+class LookupWindowTest : public test::DictionaryTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TESSALY_REQUIRE_KIND(GetParam());
-        dictionary = std::make_unique<TestDictionary>(GetParam());
-        session = std::make_unique<Session>(ProgramFolder(dictionary->folder()), dictionary->settings());
-        session->setCurrent(GetParam());
         window = std::make_unique<Form1>(*session, dialogs, clipboard, QString());
         pane = window->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
         characterBox = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -41,12 +35,8 @@ protected:
     QList<qint64> addEntries(const QString& character, const QList<int>& priorities)
     {
         Database database = dictionary->open();
-        QList<qint64> ids;
-        for (int n = 0; n < priorities.size(); ++n)
-            ids << database.insert(QLatin1String(sql::kInsertEntry),
-                                   {character, QStringLiteral("r%1").arg(n + 1), priorities[n],
-                                    QStringLiteral("义%1").arg(n + 1), QString(), QString(), QString()});
-        return ids;
+        return test::addEntries(database, character, QList<QVariant>(priorities.begin(), priorities.end()),
+                                [](int n) { return QStringLiteral("义%1").arg(n); });
     }
 
     QList<int> priorities(const QString& character)
@@ -78,8 +68,6 @@ protected:
         return captions;
     }
 
-    std::unique_ptr<TestDictionary> dictionary;
-    std::unique_ptr<Session> session;
     ScriptedDialogs dialogs;
     FixedClipboard clipboard;
     std::unique_ptr<Form1> window;
