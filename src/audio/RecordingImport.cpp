@@ -1,6 +1,6 @@
 #include "audio/RecordingImport.h"
 
-#include "audio/WavDecoder.h"
+#include "audio/WavStream.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
 
@@ -80,7 +80,7 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
             continue;
         const QByteArray bytes = readWholeFile(dir.filePath(name), name);
         // Stored, such a file would be a recording that never plays.
-        if (!decodeWav(bytes)) {
+        if (!isReadableAudio(bytes)) {
             report.notAudio << name;
             continue;
         }
