@@ -8,7 +8,7 @@ demo="$root/demo"
 
 "$root/scripts/install-deps.sh"
 TESSALY_BUILD_DIR="$build" "$root/scripts/build.sh"
-if [ ! -d "$demo" ]; then
+if [ ! -f "$demo/zidian.mdb" ]; then
   TESSALY_BUILD_DIR="$build" "$root/scripts/make-demo.sh" "$demo"
 fi
 exec "$build/src/tessaly" --data-dir "$demo" "$@"

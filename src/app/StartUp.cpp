@@ -18,6 +18,11 @@ QString remoteFailureText()
     return QStringLiteral("【Tessaly】■连接Ostrand服务器失败(有时连不上)，请稍后尝试或联系管理员微信 marrowfin");
 }
 
+QString localFileFailureText(const DatabaseError& error)
+{
+    return QStringLiteral("【错误】无法打开本地数据库：") + error.message();
+}
+
 QString updateNoticeText(const QString& announced)
 {
     return QStringLiteral("【更新提示】这个软件已经有更高的版本【v") + announced
@@ -60,27 +65,33 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
     session.setReadingGap(kDefaultReadingGap);
 
     std::optional<Database> database;
+    // A local file that cannot be opened leaves no database to work on: say so and end.
+    const auto openLocalFile = [&] {
+        try {
+            database.emplace(session.openCurrentDatabase());
+            return true;
+        } catch (const DatabaseError& error) {
+            dialogs.message(localFileFailureText(error));
+            outcome.exitCode = kNoUsableDatabase;
+            return false;
+        }
+    };
     if (session.folder().contains(Session::markerFileName())) {
         session.setRemoteAddress(QStringLiteral("127.0.0.1"));
         session.setCurrent(DatabaseKind::Local);
-        // On this path nothing was tested first, so a file that cannot be opened ends the run.
-        try {
-            database.emplace(session.openCurrentDatabase());
-        } catch (const DatabaseError& error) {
-            dialogs.message(QStringLiteral("【错误】无法打开本地数据库：") + error.message());
+        if (!openLocalFile())
+            return outcome;
+    } else if (probeRemoteDatabase(session).isEmpty()) {
+        dialogs.message(remoteFailureText());
+        if (!session.hasLocalFile()) {
             outcome.exitCode = kNoUsableDatabase;
             return outcome;
         }
+        session.setCurrent(DatabaseKind::Local);
+        if (!openLocalFile())
+            return outcome;
+        dialogs.message(QStringLiteral("【Tessaly】已切换到本地数据库"));
     } else {
-        if (probeRemoteDatabase(session).isEmpty()) {
-            dialogs.message(remoteFailureText());
-            if (!session.hasLocalFile()) {
-                outcome.exitCode = kNoUsableDatabase;
-                return outcome;
-            }
-            session.setCurrent(DatabaseKind::Local);
-            dialogs.message(QStringLiteral("【Tessaly】已切换到本地数据库"));
-        }
         database = readOrNothing([&session] { return session.openCurrentDatabase(); });
     }
 

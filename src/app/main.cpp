@@ -11,15 +11,42 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // Qt's own complaint about a missing display is several lines of plugin names;
 // say plainly what is wrong and how to run without a screen.
-bool displayAvailable()
+void explainMissingDisplay()
+{
+    std::fputs("tessaly: no display available; run it under a virtual one, "
+               "e.g. xvfb-run -a build/src/tessaly --data-dir demo\n",
+               stderr);
+}
+
+bool displayNamed()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
            || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Messages of Qt's start, held back until it is known whether a display was reached.
+QStringList& startMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+// A display that is named but cannot be reached ends in Qt's fatal platform
+// error; catch that one and explain it the same way, without Qt's lines.
+void holdStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        explainMissingDisplay();
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg)
+        startMessages() << message;
 }
 
 } // namespace
@@ -50,14 +77,16 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tessaly: no such folder: %s\n", qPrintable(parser.value(dataDir)));
         return 2;
     }
-    if (!displayAvailable()) {
-        std::fputs("tessaly: no display available (DISPLAY and WAYLAND_DISPLAY are unset); "
-                   "run it under a virtual one, e.g. xvfb-run -a build/src/tessaly --data-dir demo\n",
-                   stderr);
+    if (!displayNamed()) {
+        explainMissingDisplay();
         return 1;
     }
 
+    const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    for (const QString& message : startMessages())
+        std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
 
     const tessaly::ProgramFolder folder = parser.isSet(dataDir)

@@ -45,12 +45,22 @@ void storeRecording(Database& database, const QString& reading, const QByteArray
 
 } // namespace
 
+QString RecordingImportReport::summary() const
+{
+    return QStringLiteral("共搜索文件") + QString::number(listed) + QStringLiteral("个，成功处理wav格式图片")
+           + QString::number(imported) + QStringLiteral("个");
+}
+
 QString RecordingImportReport::text() const
 {
-    QString text = QStringLiteral("共搜索文件") + QString::number(listed) + QStringLiteral("个，成功处理wav格式图片")
-                   + QString::number(imported) + QStringLiteral("个");
-    if (!notAudio.isEmpty())
-        text += QStringLiteral("\r\n不是可读的音频，未导入：") + notAudio.join(QStringLiteral("、"));
+    // A folder full of junk must not make a message box taller than the screen.
+    constexpr qsizetype kNamesShown = 10;
+    QString text = summary();
+    if (notAudio.isEmpty())
+        return text;
+    text += QStringLiteral("\r\n不是可读的音频，未导入：") + notAudio.mid(0, kNamesShown).join(QStringLiteral("、"));
+    if (notAudio.size() > kNamesShown)
+        text += QStringLiteral(" 等%1个").arg(notAudio.size());
     return text;
 }
 
@@ -75,7 +85,9 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
     const QDir dir(folder);
     const QStringList names = recordingFilesIn(folder);
     report.listed = names.size();
+    qint64 examined = 0;
     for (const QString& name : names) {
+        ++examined;
         if (isNumberedClip(name))
             continue;
         const QByteArray bytes = readWholeFile(dir.filePath(name), name);
@@ -86,7 +98,7 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
         }
         ++report.imported;
         if (progress)
-            progress(report.imported, name);
+            progress(examined, report.imported, name);
         storeRecording(database, readingOfFileName(name), bytes);
     }
     return report;

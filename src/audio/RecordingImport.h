@@ -15,7 +15,9 @@ struct RecordingImportReport {
     qint64 imported = 0;   // files stored as recordings
     QStringList notAudio;  // files skipped because they are not readable audio
 
-    // The closing text shown to the user, naming the skipped files.
+    // "共搜索文件N个，成功处理wav格式图片M个": the closing title.
+    QString summary() const;
+    // The summary and, when files were skipped as not audio, a line naming them.
     QString text() const;
 };
 
@@ -40,11 +42,12 @@ QString readingOfFileName(const QString& fileName);
 // Stores every WAV file of `folder` as the recording of the reading its name
 // gives: in the first row of that reading, or in a new row. The sentence
 // reader's own numbered clips (1.wav, 2.wav, ...) and files that are not
-// readable audio are skipped. `progress(count, name)` runs before each file is
-// stored, count being the files stored so far including this one. Each file is
-// saved on its own, so a failure leaves the earlier ones stored. Throws
+// readable audio are skipped. `progress(examined, imported, name)` runs before
+// each file is stored: `examined` counts the listed files up to this one,
+// `imported` the files stored so far including this one. Each file is saved on
+// its own, so a failure leaves the earlier ones stored. Throws
 // RecordingImportError and DatabaseError.
-using RecordingImportProgress = std::function<void(qint64 count, const QString& name)>;
+using RecordingImportProgress = std::function<void(qint64 examined, qint64 imported, const QString& name)>;
 RecordingImportReport importRecordings(Database& database, const QString& folder,
                                        const RecordingImportProgress& progress = {});
 

@@ -53,8 +53,9 @@ void playExactly(Database& database, const Session& session, MainWindowPort& win
     const std::optional<StoredRecording> stored = fetchStoredRecording(database, reading);
     if (!stored)
         return;
-    putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading + QStringLiteral("】") + stored->characters);
-    playThroughScratchFile(session.folder(), sound, stored->bytes);
+    // A clip that could not be written is not noted as heard.
+    if (playThroughScratchFile(session.folder(), sound, stored->bytes))
+        putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading + QStringLiteral("】") + stored->characters);
 }
 
 void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, const QString& prefix)

@@ -1,6 +1,9 @@
 #include "audio/RecordingImport.h"
+#include "audio/SentenceReader.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+
+#include <QFileInfo>
 
 namespace tessaly::cli {
 
@@ -8,8 +11,12 @@ int importSoundCommand(CliContext& context)
 {
     if (context.arguments().size() > 1)
         throw UsageError{QStringLiteral("import-sound takes at most one folder")};
-    const QString folder = context.arguments().isEmpty() ? context.session().folder().filePath(QStringLiteral("sound"))
-                                                         : context.arguments().first();
+    const QString folder = context.arguments().isEmpty()
+                               ? context.session().folder().filePath(SentenceReader::soundFolderName())
+                               : context.arguments().first();
+    // A mistyped folder must not pass for an empty one.
+    if (!context.arguments().isEmpty() && !QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("no such folder: %1").arg(folder)};
     if (!context.passGate())
         return 1;
     Database database = context.session().openCurrentDatabase();

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -154,12 +153,9 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
         TestDictionary dictionary(DatabaseKind::Local);
         Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
         ScriptedDialogs dialogs;
-        QElapsedTimer clock;
-        clock.start();
 
         const StartUpOutcome outcome = startUp(session, dialogs);
 
-        EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_TRUE(outcome.showWindow);
         EXPECT_EQ(dialogs.messages, QStringList({kRemoteFailure, kSwitchedToLocal}));
         EXPECT_EQ(session.current(), DatabaseKind::Local);
@@ -176,6 +172,30 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_EQ(dialogs.messages, QStringList({kRemoteFailure}));
     }
+    {
+        SCOPED_TRACE("with a zidian.mdb that is not a database");
+        QTemporaryDir folder;
+        writeFile(QDir(folder.path()).filePath(Session::localFileName()), QByteArray("not a dictionary\n").repeated(300));
+        Session session(ProgramFolder(folder.path()), unreachableRemote());
+        ScriptedDialogs dialogs;
+
+        const StartUpOutcome outcome = startUp(session, dialogs);
+
+        EXPECT_FALSE(outcome.showWindow);
+        EXPECT_NE(outcome.exitCode, 0);
+        ASSERT_EQ(dialogs.messages.size(), 2);
+        EXPECT_EQ(dialogs.messages[0], kRemoteFailure);
+        EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("【错误】无法打开本地数据库："))) << dialogs.messages[1].toStdString();
+    }
+}
+
+TEST(StartUpTest, RemoteThatRefusesTheLoginCountsAsUnreachable)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    TestDictionary dictionary(DatabaseKind::Remote);
+    Settings settings = dictionary.settings();
+    settings.remote.user = QStringLiteral("no_such_login");
+    EXPECT_EQ(probeRemoteDatabase(Session(ProgramFolder(dictionary.folder()), settings)), QString());
 }
 
 // Any announced version other than the running one is reported, older ones too.

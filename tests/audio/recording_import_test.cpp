@@ -71,8 +71,8 @@ protected:
     RecordingImportReport runImport()
     {
         Database database = dictionary->open();
-        return importRecordings(database, soundFolder_, [this](qint64 count, const QString& name) {
-            progress_ << importProgressTitle(count, name);
+        return importRecordings(database, soundFolder_, [this](qint64 examined, qint64 imported, const QString& name) {
+            progress_ << QString::number(examined) + QLatin1Char('/') + importProgressTitle(imported, name);
         });
     }
 
@@ -90,6 +90,17 @@ protected:
     QStringList progress_;
 };
 
+TEST(RecordingImportReport, NamesAtMostTenSkippedFiles)
+{
+    RecordingImportReport report;
+    report.listed = 12;
+    for (int i = 1; i <= 12; ++i)
+        report.notAudio << QStringLiteral("junk%1.wav").arg(i);
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件12个，成功处理wav格式图片0个\r\n不是可读的音频，未导入："
+                                            "junk1.wav、junk2.wav、junk3.wav、junk4.wav、junk5.wav、junk6.wav、"
+                                            "junk7.wav、junk8.wav、junk9.wav、junk10.wav 等12个"));
+}
+
 TEST_P(RecordingImportTest, ReplacesTheFirstRowsRecordingAndAddsMissingReadings)
 {
     const QByteArray oldClip = clip(220);
@@ -103,7 +114,7 @@ TEST_P(RecordingImportTest, ReplacesTheFirstRowsRecordingAndAddsMissingReadings)
     const RecordingImportReport report = runImport();
 
     EXPECT_EQ(report.text(), QStringLiteral("共搜索文件2个，成功处理wav格式图片2个"));
-    EXPECT_EQ(progress_, (QStringList{QStringLiteral("1)正在处理:ka5.wav"), QStringLiteral("2)正在处理:xyz9.wav")}));
+    EXPECT_EQ(progress_, (QStringList{QStringLiteral("1/1)正在处理:ka5.wav"), QStringLiteral("2/2)正在处理:xyz9.wav")}));
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].reading, QStringLiteral("ka5"));
@@ -155,9 +166,10 @@ TEST_P(RecordingImportTest, SkipsNumberedClipsAndNamesFilesThatAreNotAudio)
 
     const RecordingImportReport report = runImport();
 
+    EXPECT_EQ(report.summary(), QStringLiteral("共搜索文件5个，成功处理wav格式图片1个"));
     EXPECT_EQ(report.text(), QStringLiteral("共搜索文件5个，成功处理wav格式图片1个\r\n"
                                             "不是可读的音频，未导入：empty.wav、junk.wav"));
-    EXPECT_EQ(progress_, QStringList{QStringLiteral("1)正在处理:ka5.wav")});
+    EXPECT_EQ(progress_, QStringList{QStringLiteral("5/1)正在处理:ka5.wav")});
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].reading, QStringLiteral("ka5"));
@@ -194,7 +206,7 @@ TEST_P(RecordingImportTest, UnreadableFileStopsTheImportThereKeepingEarlierFiles
     Database database = dictionary->open();
 
     // b1.wav vanishes after it was listed.
-    const auto removeNextFile = [this](qint64, const QString& name) {
+    const auto removeNextFile = [this](qint64, qint64, const QString& name) {
         if (name == QStringLiteral("a1.wav"))
             QFile::remove(QDir(soundFolder_).filePath(QStringLiteral("b1.wav")));
     };

@@ -89,10 +89,13 @@ TEST_P(ImportSoundCliTest, WrongPasswordImportsNothing)
     EXPECT_TRUE(storedReadings().isEmpty());
 }
 
-TEST_P(ImportSoundCliTest, MoreThanOneFolderIsAUsageError)
+TEST_P(ImportSoundCliTest, FolderArgumentsThatCannotBeImportedAreUsageErrors)
 {
-    const test::CliResult result = importSound(QStringLiteral("5169470"), {QStringLiteral("a"), QStringLiteral("b")});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(importSound(QStringLiteral("5169470"), {QStringLiteral("a"), QStringLiteral("b")}).exitCode, 2);
+    // A mistyped folder is not reported as an empty one.
+    const test::CliResult missing = importSound(QStringLiteral("5169470"), {QStringLiteral("/no/such/folder")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.out.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ImportSoundCliTest, TESSALY_BOTH_DATABASES, test::kindName);

@@ -12,7 +12,7 @@ int clampedToInt(qint64 value) { return int(std::min<qint64>(value, std::numeric
 } // namespace
 
 ImportProgressDialog::ImportProgressDialog(qint64 fileCount, QWidget* parent)
-    : QProgressDialog(parent)
+    : QProgressDialog(parent), fileCount_(fileCount)
 {
     setWindowTitle(programTitle());
     setWindowModality(Qt::WindowModal);
@@ -21,10 +21,10 @@ ImportProgressDialog::ImportProgressDialog(qint64 fileCount, QWidget* parent)
     setAutoClose(false);
 }
 
-void ImportProgressDialog::showFile(qint64 count, const QString& name)
+void ImportProgressDialog::showFile(qint64 examined, qint64 imported, const QString& name)
 {
-    setLabelText(importProgressTitle(count, name));
-    setValue(clampedToInt(count));
+    setLabelText(importProgressTitle(imported, name) + QStringLiteral("\n%1 / %2").arg(examined).arg(fileCount_));
+    setValue(clampedToInt(examined));
 }
 
 } // namespace tessaly

@@ -12,8 +12,12 @@ class ImportProgressDialog : public QProgressDialog {
 public:
     ImportProgressDialog(qint64 fileCount, QWidget* parent);
 
-    // The file being stored and how many have been stored with it.
-    void showFile(qint64 count, const QString& name);
+
+    // The file being stored: how far through the folder, and how many have been stored with it.
+    void showFile(qint64 examined, qint64 imported, const QString& name);
+
+private:
+    qint64 fileCount_;
 };
 
 } // namespace tessaly

@@ -43,9 +43,6 @@ void AudioCommands::playSlot(int slot)
 
 void AudioCommands::lookUpSyllable()
 {
-    // The syllable button stays off while a sentence is read, as does its menu item.
-    if (reader_.isReading())
-        return;
     try {
         lookUpSelectedSyllable(window_.session(), window_, dialogs_, sound_);
     } catch (const DatabaseError& error) {
@@ -63,12 +60,12 @@ void AudioCommands::importRecordings()
     try {
         Database database = session.openCurrentDatabase();
         const RecordingImportReport report =
-            tessaly::importRecordings(database, folder, [&](qint64 count, const QString& name) {
-                window_.setTitle(importProgressTitle(count, name));
-                progress.showFile(count, name);
+            tessaly::importRecordings(database, folder, [&](qint64 examined, qint64 imported, const QString& name) {
+                window_.setTitle(importProgressTitle(imported, name));
+                progress.showFile(examined, imported, name);
             });
         progress.close();
-        window_.setTitle(report.text());
+        window_.setTitle(report.summary());
         dialogs_.message(report.text());
     } catch (const DatabaseError& error) {
         progress.close();

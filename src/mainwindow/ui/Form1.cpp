@@ -192,10 +192,13 @@ void Form1::setCommonReading()
         showDatabaseError(error);
         return;
     }
-    if (character.isEmpty())
+    if (character.isEmpty()) {
         dialogs_.message(QStringLiteral("【错误】这个读音已不在数据库中，请重新查询"));
-    else
+    } else {
         dialogs_.message(QStringLiteral("常用读音设置成功"));
+        // Show the character whose mark was set, even if another was typed since.
+        text1_->setText(character);
+    }
     lookUpCharacter();
 }
 
@@ -319,7 +322,11 @@ void Form1::setReaderButton(const QString& caption, bool enabled)
     command5_->setEnabled(enabled);
 }
 
-void Form1::setSyllableButtonEnabled(bool enabled) { command1_->setEnabled(enabled); }
+void Form1::setSyllableButtonEnabled(bool enabled)
+{
+    command1_->setEnabled(enabled);
+    findChild<QAction*>(QStringLiteral("lkiuytgfred"))->setEnabled(enabled);
+}
 
 void Form1::showAboutAuthor()
 {

@@ -103,11 +103,11 @@ void Form1::buildControls()
     for (int i = 0; i < kReadingSlotCount; ++i) {
         const int top = 240 + 360 * i;
         option2_[i] = place(new QRadioButton(QStringLiteral("许......"), frame1_),
-                            QStringLiteral("Option2_%1").arg(i), twips(120, top, 3975, 255));
+                            QStringLiteral("Option2(%1)").arg(i), twips(120, top, 3975, 255));
         option2_[i]->hide();
         slotGroup_->addButton(option2_[i], i);
         command8_[i] = place(new QPushButton(QStringLiteral("读音"), frame1_),
-                             QStringLiteral("Command8_%1").arg(i), twips(4320, top, 615, 255));
+                             QStringLiteral("Command8(%1)").arg(i), twips(4320, top, 615, 255));
         command8_[i]->hide();
     }
 
@@ -124,7 +124,14 @@ void Form1::buildControls()
     picture(canvas, "Picture3", QStringLiteral(":/ui/picture3.png"), twips(15600, 3720, 1800, 2085))->hide();
     picture(canvas, "Picture4", QStringLiteral(":/ui/picture4.png"), twips(21240, 3720, 1800, 2085));
 
-    setTabOrder(text1_, text2_);
+    // Text1 comes first in the tab order, the rest in reading order.
+    QWidget* previous = text1_;
+    for (const char* name : {"Command3", "Command7", "Command6", "Command10", "Command11", "Text2", "Command9",
+                             "Command4", "Command2", "Command5", "Command1"}) {
+        QWidget* next = findChild<QWidget*>(QLatin1String(name));
+        setTabOrder(previous, next);
+        previous = next;
+    }
     text1_->setFocus();
 }
 

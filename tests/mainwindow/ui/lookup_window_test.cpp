@@ -244,7 +244,9 @@ TEST_P(LookupWindowTest, CommonReadingIgnoresAnotherCharacterTypedSince)
     EXPECT_EQ(priorities(QStringLiteral("许")), QList<int>({0, 1}));
     EXPECT_EQ(priorities(QStringLiteral("行")), QList<int>({1, 0}));
     EXPECT_EQ(dialogs.messages, QStringList({kCommonSet}));
-    EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("行 → [r1] [常用]"), QStringLiteral("行 → [r2]")}));
+    // The refreshed lookup shows the character whose mark was set.
+    EXPECT_EQ(characterBox->text(), QStringLiteral("许"));
+    EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("许 → [r1]"), QStringLiteral("许 → [r2] [常用]")}));
 }
 
 TEST_P(LookupWindowTest, CommonReadingNeedsAShownSelectedSlot)

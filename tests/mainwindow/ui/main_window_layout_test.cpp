@@ -80,10 +80,10 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         {QStringLiteral("Command7"), QStringLiteral("← 查左边首字 ↓"), twips(6840, 2880, 1815, 375), false, true},
         {QStringLiteral("Text2"), noCaption, twips(8760, 3000, 5895, 4815), false, true},
         {QStringLiteral("Frame1"), QStringLiteral("多音字"), twips(3600, 3360, 5055, 4335), false, true},
-        {QStringLiteral("Option2_0"), QStringLiteral("许......"), twips(120, 240, 3975, 255), true, true},
-        {QStringLiteral("Option2_10"), QStringLiteral("许......"), twips(120, 240 + 3600, 3975, 255), true, true},
-        {QStringLiteral("Command8_0"), QStringLiteral("读音"), twips(4320, 240, 615, 255), true, true},
-        {QStringLiteral("Command8_10"), QStringLiteral("读音"), twips(4320, 240 + 3600, 615, 255), true, true},
+        {QStringLiteral("Option2(0)"), QStringLiteral("许......"), twips(120, 240, 3975, 255), true, true},
+        {QStringLiteral("Option2(10)"), QStringLiteral("许......"), twips(120, 240 + 3600, 3975, 255), true, true},
+        {QStringLiteral("Command8(0)"), QStringLiteral("读音"), twips(4320, 240, 615, 255), true, true},
+        {QStringLiteral("Command8(10)"), QStringLiteral("读音"), twips(4320, 240 + 3600, 615, 255), true, true},
         {QStringLiteral("Command9"), QStringLiteral("↑ 设为常用读音"), twips(3600, 7680, 1695, 375), false, true},
         {QStringLiteral("Command4"), QStringLiteral("粘贴"), twips(8760, 7680, 735, 375), false, true},
         {QStringLiteral("Command2"), QStringLiteral("查询选中的首字"), twips(9480, 7680, 1575, 375), false, true},
@@ -107,8 +107,8 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         EXPECT_EQ(widget->isEnabled(), c.enabled);
     }
     for (int i = 0; i < kReadingSlotCount; ++i) {
-        EXPECT_EQ(window.slotOption(i), control<QRadioButton>(QStringLiteral("Option2_%1").arg(i)));
-        EXPECT_EQ(window.slotPlayButton(i), control<QAbstractButton>(QStringLiteral("Command8_%1").arg(i)));
+        EXPECT_EQ(window.slotOption(i), control<QRadioButton>(QStringLiteral("Option2(%1)").arg(i)));
+        EXPECT_EQ(window.slotPlayButton(i), control<QAbstractButton>(QStringLiteral("Command8(%1)").arg(i)));
         EXPECT_EQ(window.slotOption(i)->parentWidget(), control(QStringLiteral("Frame1")));
     }
 }
