@@ -51,6 +51,9 @@ void readNumbersBefore(std::u32string& text, char32_t mark)
             continue;
         const std::u32string replacement = reading.toStdU32String();
         text.replace(std::size_t(start), std::size_t(digits.size()), replacement);
+        // The reading has a length of its own, so everything from the number on
+        // has moved; the next mark can only stand before the number.
+        markAt = start;
     }
 }
 
@@ -108,6 +111,11 @@ QString normaliseSentence(const QString& text)
     readNumbersBefore(codePoints, U'度');
     readNumbersBefore(codePoints, U'元');
     QString result = QString::fromStdU32String(codePoints);
+    // The older zero-dropping rules (十0万 to 十万, 0十 to 0, ...) are not applied:
+    // they tidied a digit-by-digit spelling that the readings above no longer
+    // produce, and on the digits left to the digit table (codes, decimals,
+    // numbers before other words) they would drop spoken digits: 20万人 would
+    // become 二零人.
 
     // Every find below is one character of the Basic Multilingual Plane (or two
     // of them), so replacing UTF-16 text never touches half a surrogate pair.

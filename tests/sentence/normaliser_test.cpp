@@ -51,6 +51,15 @@ const Case kCases[] = {
     // Digit runs that fill the 15-character scan keep no number: read digit by digit.
     {"scan_window_full_of_digits", u"价123456789012345元", u"价一二三四五六七八九零一二三四五元"},
     {"marks_in_the_text_only", u"度元", u"度元"},
+    // A reading shorter or longer than its digits moves the text after it; the
+    // scan must go on before the number it replaced.
+    {"shorter_reading_then_earlier_mark", u"5度和100000度", u"五度和一十万度"},
+    {"numbers_right_after_marks", u"50000元5元", u"五万元五元"},
+    {"longer_reading_then_earlier_mark", u"3元12元", u"三元一十二元"},
+    // No zero-dropping rules: digits before other words are read one by one, zeros included.
+    {"zero_before_wan_kept", u"20万人", u"二零万人"},
+    {"zero_before_shi_kept", u"10十", u"一零十"},
+    {"zero_before_qian_kept", u"30千米", u"三零千米"},
     // Symbols, digits and measure words.
     {"measure_words", u"3个人，1个桶", u"三个人|壹个桶"},
     {"two_becomes_liang", u"12个人", u"一两个人"},
