@@ -2,6 +2,7 @@
 
 #include "storage/Statements.h"
 
+#include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
 #include <functional>
@@ -11,40 +12,37 @@ namespace tessaly {
 
 namespace {
 
-// Two bound values a row: well below the smallest limit on bound values of
-// either database, yet enough that a sentence of a few hundred distinct
-// characters needs one statement per table.
-constexpr qsizetype kTextsPerStatement = 400;
+// One bound value a row, up to the smaller of the two databases' limits on
+// bound values (32766 for SQLite since 3.32, 65535 for PostgreSQL). No passage
+// a reader selects holds that many distinct characters, so loading takes one
+// statement per table whatever its length; the split only keeps larger texts
+// working.
+constexpr qsizetype kTextsPerStatement = 32766;
 
 // Phrase rules only apply to phrases of this many characters.
 constexpr qsizetype kShortestPhrase = 2;
 constexpr qsizetype kLongestPhrase = 6;
 
-struct PhraseRule {
-    std::u32string character;
-    std::u32string phrase;
-    QVariant reading;
-};
-
 // Runs a sentence-loading statement for `texts`, in as few statements as the
 // limit on bound values allows, and hands each row to `visit` with the text it
-// answers.
+// answers (the row's first column gives it back as bound).
 void lookUpAll(Database& database, const char* statement, const QStringList& texts,
                const std::function<void(const QString& text, const QSqlRecord& row)>& visit)
 {
     for (qsizetype first = 0; first < texts.size(); first += kTextsPerStatement) {
         const QStringList chunk = texts.mid(first, kTextsPerStatement);
+        const QSet<QString> asked(chunk.cbegin(), chunk.cend());
         QStringList rows;
         QVariantList params;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
+        for (const QString& text : chunk) {
             rows << QLatin1String(sql::kSentenceLookupRow);
-            params << i << chunk[i];
+            params << text;
         }
         const QString sqlText = QLatin1String(statement).arg(rows.join(QStringLiteral(", ")));
         database.forEach(sqlText, params, [&](const QSqlRecord& row) {
-            const qsizetype index = row.value(0).toLongLong();
-            if (index >= 0 && index < chunk.size())
-                visit(chunk[index], row);
+            const QString text = row.value(0).toString();
+            if (asked.contains(text))
+                visit(text, row);
         });
     }
 }
@@ -67,40 +65,58 @@ bool phraseFits(const PhraseRule& rule, const std::u32string& text, qsizetype po
 
 } // namespace
 
-QList<ChosenReading> chooseReadings(Database& database, const QString& text)
+QStringList distinctCharacters(const QString& text)
 {
-    const std::u32string codePoints = text.toStdU32String();
-    QStringList characters;
-    for (char32_t c : codePoints)
-        characters << QString::fromStdU32String(std::u32string(1, c));
-    QStringList distinct = characters;
+    QStringList distinct;
+    for (char32_t c : text.toStdU32String())
+        distinct << QString::fromStdU32String(std::u32string(1, c));
     distinct.removeDuplicates();
+    return distinct;
+}
 
+QHash<QString, QString> loadPreferredReadings(Database& database, const QStringList& characters)
+{
     QHash<QString, QString> preferred;
-    lookUpAll(database, sql::kPreferredReadingsOfCharacters, distinct,
+    lookUpAll(database, sql::kPreferredReadingsOfCharacters, characters,
               [&](const QString& character, const QSqlRecord& row) {
                   if (!row.isNull(1))
                       preferred.insert(character, row.value(1).toString());
               });
+    return preferred;
+}
+
+QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStringList& characters)
+{
     QHash<QString, QList<PhraseRule>> rules;
-    lookUpAll(database, sql::kPhraseRulesOfCharacters, distinct,
+    lookUpAll(database, sql::kPhraseRulesOfCharacters, characters,
               [&](const QString& character, const QSqlRecord& row) {
                   rules[character].append({row.value(1).toString().toStdU32String(),
                                            row.value(2).toString().toStdU32String(), row.value(3)});
               });
+    return rules;
+}
 
+QList<ChosenReading> chooseReadings(const QString& text, const ReadingSources& sources)
+{
+    const std::u32string codePoints = text.toStdU32String();
     QList<ChosenReading> chosen;
-    chosen.reserve(characters.size());
-    for (qsizetype position = 0; position < characters.size(); ++position) {
-        const QString& character = characters[position];
-        QString key = preferred.value(character, placeholderReading());
-        for (const PhraseRule& rule : rules.value(character)) {
+    chosen.reserve(qsizetype(codePoints.size()));
+    for (qsizetype position = 0; position < qsizetype(codePoints.size()); ++position) {
+        const QString character = QString::fromStdU32String(std::u32string(1, codePoints[std::size_t(position)]));
+        QString key = sources.preferred.value(character, placeholderReading());
+        for (const PhraseRule& rule : sources.phraseRules.value(character)) {
             if (!rule.reading.isNull() && phraseFits(rule, codePoints, position))
                 key = rule.reading.toString();
         }
         chosen.append({character, key});
     }
     return chosen;
+}
+
+QList<ChosenReading> chooseReadings(Database& database, const QString& text)
+{
+    const QStringList characters = distinctCharacters(text);
+    return chooseReadings(text, {loadPreferredReadings(database, characters), loadPhraseRules(database, characters)});
 }
 
 QHash<QString, QByteArray> loadRecordings(Database& database, const QStringList& keys)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <string>
 
 namespace tessaly {
 
@@ -21,11 +23,38 @@ struct ChosenReading {
     friend bool operator==(const ChosenReading&, const ChosenReading&) = default;
 };
 
+// A phrase rule of zidian3: `character` takes `reading` where it stands in
+// `phrase` at its first place there. Texts are in code points.
+struct PhraseRule {
+    std::u32string character;
+    std::u32string phrase;
+    QVariant reading; // null: the rule leaves the key as it was
+};
+
+// What the readings of a sentence are chosen from, per distinct character.
+// Either part may be empty (a loading step that failed): the characters then
+// keep the placeholder, or no phrase rule applies.
+struct ReadingSources {
+    QHash<QString, QString> preferred;              // characters with a preferred reading
+    QHash<QString, QList<PhraseRule>> phraseRules;  // in id order
+};
+
+// The distinct characters (code points) of a text, in order of first appearance.
+QStringList distinctCharacters(const QString& text);
+
+// The two loading steps. Each serves all the given characters in one statement
+// for any passage a reader selects, so loading does not grow with the text.
+// Both throw DatabaseError.
+// The preferred reading is that of the entry with the highest yx, then the
+// lowest id; a character whose preferred entry has no reading is absent.
+QHash<QString, QString> loadPreferredReadings(Database& database, const QStringList& characters);
+QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStringList& characters);
+
 // Chooses the reading of every character of a normalised sentence: the
-// character's preferred reading (highest yx, then lowest id), unless a phrase
-// rule of zidian3 fits the text around it, the last fitting rule in id order
-// winning. Loads every distinct character at once, in a few statements that do
-// not grow with the sentence. Throws DatabaseError.
+// character's preferred reading, unless a phrase rule fits the text around it,
+// the last fitting rule in id order winning; the placeholder without either.
+QList<ChosenReading> chooseReadings(const QString& text, const ReadingSources& sources);
+// The same, loading the sources first. Throws DatabaseError.
 QList<ChosenReading> chooseReadings(Database& database, const QString& text);
 
 // The recording of each distinct reading: the du of its first zidian2 row (lowest

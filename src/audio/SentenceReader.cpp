@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace tessaly {
 
@@ -16,6 +17,16 @@ namespace {
 
 // Longer selections are read only after the user confirms.
 constexpr qsizetype kLongestUnconfirmedSelection = 20;
+
+// Runs one loading step; a database failure leaves its result as it was.
+template <typename Step>
+void skippingFailure(Step step)
+{
+    try {
+        step();
+    } catch (const DatabaseError&) {
+    }
+}
 
 bool writeClip(const QString& path, const QByteArray& bytes)
 {
@@ -30,6 +41,8 @@ SentenceReader::SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOu
     : QObject(parent), window_(window), dialogs_(dialogs), sound_(sound), session_(session)
 {
     timer_.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the next clip must not start before the gap is over.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &SentenceReader::playNextClip);
 }
 
@@ -68,35 +81,44 @@ void SentenceReader::click()
 
 bool SentenceReader::loadClips(const QString& text)
 {
+    std::optional<Database> database;
     try {
-        Database database = session_.openCurrentDatabase();
-        loadedClips_ = 0;
-        reading_ = true;
-        window_.setReaderButton(stopCaption(), true);
-        window_.setSyllableButtonEnabled(false);
-
-        const QList<ChosenReading> chosen = chooseReadings(database, text);
-        QStringList keys;
-        for (const ChosenReading& reading : chosen)
-            keys << reading.key;
-        const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
-
-        const QDir folder(soundFolder());
-        for (const ChosenReading& reading : chosen) {
-            const QString loading = QStringLiteral("正在载入字音:") + reading.character;
-            window_.setTitle(loading);
-            window_.setTitle(loading + QLatin1Char(' ') + reading.key);
-            const auto recording = recordings.constFind(reading.key);
-            if (recording != recordings.cend()
-                && writeClip(folder.filePath(clipFileName(loadedClips_ + 1)), *recording))
-                ++loadedClips_;
-        }
-        return true;
+        database.emplace(session_.openCurrentDatabase());
     } catch (const DatabaseError& error) {
         dialogs_.message(QStringLiteral("【错误】无法载入字音：") + error.message());
-        finish();
         return false;
     }
+    loadedClips_ = 0;
+    reading_ = true;
+    window_.setReaderButton(stopCaption(), true);
+    window_.setSyllableButtonEnabled(false);
+
+    // Once connected, a failing step is skipped on its own and the reading goes
+    // on with what the other steps loaded: a sentence is still heard, in part,
+    // from a dictionary with a damaged table.
+    const QStringList characters = distinctCharacters(text);
+    ReadingSources sources;
+    skippingFailure([&] { sources.preferred = loadPreferredReadings(*database, characters); });
+    skippingFailure([&] { sources.phraseRules = loadPhraseRules(*database, characters); });
+    const QList<ChosenReading> chosen = chooseReadings(text, sources);
+    QStringList keys;
+    for (const ChosenReading& reading : chosen)
+        keys << reading.key;
+    QHash<QString, QByteArray> recordings;
+    skippingFailure([&] { recordings = loadRecordings(*database, keys); });
+
+    const QDir folder(soundFolder());
+    for (const ChosenReading& reading : chosen) {
+        const QString loading = QStringLiteral("正在载入字音:") + reading.character;
+        window_.setTitle(loading);
+        window_.setTitle(loading + QLatin1Char(' ') + reading.key);
+        // A clip that cannot be written is left out, so the numbers stay without gaps.
+        const auto recording = recordings.constFind(reading.key);
+        if (recording != recordings.cend()
+            && writeClip(folder.filePath(clipFileName(loadedClips_ + 1)), *recording))
+            ++loadedClips_;
+    }
+    return true;
 }
 
 void SentenceReader::playNextClip()

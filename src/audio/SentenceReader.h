@@ -49,7 +49,8 @@ signals:
 
 private:
     QString soundFolder() const;
-    // Loads the clips of `text`; false, with the error shown, when the database fails.
+    // Loads the clips of `text`; false, with the error shown, when the database
+    // cannot be opened. Once it is open, a failing step is skipped silently.
     bool loadClips(const QString& text);
     void playNextClip();
     void finish();

@@ -72,21 +72,21 @@ inline constexpr auto kInsertConfig =
     "insert into config (ver, qinjin, slee) values (?, ?, ?) returning id";
 
 // Sentence loading: each statement serves every distinct character (or reading)
-// of a sentence at once, so loading costs the same few statements however long
+// of a sentence at once, so loading costs one statement per table however long
 // the sentence is. "%1" stands for copies of kSentenceLookupRow joined by ", ":
-// one row of two bound values per character, its position in the list and the
-// character. citext is the case-blind text type of the remote database; the
-// local file reads that type name as plain text and compares by the column's
-// own NOCASE collation.
-inline constexpr auto kSentenceLookupRow = "(cast(? as integer), cast(? as citext))";
+// one row of one bound value per character, and each answer row starts with
+// that character. citext is the case-blind text type of the remote database;
+// the local file reads that type name as plain text and compares by the
+// column's own NOCASE collation.
+inline constexpr auto kSentenceLookupRow = "(cast(? as citext))";
 inline constexpr auto kPreferredReadingsOfCharacters =
-    "select v.column1, (select pinyin from zidian1 where xin=v.column2 "
+    "select v.column1, (select pinyin from zidian1 where xin=v.column1 "
     "order by yx desc nulls last, id limit 1) from (values %1) as v";
 inline constexpr auto kPhraseRulesOfCharacters =
     "select v.column1, z.xin, z.ci, z.yin from (values %1) as v "
-    "join zidian3 z on z.xin=v.column2 order by z.id";
+    "join zidian3 z on z.xin=v.column1 order by z.id";
 inline constexpr auto kRecordingsOfReadings =
-    "select v.column1, (select du from zidian2 where yin=v.column2 order by id limit 1) "
+    "select v.column1, (select du from zidian2 where yin=v.column1 order by id limit 1) "
     "from (values %1) as v";
 
 // Bulk writes to the local file: one transaction syncs the disk once instead of once per row.

@@ -105,21 +105,79 @@ TEST_P(ReadingChoiceTest, GivesEachCodePointWithItsReading)
 
 TEST_P(ReadingChoiceTest, LoadsInTheSameNumberOfStatementsForAnyLength)
 {
-    QString shortText = s(u"好中");
+    // Statements run to choose the readings of `text` and load the recordings of `keys`.
+    const auto statementsToLoad = [&](const QString& text, const QStringList& keys) {
+        const qint64 before = db->statementCount();
+        chooseReadings(*db, text);
+        loadRecordings(*db, keys);
+        return db->statementCount() - before;
+    };
+    // 2000 distinct characters from 一 on (中 and 人 among them), then a phrase at the end,
+    // and 2000 distinct readings, the last one with a recording.
     QString longText;
-    for (char32_t c = U'一'; c < U'一' + 600; ++c)
-        longText += QString::fromStdU32String(std::u32string(1, c));
+    QStringList expected;
+    QStringList manyKeys;
+    for (char32_t c = U'一'; c < U'一' + 2000; ++c) {
+        const QString character = QString::fromStdU32String(std::u32string(1, c));
+        longText += character;
+        expected << (character == s(u"中") ? "zung1" : character == s(u"人") ? "jan4" : "ccc1");
+        manyKeys << QStringLiteral("k%1").arg(manyKeys.size());
+    }
     longText += s(u"去银行");
+    expected << "ccc1" << "ngan4" << "hong4";
+    test::addRecording(*db, manyKeys.last(), QByteArray("last"));
 
-    const qint64 before = db->statementCount();
-    chooseReadings(*db, shortText);
-    const qint64 forShort = db->statementCount() - before;
-    chooseReadings(*db, longText);
-    const qint64 forLong = db->statementCount() - before - forShort;
-    EXPECT_LE(forShort, 2);
-    // 600 distinct characters exceed one statement's share of bound values; still a small fixed count.
-    EXPECT_LE(forLong, 4);
-    EXPECT_EQ(keysOf(longText).last(), QStringLiteral("hong4"));
+    const qint64 forShort = statementsToLoad(s(u"好中"), {"hau3", "zung1"});
+    const qint64 forLong = statementsToLoad(longText, manyKeys);
+    EXPECT_EQ(forLong, forShort);
+    EXPECT_LE(forShort, 3);
+    // Every answer of the long statements goes back to its own character.
+    EXPECT_EQ(keysOf(longText), expected);
+    const QHash<QString, QByteArray> recordings = loadRecordings(*db, manyKeys);
+    EXPECT_EQ(recordings.size(), 1);
+    EXPECT_EQ(recordings.value(manyKeys.last()), QByteArray("last"));
+}
+
+TEST_P(ReadingChoiceTest, ChoosesByIdNotByTheOrderRowsWereStored)
+{
+    // Every pair is stored higher id first, so a database that returns rows in
+    // storage order would give the other answer without the id order.
+    const auto insert = [&](const char* statement, const QVariantList& values) {
+        db->execute(QString::fromLatin1(statement), values);
+    };
+    const char* entry = "insert into zidian1 (id, xin, pinyin, yx) values (?, ?, ?, ?)";
+    insert(entry, {1002, s(u"为"), "wai6", 2});
+    insert(entry, {1001, s(u"为"), "wai4", 2});
+    const char* rule = "insert into zidian3 (id, xin, ci, yin) values (?, ?, ?, ?)";
+    insert(rule, {1002, s(u"为"), s(u"因为"), "wai2"});
+    insert(rule, {1001, s(u"为"), s(u"因为"), "wai9"});
+    const char* recording = "insert into zidian2 (id, yin, du) values (?, ?, ?)";
+    insert(recording, {1002, "wai4", QByteArray("higher id")});
+    insert(recording, {1001, "wai4", QByteArray("lowest id")});
+
+    EXPECT_EQ(keysOf(s(u"为")), QStringList{"wai4"}) << "equal yx: the lowest id";
+    EXPECT_EQ(keysOf(s(u"因为")), QStringList({"ccc1", "wai2"})) << "the last fitting rule in id order";
+    EXPECT_EQ(loadRecordings(*db, {"wai4"}).value("wai4"), QByteArray("lowest id"));
+}
+
+TEST_P(ReadingChoiceTest, ChoosesFromWhatTheStepsLoaded)
+{
+    // A loading step that failed leaves its part empty.
+    const QString text = s(u"去银行");
+    const QStringList characters = distinctCharacters(text);
+    EXPECT_EQ(characters, QStringList({s(u"去"), s(u"银"), s(u"行")}));
+    const ReadingSources full{loadPreferredReadings(*db, characters), loadPhraseRules(*db, characters)};
+
+    const auto keys = [&](const ReadingSources& sources) {
+        QStringList keys;
+        for (const ChosenReading& chosen : chooseReadings(text, sources))
+            keys << chosen.key;
+        return keys;
+    };
+    EXPECT_EQ(keys(full), QStringList({"ccc1", "ngan4", "hong4"}));
+    EXPECT_EQ(keys({full.preferred, {}}), QStringList({"ccc1", "ngan4", "hang4"}));
+    EXPECT_EQ(keys({{}, full.phraseRules}), QStringList({"ccc1", "ccc1", "hong4"}));
+    EXPECT_EQ(keys({}), QStringList({"ccc1", "ccc1", "ccc1"}));
 }
 
 TEST_P(ReadingChoiceTest, LoadsTheFirstRecordingOfEachReading)

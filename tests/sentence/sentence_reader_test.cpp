@@ -5,6 +5,7 @@
 #include "support/FakeMainWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -96,6 +97,29 @@ TEST_P(SentenceReaderTest, WritesNumberedClipsAndPlaysThemAGapApart)
     EXPECT_EQ(window.title(), QStringLiteral("载入完成 正在朗读..."));
 }
 
+TEST_P(SentenceReaderTest, ClipsStartInOrderAtLeastTheGapApart)
+{
+    window.selection = QStringLiteral("好人好");
+    QElapsedTimer clock;
+    QList<int> numbers;
+    QList<qint64> startedAt; // nanoseconds
+    QObject::connect(reader.get(), &SentenceReader::clipStarted, [&](int number) {
+        numbers << number;
+        startedAt << clock.nsecsElapsed();
+    });
+    QSignalSpy finished(reader.get(), &SentenceReader::finished);
+    clock.start();
+    reader->click();
+    ASSERT_TRUE(finished.wait(5000));
+
+    EXPECT_EQ(numbers, QList<int>({1, 2, 3}));
+    ASSERT_EQ(startedAt.size(), 3);
+    // Only a lower bound: a busy machine may start a clip late, never early.
+    const qint64 gap = qint64(reader->clipGap()) * 1000 * 1000;
+    for (qsizetype i = 1; i < startedAt.size(); ++i)
+        EXPECT_GE(startedAt[i] - startedAt[i - 1], gap) << "clip " << numbers[i];
+}
+
 TEST_P(SentenceReaderTest, ReadingWithoutRecordingGetsNoClipAndNoStaleFileIsPlayed)
 {
     test::writeFile(clipPath(1), "stale 1");
@@ -145,6 +169,56 @@ TEST_P(SentenceReaderTest, StopAfterTheSecondClipPlaysNoThird)
     readAloud(QStringLiteral("人"));
     EXPECT_FALSE(reader->stopRequested());
     EXPECT_EQ(sound.played.size(), 3);
+}
+
+TEST_P(SentenceReaderTest, AFailingLoadingStepIsSkippedWithoutAMessage)
+{
+    const auto breakTable = [&](const char* table) {
+        Database database = dictionary->open();
+        database.execute(QStringLiteral("drop table %1").arg(QLatin1String(table)));
+    };
+    const auto readAgain = [&] {
+        sound.played.clear();
+        window.titles.clear();
+        readAloud(QStringLiteral("好人"));
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+        EXPECT_EQ(window.title(), QStringLiteral("载入完成 正在朗读..."));
+    };
+    {
+        Database database = dictionary->open();
+        test::addPhraseRule(database, QStringLiteral("好"), QStringLiteral("好人"), QStringLiteral("hou3"));
+        test::addRecording(database, QStringLiteral("hou3"), QByteArray("clip of hou3"));
+        test::addRecording(database, QStringLiteral("ccc1"), QByteArray("pause"));
+    }
+    readAloud(QStringLiteral("好人"));
+    ASSERT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou3", "sound/2.wav=clip of jan4"}));
+
+    // No phrase rules: the preferred readings.
+    breakTable("zidian3");
+    readAgain();
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
+
+    // No readings either: every character keeps the placeholder.
+    breakTable("zidian1");
+    readAgain();
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=pause", "sound/2.wav=pause"}));
+    EXPECT_TRUE(window.titles.contains(QStringLiteral("正在载入字音:好 ccc1")));
+
+    // No recordings: nothing to play.
+    breakTable("zidian2");
+    readAgain();
+    EXPECT_TRUE(sound.played.isEmpty());
+    EXPECT_EQ(reader->loadedClips(), 0);
+}
+
+TEST_P(SentenceReaderTest, ClipThatCannotBeWrittenIsLeftOut)
+{
+    // A folder in the place of 2.wav: the first clip is written, the others cannot be.
+    ASSERT_TRUE(QDir(dictionary->folder()).mkpath(QStringLiteral("sound/2.wav")));
+    readAloud(QStringLiteral("好人好"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(reader->loadedClips(), 1);
+    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2"}));
 }
 
 TEST_P(SentenceReaderTest, LongSelectionAsksFirst)
