@@ -89,6 +89,31 @@ TEST_F(AudioCommandsTest, ReaderButtonReadsTheSelectionAndReturnsToIdle)
     EXPECT_TRUE(button("Command1")->isEnabled());
 }
 
+TEST_F(AudioCommandsTest, ReaderMenuItemStartsAndThenStopsTheReading)
+{
+    selectInPane(QStringLiteral("许许许"));
+    QAction* menuItem = window.findChild<QAction*>(QStringLiteral("uikrthrhrh"));
+    ASSERT_NE(menuItem, nullptr);
+    QSignalSpy finished(&commands->reader(), &SentenceReader::finished);
+
+    menuItem->trigger();
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
+    EXPECT_TRUE(button("Command5")->isEnabled());
+    EXPECT_FALSE(button("Command1")->isEnabled());
+    EXPECT_EQ(sound.played.size(), 1);
+
+    // While reading, the same item asks to stop: the clips after the first are not played.
+    menuItem->trigger();
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
+    EXPECT_FALSE(button("Command5")->isEnabled());
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(sound.played.size(), 1);
+    EXPECT_EQ(commands->reader().loadedClips(), 3);
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("选中的整句朗读"));
+    EXPECT_TRUE(button("Command5")->isEnabled());
+    EXPECT_TRUE(button("Command1")->isEnabled());
+}
+
 TEST_F(AudioCommandsTest, ImportMenuItemPassesTheGateAndReports)
 {
     writeFile(QDir(dictionary.folder()).filePath(QStringLiteral("sound/ka5.wav")), toneWav());
