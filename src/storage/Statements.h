@@ -9,7 +9,6 @@ namespace tessaly::sql {
 
 // zidian1: character entries, one row per character and reading.
 inline constexpr auto kEntriesOfCharacter = "select * from zidian1 where xin=? order by id";
-inline constexpr auto kEntriesOfCharacterUnordered = "select * from zidian1 where xin=?";
 inline constexpr auto kAllEntries = "select * from zidian1 order by id";
 inline constexpr auto kAllEntryIds = "select id, xin from zidian1 order by id";
 inline constexpr auto kEntryById = "select * from zidian1 where id=?";
@@ -23,7 +22,6 @@ inline constexpr auto kDuplicateEntries =
     "select * from zidian1 where pinyin=? and xin=? and id <> ? order by id";
 inline constexpr auto kDeleteEntry = "delete from zidian1 where id=?";
 inline constexpr auto kCountEntries = "select count(*) from zidian1";
-inline constexpr auto kSetPriorityOfEntry = "update zidian1 set yx=? where id=?";
 inline constexpr auto kSetPriorityOfCharacter =
     "update zidian1 set yx=case when id=? then 1 else 0 end where xin=?";
 inline constexpr auto kInsertEntry =
@@ -34,12 +32,9 @@ inline constexpr auto kClearAllPriorities = "update zidian1 set yx=0";
 
 // zidian2: readings with their recordings.
 inline constexpr auto kReadingRow = "select * from zidian2 where yin=? order by id";
-inline constexpr auto kRecordingOfReading = "select id, du from zidian2 where yin=? order by id limit 1";
 inline constexpr auto kFirstIdOfReading = "select id from zidian2 where yin=? order by id limit 1";
 inline constexpr auto kFirstRowOfReading =
     "select id, yin, xin, du from zidian2 where yin=? order by id limit 1";
-inline constexpr auto kReadingsWithPrefix =
-    "select * from zidian2 where yin like ? escape '\\' order by id";
 inline constexpr auto kReadingNamesWithPrefix =
     "select yin from zidian2 where yin like ? escape '\\' order by id";
 inline constexpr auto kAllReadings = "select * from zidian2 order by id";

@@ -35,7 +35,7 @@ TEST_P(DatabaseTest, RecordingsRoundTripByteForByte)
                                     {QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>())});
 
     const auto fetch = [&](const char* reading) {
-        const auto rows = db.rows(QLatin1String(sql::kRecordingOfReading), {QString::fromLatin1(reading)});
+        const auto rows = db.rows(QLatin1String(sql::kFirstRowOfReading), {QString::fromLatin1(reading)});
         EXPECT_EQ(rows.size(), 1u);
         return rows.front();
     };
