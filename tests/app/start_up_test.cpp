@@ -63,22 +63,28 @@ TEST(StartUpTest, MarkerFileStartsOnTheLocalFileWithoutProbing)
     EXPECT_EQ(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))->toPlainText(), QStringLiteral("情景用法"));
 }
 
-// With the marker file nothing is tested first, so a local file that cannot be
-// used ends the run with a message instead of a window.
-TEST(StartUpTest, MarkerFileWithAnUnusableLocalFileEndsTheProgram)
+// A local file that cannot be used ends the run with a message instead of a
+// window: with the marker file nothing is tested first; without it, the file
+// is the fall-back after the server failed.
+TEST(StartUpTest, AnUnusableLocalFileEndsTheProgram)
 {
+    const QByteArray notADatabase = QByteArray("this is a text file, not a dictionary\n").repeated(200);
     struct Case {
         const char* name;
+        bool marker;
         QByteArray fileContent; // empty: no file at all
+        QStringList messagesBefore;
     };
     const Case cases[] = {
-        {"missing file", {}},
-        {"not a database", QByteArray("this is a text file, not a dictionary\n").repeated(200)},
+        {"marker, missing file", true, {}, {}},
+        {"marker, not a database", true, notADatabase, {}},
+        {"fall-back, not a database", false, notADatabase, {kRemoteFailure}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        writeMarker(folder.path());
+        if (c.marker)
+            writeMarker(folder.path());
         if (!c.fileContent.isEmpty())
             writeFile(QDir(folder.path()).filePath(Session::localFileName()), c.fileContent);
         Session session(ProgramFolder(folder.path()), unreachableRemote());
@@ -88,8 +94,9 @@ TEST(StartUpTest, MarkerFileWithAnUnusableLocalFileEndsTheProgram)
 
         EXPECT_FALSE(outcome.showWindow);
         EXPECT_NE(outcome.exitCode, 0);
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("【错误】无法打开本地数据库："))) << dialogs.messages[0].toStdString();
+        ASSERT_EQ(dialogs.messages.size(), c.messagesBefore.size() + 1);
+        EXPECT_EQ(dialogs.messages.mid(0, c.messagesBefore.size()), c.messagesBefore);
+        EXPECT_TRUE(dialogs.messages.last().startsWith(QStringLiteral("【错误】无法打开本地数据库："))) << dialogs.messages.last().toStdString();
     }
 }
 
@@ -171,21 +178,6 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
         EXPECT_FALSE(outcome.showWindow);
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_EQ(dialogs.messages, QStringList({kRemoteFailure}));
-    }
-    {
-        SCOPED_TRACE("with a zidian.mdb that is not a database");
-        QTemporaryDir folder;
-        writeFile(QDir(folder.path()).filePath(Session::localFileName()), QByteArray("not a dictionary\n").repeated(300));
-        Session session(ProgramFolder(folder.path()), unreachableRemote());
-        ScriptedDialogs dialogs;
-
-        const StartUpOutcome outcome = startUp(session, dialogs);
-
-        EXPECT_FALSE(outcome.showWindow);
-        EXPECT_NE(outcome.exitCode, 0);
-        ASSERT_EQ(dialogs.messages.size(), 2);
-        EXPECT_EQ(dialogs.messages[0], kRemoteFailure);
-        EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("【错误】无法打开本地数据库："))) << dialogs.messages[1].toStdString();
     }
 }
 
