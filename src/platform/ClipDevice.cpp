@@ -66,8 +66,10 @@ bool ClipDevice::haveFrame(qint64 index)
         if (sourceEnded_)
             return false;
         const int channels = stream_->channels();
-        // Frames before the current output position are never needed again.
-        const qint64 keepFrom = std::max(windowStart_, qint64(double(nextOutput_) * step_));
+        // Frames before the current output position are never needed again;
+        // when the output runs ahead of what was decoded, the whole window goes.
+        const qint64 keepFrom =
+            std::min(windowEnd(), std::max(windowStart_, qint64(double(nextOutput_) * step_)));
         window_.erase(window_.begin(), window_.begin() + (keepFrom - windowStart_) * channels);
         windowStart_ = keepFrom;
         const std::size_t held = window_.size();

@@ -104,6 +104,14 @@ TEST(ToDeviceFormat, ResamplesToTheDeviceRate)
         samplesOf<float>(toDeviceFormat(audio, audioFormat(4000, 1, QAudioFormat::Float)));
     EXPECT_EQ(halved, (std::vector<float>{0.0f, 1.0f}));
 
+    // Well below the clip's rate every sixth frame is taken, across many decoding windows.
+    const std::vector<float> tone = test::sineTone(48000, 1, 1.0, 440);
+    const std::vector<float> sixth =
+        samplesOf<float>(toDeviceFormat(clip(48000, 1, tone), audioFormat(8000, 1, QAudioFormat::Float)));
+    ASSERT_EQ(sixth.size(), 8000u);
+    for (std::size_t i = 0; i < sixth.size(); i += 997)
+        EXPECT_FLOAT_EQ(sixth[i], tone[i * 6]) << i;
+
     // One second of a clip stays one second long at any device rate.
     const DecodedAudio second = clip(22050, 2, test::sineTone(22050, 2, 1.0, 440));
     EXPECT_EQ(toDeviceFormat(second, audioFormat(48000, 2, QAudioFormat::Int16)).size(), 48000 * 2 * 2);
