@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql
   libsndfile1-dev
   postgresql postgresql-contrib
   xvfb xauth pulseaudio pulseaudio-utils
-  fonts-wqy-microhei espeak-ng sox
+  fonts-wqy-microhei espeak-ng
 )
 
 missing=()

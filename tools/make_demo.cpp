@@ -5,6 +5,7 @@
 #include "DemoData.h"
 #include "SynthesisedClip.h"
 
+#include "audio/ReadingChoice.h"
 #include "storage/Schema.h"
 #include "storage/Statements.h"
 
@@ -20,9 +21,6 @@ using namespace tessaly;
 using namespace tessaly::demo;
 
 namespace {
-
-// The reading the sentence reader plays for a character without one.
-const QString kPlaceholderReading = QStringLiteral("ccc1");
 
 struct Reading {
     QString reading;
@@ -88,7 +86,7 @@ void build(const QDir& data, const QDir& sounds, const QString& databaseFile, QT
                         {r.reading, recordingOf(sounds, r.reading), r.characters.join(QLatin1Char('|')),
                          QVariant(QMetaType::fromType<QString>())});
     }
-    database.insert(QLatin1String(sql::kInsertRecording), {kPlaceholderReading, pauseClip()});
+    database.insert(QLatin1String(sql::kInsertRecording), {placeholderReading(), pauseClip()});
 
     const QString scenario = scenarioText(data);
     const std::vector<QSqlRecord> config = database.rows(QLatin1String(sql::kFirstConfigRow));

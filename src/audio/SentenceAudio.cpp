@@ -1,70 +1,68 @@
 #include "audio/SentenceAudio.h"
 
-#include <QFile>
+#include "audio/WavEncoder.h"
+#include "audio/WavStream.h"
+#include "platform/ClipDevice.h"
+
+#include <QSaveFile>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tessaly {
 
 namespace {
 
-std::vector<float> downmixed(const DecodedAudio& audio)
+// One clip as mono samples at `rate`, converted the way a sound device is fed.
+std::vector<float> monoAt(const QByteArray& clip, int rate)
 {
-    std::vector<float> mono(std::size_t(audio.frames()));
-    for (std::size_t frame = 0; frame < mono.size(); ++frame) {
-        float sum = 0;
-        for (int channel = 0; channel < audio.channels; ++channel)
-            sum += audio.samples[frame * std::size_t(audio.channels) + std::size_t(channel)];
-        mono[frame] = sum / float(audio.channels);
-    }
-    return mono;
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Float);
+    ClipDevice device(WavStream::open(clip), format);
+    device.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    for (QByteArray piece = device.read(1 << 16); !piece.isEmpty(); piece = device.read(1 << 16))
+        bytes += piece;
+    std::vector<float> samples(std::size_t(bytes.size()) / sizeof(float));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+    return samples;
 }
 
-// Linear interpolation is plenty for speech clips recorded at nearby rates.
-std::vector<float> resampled(const std::vector<float>& samples, int fromRate, int toRate)
+// The rate of the first clip that holds any sound.
+int firstClipRate(const QList<QByteArray>& clips)
 {
-    if (fromRate == toRate || samples.empty())
-        return samples;
-    const auto frames = std::size_t(std::llround(double(samples.size()) * toRate / fromRate));
-    std::vector<float> result(frames);
-    const double step = double(fromRate) / toRate;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double source = double(i) * step;
-        const auto before = std::min(std::size_t(source), samples.size() - 1);
-        const std::size_t after = std::min(before + 1, samples.size() - 1);
-        const auto weight = float(source - double(before));
-        result[i] = samples[before] * (1.0f - weight) + samples[after] * weight;
+    for (const QByteArray& clip : clips) {
+        const std::unique_ptr<WavStream> stream = WavStream::open(clip);
+        if (!stream)
+            continue;
+        std::vector<float> frame(std::size_t(stream->channels()));
+        if (stream->read(frame.data(), 1) > 0)
+            return stream->sampleRate();
     }
-    return result;
+    return 0;
 }
 
 } // namespace
 
 DecodedAudio mixSentence(const QList<QByteArray>& clips, int gapMs)
 {
-    std::vector<std::optional<DecodedAudio>> decoded;
-    decoded.reserve(std::size_t(clips.size()));
-    for (const QByteArray& clip : clips)
-        decoded.push_back(decodeWav(clip));
-    const auto first = std::find_if(decoded.begin(), decoded.end(),
-                                    [](const auto& clip) { return clip && clip->frames() > 0; });
     DecodedAudio mix;
-    if (first == decoded.end())
+    mix.sampleRate = firstClipRate(clips);
+    if (mix.sampleRate == 0)
         return mix;
-    mix.sampleRate = (*first)->sampleRate;
     mix.channels = 1;
 
-    const auto startOf = [&](std::size_t index) {
+    const auto startOf = [&](qsizetype index) {
         return std::size_t(std::llround(double(index) * std::max(0, gapMs) * mix.sampleRate / 1000.0));
     };
-    for (std::size_t index = 0; index < decoded.size(); ++index) {
+    for (qsizetype index = 0; index < clips.size(); ++index) {
         const std::size_t start = startOf(index);
-        std::vector<float> samples;
-        if (decoded[index] && decoded[index]->channels > 0)
-            samples = resampled(downmixed(*decoded[index]), decoded[index]->sampleRate, mix.sampleRate);
-        const bool last = index + 1 == decoded.size();
+        const std::vector<float> samples = monoAt(clips[index], mix.sampleRate);
+        const bool last = index + 1 == clips.size();
         const std::size_t length = last ? samples.size() : std::min(samples.size(), startOf(index + 1) - start);
         mix.samples.resize(std::max(mix.samples.size(), last ? start + length : startOf(index + 1)));
         std::copy_n(samples.begin(), length, mix.samples.begin() + std::ptrdiff_t(start));
@@ -74,22 +72,13 @@ DecodedAudio mixSentence(const QList<QByteArray>& clips, int gapMs)
 
 bool writePcm16Wav(const QString& path, const DecodedAudio& audio, QString& error)
 {
-    SF_INFO info{};
-    info.samplerate = audio.sampleRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file) {
-        error = QString::fromUtf8(sf_strerror(nullptr));
+    const QByteArray bytes = encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, audio.sampleRate, 1, audio.samples);
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = bytes.isEmpty() ? QStringLiteral("cannot encode the audio") : file.errorString();
         return false;
     }
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    const auto frames = sf_count_t(audio.samples.size());
-    const bool written = sf_writef_float(file, audio.samples.data(), frames) == frames;
-    if (!written)
-        error = QString::fromUtf8(sf_strerror(file));
-    sf_close(file);
-    return written;
+    return true;
 }
 
 } // namespace tessaly

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/WavDecoder.h"
+#include "audio/DecodedAudio.h"
 
 #include <QByteArray>
 #include <QList>

@@ -8,7 +8,7 @@
 namespace tessaly::cli {
 
 CliContext::CliContext(const ProgramFolder& folder, DatabaseKind kind, const QString& remoteAddress,
-                       const QString& passwordFile, QStringList arguments, QStringList options)
+                       const QString& passwordFile, QStringList arguments, QHash<QString, QString> options)
     : session_(folder), passwordFile_(passwordFile), arguments_(std::move(arguments)),
       options_(std::move(options)), out_(stdout), err_(stderr)
 {
@@ -17,24 +17,9 @@ CliContext::CliContext(const ProgramFolder& folder, DatabaseKind kind, const QSt
         session_.setRemoteAddress(remoteAddress);
 }
 
-QString CliContext::option(const QString& name) const
+void CliContext::printText(const QString& text)
 {
-    const QString prefix = name + QLatin1Char('=');
-    for (const QString& entry : options_) {
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
-    }
-    return {};
-}
-
-bool CliContext::hasOption(const QString& name) const
-{
-    const QString prefix = name + QLatin1Char('=');
-    for (const QString& entry : options_) {
-        if (entry.startsWith(prefix))
-            return true;
-    }
-    return false;
+    out_ << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
 }
 
 QString CliContext::readPassword()

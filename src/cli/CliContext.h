@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "storage/Session.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
@@ -19,15 +20,17 @@ struct UsageError {
 class CliContext {
 public:
     CliContext(const ProgramFolder& folder, DatabaseKind kind, const QString& remoteAddress,
-               const QString& passwordFile, QStringList arguments, QStringList options);
+               const QString& passwordFile, QStringList arguments, QHash<QString, QString> options);
 
     Session& session() { return session_; }
     const QStringList& arguments() const { return arguments_; }
     // The value of a command option such as --out, or the empty text.
-    QString option(const QString& name) const;
-    bool hasOption(const QString& name) const;
+    QString option(const QString& name) const { return options_.value(name); }
+    bool hasOption(const QString& name) const { return options_.contains(name); }
 
     QTextStream& out() { return out_; }
+    // Prints a text of the program, its CR LF line breaks as the terminal's, and a line break.
+    void printText(const QString& text);
     QTextStream& err() { return err_; }
 
     // Passes the administrator gate: the password comes from --password-file or
@@ -40,7 +43,7 @@ private:
     Session session_;
     QString passwordFile_;
     QStringList arguments_;
-    QStringList options_; // name=value pairs of command options
+    QHash<QString, QString> options_; // command options by name
     QTextStream out_;
     QTextStream err_;
 };

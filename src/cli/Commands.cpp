@@ -128,10 +128,10 @@ int run(const QStringList& rawArguments)
         err << "tessaly-cli: --local and --remote exclude each other\n";
         return 2;
     }
-    QStringList options;
+    QHash<QString, QString> options;
     for (const QCommandLineOption& option : commandOptions) {
         if (parser.isSet(option))
-            options << option.names().first() + QLatin1Char('=') + parser.value(option);
+            options.insert(option.names().first(), parser.value(option));
     }
 
     const ProgramFolder folder = parser.isSet(dataDirOption) ? ProgramFolder(parser.value(dataDirOption))

@@ -7,7 +7,7 @@ namespace tessaly::cli {
 int countCommand(CliContext& context)
 {
     Database database = context.session().openCurrentDatabase();
-    context.out() << rowCountsText(countRows(database)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    context.printText(rowCountsText(countRows(database)));
     return 0;
 }
 

@@ -27,7 +27,7 @@ int importSoundCommand(CliContext& context)
         context.err() << "tessaly-cli: " << error.message() << '\n';
         return 1;
     }
-    context.out() << report.text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    context.printText(report.text());
     return 0;
 }
 

@@ -19,7 +19,8 @@ int lookupCommand(CliContext& context)
     }
     for (const ReadingSlot& slot : result.readingSlots)
         context.out() << slot.caption << '\n';
-    context.out() << '\n' << QString(*result.entryText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    context.out() << '\n';
+    context.printText(*result.entryText);
     return 0;
 }
 

@@ -92,9 +92,6 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
         if (result.readingSlots.last().common)
             result.selectedSlot = int(result.readingSlots.size() - 1);
     }
-    // A lone reading is the one the user means, common or not.
-    if (result.readingSlots.size() == 1)
-        result.selectedSlot = 0;
     // Only the last entry's text is kept, so only that one is built.
     if (!rows.empty())
         result.entryText = entryText(database, rows.back());

@@ -24,7 +24,7 @@ struct CharacterLookupResult {
     // The first kReadingSlotCount entries, in id order ("slots" would clash with Qt's keyword).
     QList<ReadingSlot> readingSlots;
     int entryCount = 0;    // every entry found, beyond the slots too
-    int selectedSlot = -1; // the last slot marked common, else the only slot; -1 otherwise
+    int selectedSlot = -1; // the last slot marked common; -1 when none is
     // The entry text of the last entry found; nullopt when nothing was found.
     std::optional<QString> entryText;
 };

@@ -12,8 +12,6 @@ inline constexpr auto kEntriesOfCharacter = "select * from zidian1 where xin=? o
 inline constexpr auto kAllEntries = "select * from zidian1 order by id";
 inline constexpr auto kAllEntryIds = "select id, xin from zidian1 order by id";
 inline constexpr auto kEntryById = "select * from zidian1 where id=?";
-inline constexpr auto kPreferredReading =
-    "select pinyin from zidian1 where xin=? order by yx desc nulls last, id";
 inline constexpr auto kEntryOfCharacterAndReading =
     "select * from zidian1 where xin=? and pinyin=? order by id";
 inline constexpr auto kEntriesOfReading = "select * from zidian1 where pinyin=?";

@@ -1,6 +1,6 @@
 #include "audio/RecordingImport.h"
 
-#include "audio/WavDecoder.h"
+#include "audio/DecodedAudio.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 #include "support/WavFixture.h"
@@ -224,7 +224,7 @@ TEST_P(RecordingImportTest, UnreadableFileStopsTheImportThereKeepingEarlierFiles
 TEST_P(RecordingImportTest, LargeRecordingIsStoredByteForByte)
 {
     const QByteArray large = largePcmWav(50 * 1024 * 1024);
-    const std::optional<DecodedAudio> decoded = decodeWav(large);
+    const std::optional<DecodedAudio> decoded = test::decodeWav(large);
     ASSERT_TRUE(decoded.has_value());
     ASSERT_GT(decoded->frames(), 25 * 1024 * 1024 - 100);
     addFile(QStringLiteral("ka5.wav"), large);

@@ -1,4 +1,4 @@
-#include "audio/WavDecoder.h"
+#include "audio/DecodedAudio.h"
 #include "support/WavFixture.h"
 
 #include <QRandomGenerator>
@@ -41,7 +41,7 @@ TEST_P(DecodeEncoding, GivesTheWrittenFrames)
     const QByteArray bytes = test::makeWav(c.encoding.format, c.sampleRate, c.channels, written);
     ASSERT_FALSE(bytes.isEmpty()) << "libsndfile could not write the fixture";
 
-    const std::optional<DecodedAudio> decoded = decodeWav(bytes);
+    const std::optional<DecodedAudio> decoded = test::decodeWav(bytes);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->sampleRate, c.sampleRate);
     EXPECT_EQ(decoded->channels, c.channels);
@@ -79,7 +79,7 @@ TEST(DecodeWav, RefusesBytesThatAreNotAudio)
         {"a WAV header cut before its format", wav.left(20)},
     };
     for (const auto& [name, bytes] : cases)
-        EXPECT_FALSE(decodeWav(bytes).has_value()) << name;
+        EXPECT_FALSE(test::decodeWav(bytes).has_value()) << name;
 }
 
 TEST(DecodeWav, TruncatedDataGivesTheFramesThatArePresent)
@@ -88,7 +88,7 @@ TEST(DecodeWav, TruncatedDataGivesTheFramesThatArePresent)
     const QByteArray wav = test::makeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, written);
     const QByteArray cut = wav.left(wav.size() - 2000); // 1000 frames of 16-bit mono missing
 
-    const std::optional<DecodedAudio> decoded = decodeWav(cut);
+    const std::optional<DecodedAudio> decoded = test::decodeWav(cut);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->frames(), qint64(written.size()) - 1000);
     EXPECT_NEAR(decoded->samples[100], written[100], 1e-3);

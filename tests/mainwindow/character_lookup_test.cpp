@@ -50,8 +50,8 @@ TEST_P(CharacterLookupTest, SlotsFollowIdOrderAndMarkTheCommonReadings)
         elevenCaptions << QStringLiteral("多 → [r%1]").arg(i) + (i == 5 ? QStringLiteral(" [常用]") : QString());
     const Case cases[] = {
         {"no entry", QStringLiteral("无"), {}, {}, -1},
-        {"one entry, not common", QStringLiteral("一"), {0}, {QStringLiteral("一 → [r1]")}, 0},
-        {"one entry, null priority", QStringLiteral("空"), {kNullNumber}, {QStringLiteral("空 → [r1]")}, 0},
+        {"one entry, not common", QStringLiteral("一"), {0}, {QStringLiteral("一 → [r1]")}, -1},
+        {"one entry, null priority", QStringLiteral("空"), {kNullNumber}, {QStringLiteral("空 → [r1]")}, -1},
         {"second of three common",
          QStringLiteral("许"),
          {0, 1, kNullNumber},

@@ -1,4 +1,4 @@
-#include "audio/WavDecoder.h"
+#include "audio/DecodedAudio.h"
 #include "platform/ClipDevice.h"
 #include "platform/QtSoundOutput.h"
 

@@ -1,3 +1,4 @@
+#include "audio/ReadingChoice.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 
@@ -77,8 +78,7 @@ TEST_P(DatabaseTest, ReadingsCompareWithoutLetterCase)
 
     EXPECT_EQ(db.rows(QLatin1String(sql::kReadingRow), {QStringLiteral("KA5")}).size(), 1u);
     EXPECT_EQ(db.rows(QLatin1String(sql::kEntriesOfReading), {QStringLiteral("Ka5")}).size(), 1u);
-    EXPECT_EQ(db.scalar(QLatin1String(sql::kPreferredReading), {QStringLiteral("卡")}).toString(),
-              QStringLiteral("ka5"));
+    EXPECT_EQ(loadPreferredReadings(db, {QStringLiteral("卡")}).value(QStringLiteral("卡")), QStringLiteral("ka5"));
 }
 
 TEST_P(DatabaseTest, ValuesAreStoredAndMatchedAsTyped)
@@ -111,8 +111,7 @@ TEST_P(DatabaseTest, PriorityOrderPutsNullLast)
                {QStringLiteral("行")},
                [&order](const QSqlRecord& row) { order << row.value(0).toString(); });
     EXPECT_EQ(order, (QStringList{QStringLiteral("one"), QStringLiteral("zero"), QStringLiteral("null")}));
-    EXPECT_EQ(db.scalar(QLatin1String(sql::kPreferredReading), {QStringLiteral("行")}).toString(),
-              QStringLiteral("one"));
+    EXPECT_EQ(loadPreferredReadings(db, {QStringLiteral("行")}).value(QStringLiteral("行")), QStringLiteral("one"));
 }
 
 TEST_P(DatabaseTest, IdsGrowWithInsertion)

@@ -3,11 +3,16 @@
 // Writes WAV clips with libsndfile, in any encoding it can write, so that the
 // audio tests build their own recordings instead of shipping sample files.
 
+#include "audio/DecodedAudio.h"
+#include "audio/WavEncoder.h"
+#include "audio/WavStream.h"
+
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <numbers>
 #include <sndfile.h>
 #include <vector>
@@ -57,56 +62,24 @@ inline std::vector<float> sineTone(int sampleRate, int channels, double seconds,
     return samples;
 }
 
-namespace detail {
-struct GrowingBytes {
-    QByteArray bytes;
-    sf_count_t position = 0;
-};
-inline sf_count_t growingLength(void* data) { return static_cast<GrowingBytes*>(data)->bytes.size(); }
-inline sf_count_t growingSeek(sf_count_t offset, int whence, void* data)
-{
-    auto* file = static_cast<GrowingBytes*>(data);
-    file->position = whence == SEEK_SET ? offset : whence == SEEK_CUR ? file->position + offset
-                                                                      : file->bytes.size() + offset;
-    return file->position;
-}
-inline sf_count_t growingRead(void* buffer, sf_count_t count, void* data)
-{
-    auto* file = static_cast<GrowingBytes*>(data);
-    const sf_count_t taken = std::max<sf_count_t>(0, std::min<sf_count_t>(count, file->bytes.size() - file->position));
-    std::memcpy(buffer, file->bytes.constData() + file->position, std::size_t(taken));
-    file->position += taken;
-    return taken;
-}
-inline sf_count_t growingWrite(const void* buffer, sf_count_t count, void* data)
-{
-    auto* file = static_cast<GrowingBytes*>(data);
-    if (file->position + count > file->bytes.size())
-        file->bytes.resize(qsizetype(file->position + count));
-    std::memcpy(file->bytes.data() + file->position, buffer, std::size_t(count));
-    file->position += count;
-    return count;
-}
-inline sf_count_t growingTell(void* data) { return static_cast<GrowingBytes*>(data)->position; }
-} // namespace detail
-
 // The bytes of a WAV file holding `samples` (interleaved) in `format`; empty
 // when libsndfile refuses the combination.
 inline QByteArray makeWav(int format, int sampleRate, int channels, const std::vector<float>& samples)
 {
-    detail::GrowingBytes file;
-    SF_VIRTUAL_IO io{detail::growingLength, detail::growingSeek, detail::growingRead,
-                     detail::growingWrite, detail::growingTell};
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* handle = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!handle)
-        return {};
-    sf_writef_float(handle, samples.data(), sf_count_t(samples.size()) / channels);
-    sf_close(handle);
-    return file.bytes;
+    return encodeWav(format, sampleRate, channels, samples);
+}
+
+// Every sample of a recording, read to its end; nullopt when it is not audio.
+inline std::optional<DecodedAudio> decodeWav(const QByteArray& bytes)
+{
+    const std::unique_ptr<WavStream> stream = WavStream::open(bytes);
+    if (!stream)
+        return std::nullopt;
+    DecodedAudio audio{stream->sampleRate(), stream->channels(), {}};
+    std::vector<float> chunk(std::size_t(8192 * audio.channels));
+    for (qint64 read = 0; (read = stream->read(chunk.data(), 8192)) > 0;)
+        audio.samples.insert(audio.samples.end(), chunk.begin(), chunk.begin() + read * audio.channels);
+    return audio;
 }
 
 } // namespace tessaly::test

@@ -266,13 +266,7 @@ void Form1::setViewText(PaneView view, const QString& text)
     }
 }
 
-void Form1::saveCurrentView()
-{
-    for (PaneView view : kViews) {
-        if (!viewButton(view)->isEnabled())
-            setViewText(view, paneText());
-    }
-}
+void Form1::saveCurrentView() { setViewText(currentView(), paneText()); }
 
 void Form1::showView(PaneView view)
 {

@@ -36,7 +36,6 @@ public:
           QWidget* parent = nullptr);
 
     Session& session() { return session_; }
-    Dialogs& dialogs() { return dialogs_; }
 
     // Reading slot i: the option button Option2(i) (tip: the entry's id) and
     // its play button Command8(i) (tip: the reading).

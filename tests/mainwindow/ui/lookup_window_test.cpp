@@ -148,20 +148,21 @@ TEST_P(LookupWindowTest, OnlyTheFirstCharacterIsLookedUpAndAwkwardTextFindsNothi
     addEntries(QStringLiteral("𠀀"), {0, 1});
     struct Case {
         QString typed;
+        QString lookedUp;
         QStringList captions;
     };
     const Case cases[] = {
-        {QStringLiteral("许多"), {QStringLiteral("许 → [r1] [常用]")}},
-        {QStringLiteral("𠀀许"), {QStringLiteral("𠀀 → [r1]"), QStringLiteral("𠀀 → [r2] [常用]")}},
-        {QStringLiteral("'许"), {}},
-        {QStringLiteral("%"), {}},
+        {QStringLiteral("许多"), QStringLiteral("许"), {QStringLiteral("许 → [r1] [常用]")}},
+        {QStringLiteral("𠀀许"), QStringLiteral("𠀀"), {QStringLiteral("𠀀 → [r1]"), QStringLiteral("𠀀 → [r2] [常用]")}},
+        {QStringLiteral("'许"), QStringLiteral("'"), {}},
+        {QStringLiteral("%"), QStringLiteral("%"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         lookUp(c.typed);
         EXPECT_EQ(shownCaptions(), c.captions);
         EXPECT_EQ(characterBox->text(), c.typed);
-        EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:") + QString::fromUcs4(&c.typed.toUcs4()[0], 1));
+        EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:") + c.lookedUp);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
