@@ -2,7 +2,6 @@
 
 #include "storage/Statements.h"
 
-#include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
 #include <functional>
@@ -31,7 +30,6 @@ void lookUpAll(Database& database, const char* statement, const QStringList& tex
 {
     for (qsizetype first = 0; first < texts.size(); first += kTextsPerStatement) {
         const QStringList chunk = texts.mid(first, kTextsPerStatement);
-        const QSet<QString> asked(chunk.cbegin(), chunk.cend());
         QStringList rows;
         QVariantList params;
         for (const QString& text : chunk) {
@@ -39,11 +37,7 @@ void lookUpAll(Database& database, const char* statement, const QStringList& tex
             params << text;
         }
         const QString sqlText = QLatin1String(statement).arg(rows.join(QStringLiteral(", ")));
-        database.forEach(sqlText, params, [&](const QSqlRecord& row) {
-            const QString text = row.value(0).toString();
-            if (asked.contains(text))
-                visit(text, row);
-        });
+        database.forEach(sqlText, params, [&](const QSqlRecord& row) { visit(row.value(0).toString(), row); });
     }
 }
 
@@ -117,6 +111,15 @@ QList<ChosenReading> chooseReadings(Database& database, const QString& text)
 {
     const QStringList characters = distinctCharacters(text);
     return chooseReadings(text, {loadPreferredReadings(database, characters), loadPhraseRules(database, characters)});
+}
+
+QStringList keysOf(const QList<ChosenReading>& chosen)
+{
+    QStringList keys;
+    keys.reserve(chosen.size());
+    for (const ChosenReading& reading : chosen)
+        keys << reading.key;
+    return keys;
 }
 
 QHash<QString, QByteArray> loadRecordings(Database& database, const QStringList& keys)

@@ -57,6 +57,9 @@ QList<ChosenReading> chooseReadings(const QString& text, const ReadingSources& s
 // The same, loading the sources first. Throws DatabaseError.
 QList<ChosenReading> chooseReadings(Database& database, const QString& text);
 
+// The readings chosen, in the sentence's order.
+QStringList keysOf(const QList<ChosenReading>& chosen);
+
 // The recording of each distinct reading: the du of its first zidian2 row (lowest
 // id). Readings without a row, or whose first row holds no recording, are absent.
 // Throws DatabaseError.

@@ -101,11 +101,8 @@ bool SentenceReader::loadClips(const QString& text)
     skippingFailure([&] { sources.preferred = loadPreferredReadings(*database, characters); });
     skippingFailure([&] { sources.phraseRules = loadPhraseRules(*database, characters); });
     const QList<ChosenReading> chosen = chooseReadings(text, sources);
-    QStringList keys;
-    for (const ChosenReading& reading : chosen)
-        keys << reading.key;
     QHash<QString, QByteArray> recordings;
-    skippingFailure([&] { recordings = loadRecordings(*database, keys); });
+    skippingFailure([&] { recordings = loadRecordings(*database, keysOf(chosen)); });
 
     const QDir folder(soundFolder());
     for (const ChosenReading& reading : chosen) {

@@ -72,10 +72,7 @@ int sayCommand(CliContext& context)
     Database database = context.session().openCurrentDatabase();
     const int gap = clipGap(context, database);
 
-    const QList<ChosenReading> chosen = chooseReadings(database, text);
-    QStringList keys;
-    for (const ChosenReading& reading : chosen)
-        keys << reading.key;
+    const QStringList keys = keysOf(chooseReadings(database, text));
     const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
     QList<QByteArray> clips;
     for (const QString& key : keys) {

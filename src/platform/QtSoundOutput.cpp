@@ -1,5 +1,7 @@
 #include "platform/QtSoundOutput.h"
 
+#include "platform/ClipDevice.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QFile>

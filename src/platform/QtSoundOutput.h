@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ClipDevice.h"
 #include "platform/SoundOutput.h"
 
 #include <QObject>
@@ -9,6 +8,8 @@
 class QAudioSink;
 
 namespace tessaly {
+
+class ClipDevice;
 
 // Plays clips on the default sound device through Qt Multimedia. Clips are
 // decoded with libsndfile as they play, since the device takes only plain
