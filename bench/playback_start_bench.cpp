@@ -2,7 +2,7 @@
 // device, and how that grows with the recording's length: the device is fed
 // as it reads, so the wait should stay flat however long the clip is.
 
-#include "audio/WavStream.h"
+#include "audio/ClipConverter.h"
 #include "platform/ClipDevice.h"
 #include "support/WavFixture.h"
 
@@ -26,7 +26,7 @@ void FirstDeviceBuffer(benchmark::State& state)
     device.setSampleFormat(QAudioFormat::Int16);
     char buffer[16384];
     for (auto _ : state) {
-        tessaly::ClipDevice feed(tessaly::WavStream::open(clip), device);
+        tessaly::ClipDevice feed(tessaly::ClipConverter::open(clip), device);
         feed.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(feed.read(buffer, sizeof buffer));
     }

@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "base/Text.h"
+
 #include <QFile>
 #include <stdexcept>
 
@@ -27,7 +29,7 @@ QList<QStringList> readRows(const QString& path, int columns)
                                          .toStdString());
         }
         for (QString& field : fields)
-            field.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+            field.replace(QStringLiteral("\\n"), kLineBreak);
         rows.append(fields);
     }
     return rows;

@@ -6,7 +6,9 @@
 #include "SynthesisedClip.h"
 
 #include "audio/ReadingChoice.h"
+#include "base/Text.h"
 #include "storage/Schema.h"
+#include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
 #include <QCoreApplication>
@@ -60,7 +62,7 @@ QString scenarioText(const QDir& data)
     QFile file(data.filePath(QStringLiteral("scenario.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return QString::fromUtf8(file.readAll()).trimmed().replace(QLatin1Char('\n'), kLineBreak);
 }
 
 void build(const QDir& data, const QDir& sounds, const QString& databaseFile, QTextStream& out)
@@ -74,25 +76,26 @@ void build(const QDir& data, const QDir& sounds, const QString& databaseFile, QT
     Database database = Database::createLocal(databaseFile);
     createDictionary(database);
 
-    database.execute(QLatin1String(sql::kBeginTransaction));
+    // One transaction syncs the disk once instead of once per row.
+    ScopedTransaction transaction(database);
     for (const DemoEntry& e : entries) {
-        database.insert(QLatin1String(sql::kInsertEntry),
+        database.insert(sql::kInsertEntry,
                         {e.character, e.reading, e.priority, e.meaning, e.examples, e.excerpts, e.guangyun});
     }
     for (const DemoPhrase& p : phrases)
-        database.insert(QLatin1String(sql::kInsertPhraseRule), {p.character, p.phrase, p.reading});
+        database.insert(sql::kInsertPhraseRule, {p.character, p.phrase, p.reading});
     for (const Reading& r : readings) {
-        database.insert(QLatin1String(sql::kInsertReading),
+        database.insert(sql::kInsertReading,
                         {r.reading, recordingOf(sounds, r.reading), r.characters.join(QLatin1Char('|')),
                          QVariant(QMetaType::fromType<QString>())});
     }
-    database.insert(QLatin1String(sql::kInsertRecording), {placeholderReading(), pauseClip()});
+    database.insert(sql::kInsertRecording, {placeholderReading(), pauseClip()});
 
     const QString scenario = scenarioText(data);
-    const std::vector<QSqlRecord> config = database.rows(QLatin1String(sql::kFirstConfigRow));
+    const std::vector<QSqlRecord> config = database.rows(sql::kFirstConfigRow);
     if (!scenario.isEmpty() && !config.empty())
-        database.execute(QLatin1String(sql::kSetScenarioText), {scenario, config.front().value(QStringLiteral("id"))});
-    database.execute(QLatin1String(sql::kCommitTransaction));
+        database.execute(sql::kSetScenarioText, {scenario, config.front().value(QStringLiteral("id"))});
+    transaction.commit();
 
     out << databaseFile << ": " << entries.size() << " entries, " << readings.size() + 1 << " readings, "
         << phrases.size() << " phrase rules\n";

@@ -1,4 +1,5 @@
-#include "app/StartUp.h"
+#include "audio/ClipConverter.h"
+#include "connection/StartUp.h"
 #include "mainwindow/ui/AudioCommands.h"
 #include "mainwindow/ui/Form1.h"
 #include "platform/QtSoundOutput.h"
@@ -89,9 +90,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
 
-    const tessaly::ProgramFolder folder = parser.isSet(dataDir)
-                                              ? tessaly::ProgramFolder(QDir(parser.value(dataDir)).absolutePath())
-                                              : tessaly::ProgramFolder::ofExecutable();
+    const tessaly::DataFolder folder = parser.isSet(dataDir)
+                                              ? tessaly::DataFolder(QDir(parser.value(dataDir)).absolutePath())
+                                              : tessaly::DataFolder::ofExecutable();
     tessaly::Session session(folder);
     tessaly::QtDialogs dialogs;
     tessaly::QtClipboard clipboard;
@@ -100,9 +101,9 @@ int main(int argc, char* argv[])
     if (!outcome.showWindow)
         return outcome.exitCode;
 
-    tessaly::QtSoundOutput sound;
+    tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
     tessaly::Form1 window(session, dialogs, clipboard, outcome.scenarioText);
-    tessaly::AudioCommands audioCommands(window, dialogs, sound);
+    tessaly::AudioCommands audioCommands(window, window.controls(), session, dialogs, sound, &window);
     window.show();
     return app.exec();
 }

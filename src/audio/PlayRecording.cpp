@@ -1,6 +1,6 @@
 #include "audio/PlayRecording.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/DataFolder.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"
 #include "storage/Statements.h"
@@ -11,7 +11,7 @@ namespace tessaly {
 
 std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading)
 {
-    const std::vector<QSqlRecord> rows = database.rows(QLatin1String(sql::kFirstRowOfReading), {reading});
+    const std::vector<QSqlRecord> rows = database.rows(sql::kFirstRowOfReading, {reading});
     if (rows.empty() || rows.front().isNull(QStringLiteral("du")))
         return std::nullopt;
     const QSqlRecord& row = rows.front();
@@ -27,9 +27,9 @@ std::optional<QByteArray> fetchRecording(Database& database, const QString& read
     return std::move(stored->bytes);
 }
 
-bool playThroughScratchFile(const ProgramFolder& folder, SoundOutput& sound, const QByteArray& bytes)
+bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const QByteArray& bytes)
 {
-    const QString path = folder.filePath(scratchFileName());
+    const QString path = folder.scratchClipPath();
     // Written aside and renamed, so a failed write leaves no half clip behind.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

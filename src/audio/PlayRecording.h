@@ -8,7 +8,7 @@
 namespace tessaly {
 
 class Database;
-class ProgramFolder;
+class DataFolder;
 class Session;
 class SoundOutput;
 
@@ -20,21 +20,18 @@ struct StoredRecording {
 };
 
 // The first row of `reading`; nullopt when there is none or its recording is NULL.
-std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading);
+[[nodiscard]] std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading);
 // Just the recording of that row.
-std::optional<QByteArray> fetchRecording(Database& database, const QString& reading);
-
-// The scratch file every single played recording passes through.
-inline QString scratchFileName() { return QStringLiteral("temp.wav"); }
+[[nodiscard]] std::optional<QByteArray> fetchRecording(Database& database, const QString& reading);
 
 // The title shown while a reading is played.
 inline QString playingTitle(const QString& reading) { return QStringLiteral("正在朗读字音:") + reading; }
 
 // Writes `bytes` over the scratch file of `folder` and starts playing it;
 // false, with nothing played, when the file cannot be written.
-bool playThroughScratchFile(const ProgramFolder& folder, SoundOutput& sound, const QByteArray& bytes);
+[[nodiscard]] bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const QByteArray& bytes);
 
-enum class PlaybackOutcome {
+enum class [[nodiscard]] PlaybackOutcome {
     Started,
     NoRecording,          // no row, or a NULL recording: nothing is played
     ScratchFileNotWritten // nothing is played

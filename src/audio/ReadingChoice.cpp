@@ -25,7 +25,7 @@ constexpr qsizetype kLongestPhrase = 6;
 // Runs a sentence-loading statement for `texts`, in as few statements as the
 // limit on bound values allows, and hands each row to `visit` with the text it
 // answers (the row's first column gives it back as bound).
-void lookUpAll(Database& database, const char* statement, const QStringList& texts,
+void lookUpAll(Database& database, QLatin1String statement, const QStringList& texts,
                const std::function<void(const QString& text, const QSqlRecord& row)>& visit)
 {
     for (qsizetype first = 0; first < texts.size(); first += kTextsPerStatement) {
@@ -33,10 +33,10 @@ void lookUpAll(Database& database, const char* statement, const QStringList& tex
         QStringList rows;
         QVariantList params;
         for (const QString& text : chunk) {
-            rows << QLatin1String(sql::kSentenceLookupRow);
+            rows << sql::kSentenceLookupRow;
             params << text;
         }
-        const QString sqlText = QLatin1String(statement).arg(rows.join(QStringLiteral(", ")));
+        const QString sqlText = statement.arg(rows.join(QStringLiteral(", ")));
         database.forEach(sqlText, params, [&](const QSqlRecord& row) { visit(row.value(0).toString(), row); });
     }
 }

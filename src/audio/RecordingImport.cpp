@@ -1,6 +1,8 @@
 #include "audio/RecordingImport.h"
 
 #include "audio/WavStream.h"
+#include "base/Error.h"
+#include "base/Text.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
 
@@ -24,10 +26,10 @@ QByteArray readWholeFile(const QString& path, const QString& fileName)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
+        throw FileError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
+        throw FileError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
     // An empty file still is a recording of zero bytes, not a missing one.
     if (bytes.isNull())
         bytes = QByteArray("");
@@ -36,11 +38,11 @@ QByteArray readWholeFile(const QString& path, const QString& fileName)
 
 void storeRecording(Database& database, const QString& reading, const QByteArray& bytes)
 {
-    const QVariant id = database.scalar(QLatin1String(sql::kFirstIdOfReading), {reading});
+    const QVariant id = database.scalar(sql::kFirstIdOfReading, {reading});
     if (id.isNull())
-        database.insert(QLatin1String(sql::kInsertRecording), {reading, bytes});
+        database.insert(sql::kInsertRecording, {reading, bytes});
     else
-        database.execute(QLatin1String(sql::kSetRecording), {reading, bytes, id});
+        database.execute(sql::kSetRecording, {reading, bytes, id});
 }
 
 } // namespace
@@ -58,7 +60,7 @@ QString RecordingImportReport::text() const
     QString text = summary();
     if (notAudio.isEmpty())
         return text;
-    text += QStringLiteral("\r\n不是可读的音频，未导入：") + notAudio.mid(0, kNamesShown).join(QStringLiteral("、"));
+    text += kLineBreak + QStringLiteral("不是可读的音频，未导入：") + notAudio.mid(0, kNamesShown).join(QStringLiteral("、"));
     if (notAudio.size() > kNamesShown)
         text += QStringLiteral(" 等%1个").arg(notAudio.size());
     return text;

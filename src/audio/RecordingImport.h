@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
 namespace tessaly {
 
@@ -21,17 +20,6 @@ struct RecordingImportReport {
     QString text() const;
 };
 
-// A file of the folder could not be read; the files before it stay imported.
-class RecordingImportError : public std::runtime_error {
-public:
-    explicit RecordingImportError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
-
 // The WAV files of `folder` (any letter case), in name order; none when the
 // folder is missing.
 QStringList recordingFilesIn(const QString& folder);
@@ -46,9 +34,9 @@ QString readingOfFileName(const QString& fileName);
 // each file is stored: `examined` counts the listed files up to this one,
 // `imported` the files stored so far including this one. Each file is saved on
 // its own, so a failure leaves the earlier ones stored. Throws
-// RecordingImportError and DatabaseError.
+// FileError when a file cannot be read, and DatabaseError.
 using RecordingImportProgress = std::function<void(qint64 examined, qint64 imported, const QString& name)>;
-RecordingImportReport importRecordings(Database& database, const QString& folder,
+[[nodiscard]] RecordingImportReport importRecordings(Database& database, const QString& folder,
                                        const RecordingImportProgress& progress = {});
 
 // The title shown while a file is imported.

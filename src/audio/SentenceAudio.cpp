@@ -1,8 +1,9 @@
 #include "audio/SentenceAudio.h"
 
+#include "audio/ClipConverter.h"
 #include "audio/WavEncoder.h"
 #include "audio/WavStream.h"
-#include "platform/ClipDevice.h"
+#include "base/Error.h"
 
 #include <QSaveFile>
 #include <sndfile.h>
@@ -22,14 +23,19 @@ std::vector<float> monoAt(const QByteArray& clip, int rate)
     format.setSampleRate(rate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Float);
-    ClipDevice device(WavStream::open(clip), format);
-    device.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    for (QByteArray piece = device.read(1 << 16); !piece.isEmpty(); piece = device.read(1 << 16))
-        bytes += piece;
-    std::vector<float> samples(std::size_t(bytes.size()) / sizeof(float));
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
-    return samples;
+    ClipConverter converter(WavStream::open(clip));
+    converter.setOutputFormat(format);
+    std::vector<float> samples;
+    constexpr qint64 kPieceFrames = 1 << 14;
+    for (;;) {
+        const std::size_t held = samples.size();
+        samples.resize(held + std::size_t(kPieceFrames));
+        const qint64 bytes = converter.read(reinterpret_cast<char*>(samples.data() + held),
+                                            kPieceFrames * qint64(sizeof(float)));
+        samples.resize(held + std::size_t(bytes) / sizeof(float));
+        if (bytes == 0)
+            return samples;
+    }
 }
 
 // The rate of the first clip that holds any sound.
@@ -70,15 +76,14 @@ DecodedAudio mixSentence(const QList<QByteArray>& clips, int gapMs)
     return mix;
 }
 
-bool writePcm16Wav(const QString& path, const DecodedAudio& audio, QString& error)
+void writePcm16Wav(const QString& path, const DecodedAudio& audio)
 {
     const QByteArray bytes = encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, audio.sampleRate, 1, audio.samples);
     QSaveFile file(path);
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = bytes.isEmpty() ? QStringLiteral("cannot encode the audio") : file.errorString();
-        return false;
+        throw FileError(QStringLiteral("cannot write %1: %2")
+                            .arg(path, bytes.isEmpty() ? QStringLiteral("cannot encode the audio") : file.errorString()));
     }
-    return true;
 }
 
 } // namespace tessaly

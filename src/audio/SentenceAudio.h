@@ -16,7 +16,7 @@ namespace tessaly {
 // (sample rate 0).
 DecodedAudio mixSentence(const QList<QByteArray>& clips, int gapMs);
 
-// Writes mono audio as a 16-bit PCM WAV file; false with `error` set on failure.
-bool writePcm16Wav(const QString& path, const DecodedAudio& audio, QString& error);
+// Writes mono audio as a 16-bit PCM WAV file (throws FileError).
+void writePcm16Wav(const QString& path, const DecodedAudio& audio);
 
 } // namespace tessaly

@@ -2,7 +2,7 @@
 
 #include "audio/ReadingChoice.h"
 #include "audio/SentenceNormaliser.h"
-#include "mainwindow/MainWindowPort.h"
+#include "ports/MainWindowPort.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"
@@ -46,8 +46,6 @@ SentenceReader::SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOu
     connect(&timer_, &QTimer::timeout, this, &SentenceReader::playNextClip);
 }
 
-QString SentenceReader::soundFolder() const { return session_.folder().filePath(soundFolderName()); }
-
 void SentenceReader::click()
 {
     stopRequested_ = false;
@@ -56,7 +54,7 @@ void SentenceReader::click()
         window_.setReaderButton(stopCaption(), false);
         return;
     }
-    QDir().mkpath(soundFolder()); // a failure shows later as clips that cannot be written
+    QDir().mkpath(session_.folder().soundFolder()); // a failure shows later as clips that cannot be written
 
     const QString selection = window_.paneSelection();
     if (selection.isEmpty())
@@ -104,7 +102,6 @@ bool SentenceReader::loadClips(const QString& text)
     QHash<QString, QByteArray> recordings;
     skippingFailure([&] { recordings = loadRecordings(*database, keysOf(chosen)); });
 
-    const QDir folder(soundFolder());
     for (const ChosenReading& reading : chosen) {
         const QString loading = QStringLiteral("正在载入字音:") + reading.character;
         window_.setTitle(loading);
@@ -112,7 +109,7 @@ bool SentenceReader::loadClips(const QString& text)
         // A clip that cannot be written is left out, so the numbers stay without gaps.
         const auto recording = recordings.constFind(reading.key);
         if (recording != recordings.cend()
-            && writeClip(folder.filePath(clipFileName(loadedClips_ + 1)), *recording))
+            && writeClip(session_.folder().numberedClipPath(loadedClips_ + 1), *recording))
             ++loadedClips_;
     }
     return true;
@@ -125,7 +122,7 @@ void SentenceReader::playNextClip()
         return;
     }
     const int number = nextClip_++;
-    sound_.playFile(QDir(soundFolder()).filePath(clipFileName(number)));
+    sound_.playFile(session_.folder().numberedClipPath(number));
     emit clipStarted(number);
     timer_.start();
 }

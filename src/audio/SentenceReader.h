@@ -28,8 +28,6 @@ public:
 
     static QString idleCaption() { return QStringLiteral("选中的整句朗读"); }
     static QString stopCaption() { return QStringLiteral("停止"); }
-    static QString soundFolderName() { return QStringLiteral("sound"); }
-    static QString clipFileName(int number) { return QStringLiteral("%1.wav").arg(number); }
 
     // The click of the reader button or its menu item: starts reading the
     // selection, or, while a reading runs, asks it to stop.
@@ -48,7 +46,6 @@ signals:
     void finished();
 
 private:
-    QString soundFolder() const;
     // Loads the clips of `text`; false, with the error shown, when the database
     // cannot be opened. Once it is open, a failing step is skipped silently.
     bool loadClips(const QString& text);

@@ -1,7 +1,8 @@
 #include "audio/SyllableLookup.h"
 
 #include "audio/PlayRecording.h"
-#include "mainwindow/MainWindowPort.h"
+#include "base/Text.h"
+#include "ports/MainWindowPort.h"
 #include "platform/Dialogs.h"
 #include "storage/LikePattern.h"
 #include "storage/Session.h"
@@ -10,8 +11,6 @@
 namespace tessaly {
 
 namespace {
-
-const QString kLineBreak = QStringLiteral("\r\n");
 
 // Keeps the piece after the first `mark` up to the next one.
 void keepAfter(QString& text, const QString& mark)
@@ -62,7 +61,7 @@ void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, 
 {
     qint64 count = 0;
     QString line;
-    database.forEach(QLatin1String(sql::kReadingNamesWithPrefix), {likePrefixPattern(prefix)},
+    database.forEach(sql::kReadingNamesWithPrefix, {likePrefixPattern(prefix)},
                      [&](const QSqlRecord& row) {
                          ++count;
                          line += QStringLiteral(" [") + row.value(0).toString() + QLatin1Char(']');

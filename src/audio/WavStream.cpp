@@ -1,47 +1,13 @@
 #include "audio/WavStream.h"
 
-#include <sndfile.h>
-
-#include <algorithm>
+#include "audio/MemoryFile.h"
 
 namespace tessaly {
 
-// The recording's bytes with a read position, for libsndfile's virtual I/O.
+// The recording's bytes and the libsndfile handle reading them.
 struct WavStream::Source {
-    QByteArray bytes;
-    sf_count_t position = 0;
-    SNDFILE* file = nullptr;
-
-    static sf_count_t length(void* data) { return static_cast<Source*>(data)->bytes.size(); }
-
-    static sf_count_t seek(sf_count_t offset, int whence, void* data)
-    {
-        auto* source = static_cast<Source*>(data);
-        const sf_count_t size = source->bytes.size();
-        sf_count_t target = offset;
-        if (whence == SEEK_CUR)
-            target = source->position + offset;
-        else if (whence == SEEK_END)
-            target = size + offset;
-        if (target < 0)
-            return -1;
-        source->position = std::min(target, size);
-        return source->position;
-    }
-
-    static sf_count_t read(void* buffer, sf_count_t count, void* data)
-    {
-        auto* source = static_cast<Source*>(data);
-        const sf_count_t available = std::max<sf_count_t>(0, source->bytes.size() - source->position);
-        const sf_count_t taken = std::min(count, available);
-        std::copy_n(source->bytes.constData() + source->position, taken, static_cast<char*>(buffer));
-        source->position += taken;
-        return taken;
-    }
-
-    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
-
-    static sf_count_t tell(void* data) { return static_cast<Source*>(data)->position; }
+    MemoryFile file;
+    SNDFILE* handle = nullptr;
 };
 
 std::unique_ptr<WavStream> WavStream::open(const QByteArray& bytes)
@@ -49,11 +15,11 @@ std::unique_ptr<WavStream> WavStream::open(const QByteArray& bytes)
     if (bytes.isEmpty())
         return nullptr;
     auto source = std::make_unique<Source>();
-    source->bytes = bytes;
-    SF_VIRTUAL_IO io{Source::length, Source::seek, Source::read, Source::write, Source::tell};
+    source->file.bytes = bytes;
+    SF_VIRTUAL_IO io = MemoryFile::io();
     SF_INFO info{};
-    source->file = sf_open_virtual(&io, SFM_READ, &info, source.get());
-    if (!source->file)
+    source->handle = sf_open_virtual(&io, SFM_READ, &info, &source->file);
+    if (!source->handle)
         return nullptr;
     std::unique_ptr<WavStream> stream(new WavStream(std::move(source)));
     if (info.channels <= 0 || info.samplerate <= 0)
@@ -67,15 +33,15 @@ WavStream::WavStream(std::unique_ptr<Source> source) : source_(std::move(source)
 
 WavStream::~WavStream()
 {
-    if (source_ && source_->file)
-        sf_close(source_->file);
+    if (source_ && source_->handle)
+        sf_close(source_->handle);
 }
 
 qint64 WavStream::read(float* out, qint64 frames)
 {
     // Read until the end rather than trusting the header's frame count, which
     // a damaged file may overstate.
-    const sf_count_t read = sf_readf_float(source_->file, out, frames);
+    const sf_count_t read = sf_readf_float(source_->handle, out, frames);
     return read > 0 ? read : 0;
 }
 

@@ -1,5 +1,9 @@
 #include "cli/CliContext.h"
 
+#include "base/Text.h"
+#include "cli/Command.h"
+
+#include <QCommandLineParser>
 #include <QFile>
 #include <cstdio>
 #include <termios.h>
@@ -7,19 +11,19 @@
 
 namespace tessaly::cli {
 
-CliContext::CliContext(const ProgramFolder& folder, DatabaseKind kind, const QString& remoteAddress,
-                       const QString& passwordFile, QStringList arguments, QHash<QString, QString> options)
-    : session_(folder), passwordFile_(passwordFile), arguments_(std::move(arguments)),
-      options_(std::move(options)), out_(stdout), err_(stderr)
+CliContext::CliContext(Session& session, const QString& passwordFile, const QCommandLineParser& parsed,
+                       Streams streams)
+    : session_(session), passwordFile_(passwordFile), parsed_(parsed), arguments_(parsed.positionalArguments()),
+      streams_(streams)
 {
-    session_.setCurrent(kind);
-    if (!remoteAddress.isEmpty())
-        session_.setRemoteAddress(remoteAddress);
 }
+
+QString CliContext::option(const QString& name) const { return parsed_.value(name); }
+bool CliContext::hasOption(const QString& name) const { return parsed_.isSet(name); }
 
 void CliContext::printText(const QString& text)
 {
-    out_ << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    streams_.out << QString(text).replace(kLineBreak, QStringLiteral("\n")) << '\n';
 }
 
 QString CliContext::readPassword()
@@ -27,13 +31,13 @@ QString CliContext::readPassword()
     if (!passwordFile_.isEmpty()) {
         QFile file(passwordFile_);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            throw UsageError{QStringLiteral("cannot read the password file %1").arg(passwordFile_)};
+            throw UsageError(QStringLiteral("cannot read the password file %1").arg(passwordFile_));
         QString line = QString::fromUtf8(file.readLine());
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         return line;
     }
-    err_ << "请输入管理员密码:" << Qt::flush;
+    streams_.err << "请输入管理员密码:" << Qt::flush;
     termios saved{};
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -41,11 +45,10 @@ QString CliContext::readPassword()
         silent.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
     }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    const QString line = streams_.in.readLine();
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        err_ << '\n' << Qt::flush;
+        streams_.err << '\n' << Qt::flush;
     }
     return line;
 }
@@ -54,7 +57,7 @@ bool CliContext::passGate()
 {
     if (session_.gate().hasCachedPassword() || session_.gate().accept(readPassword()))
         return true;
-    err_ << wrongPasswordText() << '\n' << Qt::flush;
+    streams_.err << wrongPasswordText() << '\n' << Qt::flush;
     return false;
 }
 

@@ -1,51 +1,52 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
+#include "platform/DataFolder.h"
 #include "storage/Session.h"
 
-#include <QHash>
 #include <QStringList>
 #include <QTextStream>
-#include <memory>
+
+class QCommandLineParser;
 
 namespace tessaly::cli {
 
-// A usage error: printed as one line, exit code 2.
-struct UsageError {
-    QString message;
-};
-
-// What every command of the tool gets: the session on the chosen database, the
-// command's own arguments and the output streams.
+// What a running command gets: the session on the chosen database, its own
+// parsed arguments and options, and the streams it reads and writes.
 class CliContext {
 public:
-    CliContext(const ProgramFolder& folder, DatabaseKind kind, const QString& remoteAddress,
-               const QString& passwordFile, QStringList arguments, QHash<QString, QString> options);
+    struct Streams {
+        QTextStream& out;
+        QTextStream& err;
+        QTextStream& in;
+    };
+
+    CliContext(Session& session, const QString& passwordFile, const QCommandLineParser& parsed, Streams streams);
 
     Session& session() { return session_; }
+    // The command's positional arguments.
     const QStringList& arguments() const { return arguments_; }
-    // The value of a command option such as --out, or the empty text.
-    QString option(const QString& name) const { return options_.value(name); }
-    bool hasOption(const QString& name) const { return options_.contains(name); }
+    // The value of one of the command's options, or the empty text.
+    QString option(const QString& name) const;
+    bool hasOption(const QString& name) const;
 
-    QTextStream& out() { return out_; }
+    QTextStream& out() { return streams_.out; }
+    QTextStream& err() { return streams_.err; }
+    QTextStream& in() { return streams_.in; }
     // Prints a text of the program, its CR LF line breaks as the terminal's, and a line break.
     void printText(const QString& text);
-    QTextStream& err() { return err_; }
 
     // Passes the administrator gate: the password comes from --password-file or
     // is asked on the terminal without echo. On refusal prints "密码错误！".
-    bool passGate();
+    [[nodiscard]] bool passGate();
 
 private:
     QString readPassword();
 
-    Session session_;
+    Session& session_;
     QString passwordFile_;
+    const QCommandLineParser& parsed_;
     QStringList arguments_;
-    QHash<QString, QString> options_; // command options by name
-    QTextStream out_;
-    QTextStream err_;
+    Streams streams_;
 };
 
 } // namespace tessaly::cli

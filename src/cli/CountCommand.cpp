@@ -1,12 +1,12 @@
+#include "cli/CountCommand.h"
+
 #include "cli/CliContext.h"
-#include "cli/Commands.h"
 #include "storage/RowCounts.h"
 
 namespace tessaly::cli {
 
-int countCommand(CliContext& context)
+int CountCommand::run(CliContext& context, Database& database)
 {
-    Database database = context.session().openCurrentDatabase();
     context.printText(rowCountsText(countRows(database)));
     return 0;
 }

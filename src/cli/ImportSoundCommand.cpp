@@ -1,33 +1,25 @@
+#include "cli/ImportSoundCommand.h"
+
 #include "audio/RecordingImport.h"
-#include "audio/SentenceReader.h"
 #include "cli/CliContext.h"
-#include "cli/Commands.h"
 
 #include <QFileInfo>
 
 namespace tessaly::cli {
 
-int importSoundCommand(CliContext& context)
+bool ImportSoundCommand::check(CliContext& context)
 {
-    if (context.arguments().size() > 1)
-        throw UsageError{QStringLiteral("import-sound takes at most one folder")};
-    const QString folder = context.arguments().isEmpty()
-                               ? context.session().folder().filePath(SentenceReader::soundFolderName())
-                               : context.arguments().first();
+    const QStringList& arguments = context.arguments();
+    folder_ = arguments.isEmpty() ? context.session().folder().soundFolder() : arguments.first();
     // A mistyped folder must not pass for an empty one.
-    if (!context.arguments().isEmpty() && !QFileInfo(folder).isDir())
-        throw UsageError{QStringLiteral("no such folder: %1").arg(folder)};
-    if (!context.passGate())
-        return 1;
-    Database database = context.session().openCurrentDatabase();
-    RecordingImportReport report;
-    try {
-        report = importRecordings(database, folder);
-    } catch (const RecordingImportError& error) {
-        context.err() << "tessaly-cli: " << error.message() << '\n';
-        return 1;
-    }
-    context.printText(report.text());
+    if (!arguments.isEmpty() && !QFileInfo(folder_).isDir())
+        throw UsageError(QStringLiteral("no such folder: %1").arg(folder_));
+    return true;
+}
+
+int ImportSoundCommand::run(CliContext& context, Database& database)
+{
+    context.printText(importRecordings(database, folder_).text());
     return 0;
 }
 

@@ -1,18 +1,17 @@
+#include "cli/InitCommand.h"
+
 #include "cli/CliContext.h"
-#include "cli/Commands.h"
 #include "storage/Schema.h"
 
 namespace tessaly::cli {
 
-int initCommand(CliContext& context)
+int InitCommand::run(CliContext& context)
 {
     Session& session = context.session();
-    Database database = session.current() == DatabaseKind::Local
-        ? Database::createLocal(session.localFilePath())
-        : session.openRemote();
+    const bool local = session.current() == DatabaseKind::Local;
+    Database database = local ? Database::createLocal(session.folder().localDatabasePath()) : session.openRemote();
     createDictionary(database);
-    context.out() << (session.current() == DatabaseKind::Local ? session.localFilePath()
-                                                               : session.remoteAddress())
+    context.out() << (local ? session.folder().localDatabasePath() : session.remoteAddress())
                   << ": empty dictionary created\n";
     return 0;
 }

@@ -1,17 +1,21 @@
+#include "cli/LookupCommand.h"
+
 #include "cli/CliContext.h"
-#include "cli/Commands.h"
 #include "mainwindow/CharacterLookup.h"
 
 namespace tessaly::cli {
 
-int lookupCommand(CliContext& context)
+bool LookupCommand::check(CliContext& context)
 {
-    const QStringList& arguments = context.arguments();
-    if (arguments.size() != 1 || arguments.first().isEmpty())
-        throw UsageError{QStringLiteral("usage: lookup CHAR")};
+    if (context.arguments().first().isEmpty())
+        throw UsageError(QStringLiteral("usage: lookup CHAR"));
+    return true;
+}
+
+int LookupCommand::run(CliContext& context, Database& database)
+{
     // Like the main window, only the first character of the text is looked up.
-    const QString character = firstCharacter(arguments.first());
-    Database database = context.session().openCurrentDatabase();
+    const QString character = firstCharacter(context.arguments().first());
     const CharacterLookupResult result = lookUpCharacter(database, character);
     if (!result.entryText) {
         context.err() << character << ": no entry\n";

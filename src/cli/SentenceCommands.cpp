@@ -1,78 +1,70 @@
+#include "cli/SentenceCommands.h"
+
 #include "audio/ReadingChoice.h"
 #include "audio/SentenceAudio.h"
 #include "audio/SentenceNormaliser.h"
 #include "cli/CliContext.h"
-#include "cli/Commands.h"
 #include "storage/ReadingGap.h"
-#include "storage/Version.h"
-
-#include <QTextStream>
 
 namespace tessaly::cli {
 
-namespace {
-
-// The one TEXT argument of a sentence command.
-QString sentenceArgument(CliContext& context, bool optional)
-{
-    const QStringList& arguments = context.arguments();
-    if (arguments.size() > 1)
-        throw UsageError{QStringLiteral("give the text as one argument (quote it)")};
-    if (arguments.isEmpty() && !optional)
-        throw UsageError{QStringLiteral("no TEXT given")};
-    return arguments.value(0);
-}
-
-// The gap between clip starts: --gap, or config.slee read as start-up reads
-// it, a negative gap counting as 0.
-int clipGap(CliContext& context, Database& database)
-{
-    if (context.hasOption(QStringLiteral("gap"))) {
-        bool ok = false;
-        const int gap = context.option(QStringLiteral("gap")).toInt(&ok);
-        if (!ok || gap < 0)
-            throw UsageError{QStringLiteral("--gap takes a number of milliseconds, 0 or more")};
-        return gap;
-    }
-    return qMax(0, int(readReadingGap(database)));
-}
-
-} // namespace
-
-int normaliseCommand(CliContext& context)
+int NormaliseCommand::run(CliContext& context)
 {
     if (!context.arguments().isEmpty()) {
-        context.out() << normaliseSentence(sentenceArgument(context, true)) << '\n';
+        context.out() << normaliseSentence(context.arguments().first()) << '\n';
         return 0;
     }
-    QTextStream in(stdin);
     QString line;
-    while (in.readLineInto(&line))
+    while (context.in().readLineInto(&line))
         context.out() << normaliseSentence(line) << '\n';
     return 0;
 }
 
-int readCommand(CliContext& context)
+bool ReadCommand::check(CliContext& context)
 {
-    const QString text = normaliseSentence(sentenceArgument(context, false));
-    if (text.isEmpty())
-        return 0;
-    Database database = context.session().openCurrentDatabase();
-    for (const ChosenReading& chosen : chooseReadings(database, text))
+    text_ = normaliseSentence(context.arguments().first());
+    return !text_.isEmpty();
+}
+
+int ReadCommand::run(CliContext& context, Database& database)
+{
+    for (const ChosenReading& chosen : chooseReadings(database, text_))
         context.out() << chosen.character << '\t' << chosen.key << '\n';
     return 0;
 }
 
-int sayCommand(CliContext& context)
+QList<QCommandLineOption> SayCommand::options() const
 {
-    const QString text = normaliseSentence(sentenceArgument(context, false));
-    const QString outPath = context.option(QStringLiteral("out"));
-    if (outPath.isEmpty())
-        throw UsageError{QStringLiteral("--out FILE.wav is required")};
-    Database database = context.session().openCurrentDatabase();
-    const int gap = clipGap(context, database);
+    return {QCommandLineOption(QStringLiteral("out"), QStringLiteral("The WAV file to write (required)."),
+                               QStringLiteral("FILE.wav")),
+            QCommandLineOption(QStringLiteral("gap"),
+                               QStringLiteral("Milliseconds from one clip's start to the next (default: config.slee)."),
+                               QStringLiteral("MS"))};
+}
 
-    const QStringList keys = keysOf(chooseReadings(database, text));
+bool SayCommand::check(CliContext& context)
+{
+    text_ = normaliseSentence(context.arguments().first());
+    if (context.option(QStringLiteral("out")).isEmpty())
+        throw UsageError(QStringLiteral("--out FILE.wav is required"));
+    gap_.reset();
+    if (context.hasOption(QStringLiteral("gap"))) {
+        bool ok = false;
+        const int gap = context.option(QStringLiteral("gap")).toInt(&ok);
+        if (!ok || gap < 0)
+            throw UsageError(QStringLiteral("--gap takes a number of milliseconds, 0 or more"));
+        gap_ = gap;
+    }
+    return true;
+}
+
+int SayCommand::run(CliContext& context, Database& database)
+{
+    const QString outPath = context.option(QStringLiteral("out"));
+    // Without --gap, config.slee as start-up reads it, a negative gap counting as 0.
+    const int gap = gap_ ? *gap_ : qMax(0, int(readReadingGap(database)));
+
+    const QStringList keys = keysOf(chooseReadings(database, text_));
     const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
     QList<QByteArray> clips;
     for (const QString& key : keys) {
@@ -85,11 +77,7 @@ int sayCommand(CliContext& context)
         context.err() << "tessaly-cli: no recording to write for this text\n";
         return 1;
     }
-    QString error;
-    if (!writePcm16Wav(outPath, audio, error)) {
-        context.err() << "tessaly-cli: cannot write " << outPath << ": " << error << '\n';
-        return 1;
-    }
+    writePcm16Wav(outPath, audio);
     context.out() << outPath << ": " << clips.size() << " clips, "
                   << audio.samples.size() * 1000 / std::size_t(audio.sampleRate) << " ms\n";
     return 0;

@@ -1,5 +1,5 @@
-#include "cli/CliContext.h"
-#include "cli/Commands.h"
+#include "cli/CommandLine.h"
+#include "storage/Version.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,5 +10,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessaly-cli"));
     QCoreApplication::setApplicationVersion(tessaly::programVersion());
-    return tessaly::cli::run(QCoreApplication::arguments());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+    return tessaly::cli::CommandLine(out, err, in).run(QCoreApplication::arguments());
 }

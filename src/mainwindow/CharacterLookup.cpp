@@ -1,5 +1,6 @@
 #include "mainwindow/CharacterLookup.h"
 
+#include "base/Text.h"
 #include "storage/Statements.h"
 
 #include <QSqlRecord>
@@ -8,7 +9,6 @@ namespace tessaly {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
 const QString kPhraseHeading = QStringLiteral("【词组情景读音】");
 
 // A null column reads as the empty text.
@@ -43,7 +43,7 @@ QString entryText(Database& database, const QSqlRecord& row)
     QString entry = character;
     appendSection(entry, QStringLiteral("【字义】"), text(row, "yi"));
     appendOptionalSection(entry, QStringLiteral("【例子】"), text(row, "li"));
-    database.forEach(QLatin1String(sql::kPhrasesOfCharacter), {character},
+    database.forEach(sql::kPhrasesOfCharacter, {character},
                      [&entry](const QSqlRecord& phrase) {
                          if (!entry.contains(kPhraseHeading))
                              entry += kLineBreak + kLineBreak + kPhraseHeading;
@@ -83,7 +83,7 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
     CharacterLookupResult result;
     result.character = character;
     const std::vector<QSqlRecord> rows =
-        database.rows(QLatin1String(sql::kEntriesOfCharacter), {character});
+        database.rows(sql::kEntriesOfCharacter, {character});
     result.entryCount = int(rows.size());
     for (const QSqlRecord& row : rows) {
         if (result.readingSlots.size() == kReadingSlotCount)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ports/ReadingSlot.h"
 #include "storage/Database.h"
 
 #include <QList>
@@ -7,17 +8,6 @@
 #include <optional>
 
 namespace tessaly {
-
-// The main window shows at most this many readings of a character.
-inline constexpr int kReadingSlotCount = 11;
-
-// One reading of a character as a slot of the main window shows it.
-struct ReadingSlot {
-    qint64 id = 0;   // zidian1.id, the hover tip of Option2(i)
-    QString caption; // "许 → [xu3]", with " [常用]" when common
-    QString reading; // zidian1.pinyin, the hover tip of Command8(i) (empty for null)
-    bool common = false;
-};
 
 struct CharacterLookupResult {
     QString character; // the character looked up

@@ -6,27 +6,27 @@
 
 namespace tessaly {
 
-QString setCommonReading(Database& database, qint64 entryId)
+std::optional<QString> setCommonReading(Database& database, qint64 entryId)
 {
     // The character comes from the entry itself, so a character typed after
     // the lookup can never lose its own common reading.
-    const std::vector<QSqlRecord> entry = database.rows(QLatin1String(sql::kEntryById), {entryId});
+    const std::vector<QSqlRecord> entry = database.rows(sql::kEntryById, {entryId});
     if (entry.empty())
-        return {};
+        return std::nullopt;
     const QString character = entry.front().value(QStringLiteral("xin")).toString();
-    database.execute(QLatin1String(sql::kSetPriorityOfCharacter), {entryId, character});
+    database.execute(sql::kSetPriorityOfCharacter, {entryId, character});
     return character;
 }
 
 qint64 resetPriorities(Database& database,
                        const std::function<void(qint64 id, const QString& character)>& progress)
 {
-    database.forEach(QLatin1String(sql::kAllEntryIds), {}, [&progress](const QSqlRecord& row) {
+    database.forEach(sql::kAllEntryIds, {}, [&progress](const QSqlRecord& row) {
         progress(row.value(0).toLongLong(), row.value(1).toString());
     });
     // One statement rather than one per row: the same rows end with the same
     // value, and a large table is not written row by row.
-    return database.execute(QLatin1String(sql::kClearAllPriorities));
+    return database.execute(sql::kClearAllPriorities);
 }
 
 } // namespace tessaly

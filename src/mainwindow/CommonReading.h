@@ -3,17 +3,18 @@
 #include "storage/Database.h"
 
 #include <functional>
+#include <optional>
 
 namespace tessaly {
 
 // Makes entry `entryId` the common reading of its own character: yx 1 there,
-// 0 in every other entry of that character. Returns the character, or the
-// empty text when no entry has that id (then nothing is written).
-QString setCommonReading(Database& database, qint64 entryId);
+// 0 in every other entry of that character. Returns the character, or
+// nullopt when no entry has that id (then nothing is written).
+[[nodiscard]] std::optional<QString> setCommonReading(Database& database, qint64 entryId);
 
 // Sets yx to 0 in every entry, in id order, telling `progress` each entry
 // before it is written; returns how many entries were written.
-qint64 resetPriorities(Database& database,
+[[nodiscard]] qint64 resetPriorities(Database& database,
                        const std::function<void(qint64 id, const QString& character)>& progress);
 
 } // namespace tessaly

@@ -11,11 +11,4 @@ public:
     virtual QString text() const = 0;
 };
 
-// A clipboard holding whatever a test puts there.
-class FixedClipboard : public Clipboard {
-public:
-    QString text() const override { return content; }
-    QString content;
-};
-
 } // namespace tessaly

@@ -9,7 +9,8 @@
 
 namespace tessaly {
 
-QtSoundOutput::QtSoundOutput(QObject* parent) : QObject(parent) {}
+QtSoundOutput::QtSoundOutput(ClipOpener openClip, QObject* parent)
+    : QObject(parent), openClip_(std::move(openClip)) {}
 
 QtSoundOutput::~QtSoundOutput() { stop(); }
 
@@ -19,23 +20,23 @@ void QtSoundOutput::playFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    std::unique_ptr<WavStream> stream = WavStream::open(file.readAll());
-    if (!stream)
+    std::unique_ptr<ClipSource> clip = openClip_(file.readAll());
+    if (!clip)
         return;
 
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return;
     QAudioFormat format;
-    format.setSampleRate(stream->sampleRate());
-    format.setChannelCount(stream->channels());
+    format.setSampleRate(clip->sampleRate());
+    format.setChannelCount(clip->channels());
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         format = device.preferredFormat();
     if (!format.isValid())
         return;
 
-    clip_ = std::make_unique<ClipDevice>(std::move(stream), format);
+    clip_ = std::make_unique<ClipDevice>(std::move(clip), format);
     clip_->open(QIODevice::ReadOnly);
     sink_ = std::make_unique<QAudioSink>(device, format);
     sink_->start(clip_.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ClipSource.h"
 #include "platform/SoundOutput.h"
 
 #include <QObject>
@@ -11,20 +12,21 @@ namespace tessaly {
 
 class ClipDevice;
 
-// Plays clips on the default sound device through Qt Multimedia. Clips are
-// decoded with libsndfile as they play, since the device takes only plain
-// samples and recordings come in many encodings. Where there is no device, or the device
-// refuses to open, it stays silent.
+// Plays clips on the default sound device through Qt Multimedia. `openClip`
+// turns a recording into samples the device takes, as it plays, since the
+// device takes only plain samples and recordings come in many encodings.
+// Where there is no device, or the device refuses to open, it stays silent.
 class QtSoundOutput : public QObject, public SoundOutput {
     Q_OBJECT
 public:
-    explicit QtSoundOutput(QObject* parent = nullptr);
+    explicit QtSoundOutput(ClipOpener openClip, QObject* parent = nullptr);
     ~QtSoundOutput() override;
 
     void playFile(const QString& path) override;
     void stop() override;
 
 private:
+    ClipOpener openClip_;
     std::unique_ptr<ClipDevice> clip_; // declared first: the sink reads it until it is destroyed
     std::unique_ptr<QAudioSink> sink_;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 
 namespace tessaly {
@@ -15,20 +13,6 @@ public:
     virtual void playFile(const QString& path) = 0;
     // Stops whatever is playing.
     virtual void stop() = 0;
-};
-
-// Records the clips it is asked to play instead of sounding them (tests).
-class RecordingSound : public SoundOutput {
-public:
-    struct Played {
-        QString path;
-        QByteArray bytes; // the file's content when play was requested (empty if missing)
-    };
-    void playFile(const QString& path) override;
-    void stop() override { ++stops; }
-
-    QList<Played> played;
-    int stops = 0;
 };
 
 } // namespace tessaly

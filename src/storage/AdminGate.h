@@ -18,9 +18,9 @@ public:
 
     // Asks for the password unless one is cached; shows "密码错误！" and returns
     // false when the answer is empty or wrong.
-    bool pass(Form form, Dialogs& dialogs);
+    [[nodiscard]] bool pass(Form form, Dialogs& dialogs);
     // Checks an answer given some other way (the command-line tool) and caches it.
-    bool accept(const QString& answer);
+    [[nodiscard]] bool accept(const QString& answer);
 
     bool hasCachedPassword() const { return !syspass_.isEmpty(); }
 

@@ -163,6 +163,31 @@ int Database::execute(const QString& sql, const QVariantList& params)
     return query.numRowsAffected();
 }
 
+void Database::beginTransaction()
+{
+    QSqlDatabase db = handle();
+    ++statementCount_;
+    if (!db.transaction())
+        throw DatabaseError(errorText(db.lastError()));
+}
+
+void Database::commitTransaction()
+{
+    QSqlDatabase db = handle();
+    ++statementCount_;
+    if (!db.commit()) {
+        const QString message = errorText(db.lastError());
+        db.rollback();
+        throw DatabaseError(message);
+    }
+}
+
+void Database::rollbackTransaction() noexcept
+{
+    ++statementCount_;
+    handle().rollback();
+}
+
 void Database::executeScript(const QString& script)
 {
     QString withoutComments;

@@ -49,6 +49,13 @@ public:
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
 
+    // Transactions; use ScopedTransaction rather than these. Begin and commit
+    // throw DatabaseError; a rollback that fails leaves the database to drop
+    // the transaction with the connection.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+
     // Number of statements this connection has run (for the benchmarks).
     qint64 statementCount() const { return statementCount_; }
 

@@ -9,7 +9,7 @@ namespace tessaly {
 
 qint16 readReadingGap(Database& database)
 {
-    const QVariant value = database.scalar(QLatin1String(sql::kReadingGap));
+    const QVariant value = database.scalar(sql::kReadingGap);
     bool ok = false;
     const qlonglong gap = value.toLongLong(&ok);
     if (value.isNull() || !ok || gap < std::numeric_limits<qint16>::min()

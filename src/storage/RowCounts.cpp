@@ -1,18 +1,20 @@
 #include "storage/RowCounts.h"
 
+#include "base/Text.h"
 #include "storage/Statements.h"
 
 namespace tessaly {
 
 RowCounts countRows(Database& database)
 {
-    return {database.scalar(QLatin1String(sql::kCountEntries)).toLongLong(),
-            database.scalar(QLatin1String(sql::kCountReadings)).toLongLong()};
+    return {database.scalar(sql::kCountEntries).toLongLong(),
+            database.scalar(sql::kCountReadings).toLongLong()};
 }
 
 QString rowCountsText(const RowCounts& counts)
 {
-    return QStringLiteral("zidian1表共有数据:%1\r\nzidian2表共有数据:%2").arg(counts.entries).arg(counts.readings);
+    return QStringLiteral("zidian1表共有数据:%1").arg(counts.entries) + kLineBreak
+           + QStringLiteral("zidian2表共有数据:%1").arg(counts.readings);
 }
 
 } // namespace tessaly

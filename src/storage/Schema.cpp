@@ -19,7 +19,7 @@ void createDictionary(Database& database)
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("schema %1 is missing from the program").arg(path));
     database.executeScript(QString::fromUtf8(file.readAll()));
-    database.insert(QLatin1String(sql::kInsertConfig),
+    database.insert(sql::kInsertConfig,
                     {programVersion(), QString(), QVariant::fromValue<qint16>(kDefaultReadingGap)});
 }
 

@@ -2,10 +2,10 @@
 
 namespace tessaly {
 
-Session::Session(const ProgramFolder& folder)
+Session::Session(const DataFolder& folder)
     : Session(folder, Settings::load(folder.path())) {}
 
-Session::Session(const ProgramFolder& folder, const Settings& settings)
+Session::Session(const DataFolder& folder, const Settings& settings)
     : folder_(folder), settings_(settings), gate_(settings.administratorPassword),
       remoteAddress_(settings.remote.defaultAddress()) {}
 
@@ -14,7 +14,7 @@ Database Session::openCurrentDatabase() const
     return current_ == DatabaseKind::Remote ? openRemote() : openLocal();
 }
 
-Database Session::openLocal() const { return Database::openLocal(localFilePath()); }
+Database Session::openLocal() const { return Database::openLocal(folder_.localDatabasePath()); }
 
 Database Session::openRemote() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
+#include "platform/DataFolder.h"
 #include "storage/AdminGate.h"
 #include "storage/Database.h"
 #include "storage/Settings.h"
@@ -13,13 +13,10 @@ namespace tessaly {
 // administrator gate and the reading gap.
 class Session {
 public:
-    explicit Session(const ProgramFolder& folder);
-    Session(const ProgramFolder& folder, const Settings& settings);
+    explicit Session(const DataFolder& folder);
+    Session(const DataFolder& folder, const Settings& settings);
 
-    static QString localFileName() { return QStringLiteral("zidian.mdb"); }
-    static QString markerFileName() { return QStringLiteral("127001.txt"); }
-
-    const ProgramFolder& folder() const { return folder_; }
+    const DataFolder& folder() const { return folder_; }
     const Settings& settings() const { return settings_; }
     AdminGate& gate() { return gate_; }
 
@@ -34,16 +31,13 @@ public:
     qint16 readingGap() const { return readingGap_; }
     void setReadingGap(qint16 gap) { readingGap_ = gap; }
 
-    QString localFilePath() const { return folder_.filePath(localFileName()); }
-    bool hasLocalFile() const { return folder_.contains(localFileName()); }
-
     // Opens the current database (throws DatabaseError).
     Database openCurrentDatabase() const;
     Database openLocal() const;
     Database openRemote() const;
 
 private:
-    ProgramFolder folder_;
+    DataFolder folder_;
     Settings settings_;
     AdminGate gate_;
     QString remoteAddress_;

@@ -1,6 +1,7 @@
 #include "storage/Settings.h"
 
-#include <QDir>
+#include "platform/DataFolder.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -9,7 +10,7 @@ namespace tessaly {
 Settings Settings::load(const QString& programFolder)
 {
     Settings settings;
-    const QString path = QDir(programFolder).filePath(fileName());
+    const QString path = DataFolder(programFolder).settingsPath();
     if (!QFile::exists(path))
         return settings;
     QSettings ini(path, QSettings::IniFormat);

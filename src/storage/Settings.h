@@ -15,7 +15,6 @@ struct Settings {
     RemoteSettings remote;
     PasswordHash administratorPassword = PasswordHash::defaultAdministrator();
 
-    static QString fileName() { return QStringLiteral("tessaly.ini"); }
     static Settings load(const QString& programFolder);
 };
 

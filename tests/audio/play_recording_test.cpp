@@ -1,7 +1,8 @@
 #include "audio/PlayRecording.h"
+#include "audio/ClipConverter.h"
 
 #include "platform/QtSoundOutput.h"
-#include "platform/SoundOutput.h"
+#include "support/RecordingSound.h"
 #include "support/DictionaryTest.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ protected:
         return playRecording(*session, [this](const QString& title) { titles_ << title; }, sound_, reading);
     }
 
-    QString scratchPath() const { return QDir(dictionary->folder()).filePath(scratchFileName()); }
+    QString scratchPath() const { return QDir(dictionary->folder()).filePath(DataFolder::scratchClipName()); }
 
     RecordingSound sound_;
     QStringList titles_;
@@ -83,7 +84,7 @@ TEST_P(PlayRecordingTest, EmptyRecordingIsWrittenAsAnEmptyScratchFile)
 TEST_P(PlayRecordingTest, UnwritableScratchFilePlaysNothing)
 {
     addReading(QStringLiteral("ka5"), clipOf(440));
-    ASSERT_TRUE(QDir(dictionary->folder()).mkdir(scratchFileName())); // a folder in the file's place
+    ASSERT_TRUE(QDir(dictionary->folder()).mkdir(DataFolder::scratchClipName())); // a folder in the file's place
 
     EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::ScratchFileNotWritten);
     EXPECT_TRUE(sound_.played.isEmpty());
@@ -107,10 +108,10 @@ TEST_P(PlayRecordingTest, FetchRecordingGivesTheBytesOrNothing)
 
 TEST_P(PlayRecordingTest, DatabaseFailureThrowsBeforeTheTitle)
 {
-    QFile::remove(session->localFilePath());
+    QFile::remove(session->folder().localDatabasePath());
     session->setRemoteAddress(QStringLiteral("127.0.0.1,1"));
 
-    EXPECT_THROW(play(QStringLiteral("ka5")), DatabaseError);
+    EXPECT_THROW(static_cast<void>(play(QStringLiteral("ka5"))), DatabaseError);
     EXPECT_TRUE(titles_.isEmpty());
     EXPECT_TRUE(sound_.played.isEmpty());
 }
@@ -122,7 +123,7 @@ TEST_P(PlayRecordingTest, RecordingsThatAreNotAudioAreKeptAsStoredAndPlaySilentl
     generator.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
     addReading(QStringLiteral("ka5"), random);
     addReading(QStringLiteral("ka6"), QByteArray(""));
-    QtSoundOutput speaker;
+    QtSoundOutput speaker(ClipConverter::open);
 
     for (const QString& reading : {QStringLiteral("ka5"), QStringLiteral("ka6")}) {
         EXPECT_EQ(playRecording(*session, [](const QString&) {}, speaker, reading), PlaybackOutcome::Started);

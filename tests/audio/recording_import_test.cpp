@@ -1,6 +1,7 @@
 #include "audio/RecordingImport.h"
 
 #include "audio/DecodedAudio.h"
+#include "base/Error.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 #include "support/WavFixture.h"
@@ -80,7 +81,7 @@ protected:
     {
         Database database = dictionary->open();
         std::vector<ReadingRow> rows;
-        for (const QSqlRecord& row : database.rows(QLatin1String(sql::kAllReadings)))
+        for (const QSqlRecord& row : database.rows(sql::kAllReadings))
             rows.push_back({row.value(QStringLiteral("yin")).toString(), row.value(QStringLiteral("du")),
                             row.value(QStringLiteral("xin")), row.value(QStringLiteral("intro"))});
         return rows;
@@ -211,9 +212,9 @@ TEST_P(RecordingImportTest, UnreadableFileStopsTheImportThereKeepingEarlierFiles
             QFile::remove(QDir(soundFolder_).filePath(QStringLiteral("b1.wav")));
     };
     try {
-        importRecordings(database, soundFolder_, removeNextFile);
+        static_cast<void>(importRecordings(database, soundFolder_, removeNextFile));
         FAIL() << "the import went on past an unreadable file";
-    } catch (const RecordingImportError& error) {
+    } catch (const FileError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("b1.wav"))) << error.message().toStdString();
     }
     const std::vector<ReadingRow> rows = allReadings();

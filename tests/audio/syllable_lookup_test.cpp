@@ -1,8 +1,8 @@
 #include "audio/SyllableLookup.h"
 
 #include "audio/PlayRecording.h"
-#include "platform/ScriptedDialogs.h"
-#include "platform/SoundOutput.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSound.h"
 #include "support/DictionaryTest.h"
 #include "support/FakeMainWindow.h"
 
@@ -93,7 +93,7 @@ TEST_P(SyllableLookupTest, KeepsWhatWasTypedIntoTheShowingCommonView)
 TEST_P(SyllableLookupTest, ReadingWithoutRecordingPlaysAndNotesNothing)
 {
     addReading(QStringLiteral("ka7"), kNullRecording, QStringLiteral("卡"));
-    test::writeFile(QDir(dictionary->folder()).filePath(scratchFileName()), clip(880));
+    test::writeFile(QDir(dictionary->folder()).filePath(DataFolder::scratchClipName()), clip(880));
 
     lookUp(QStringLiteral("ka7"));
     lookUp(QStringLiteral("[zzz9]"));

@@ -38,7 +38,7 @@ protected:
     {
         Database database = dictionary->open();
         QStringList readings;
-        for (const QSqlRecord& row : database.rows(QLatin1String(sql::kAllReadings)))
+        for (const QSqlRecord& row : database.rows(sql::kAllReadings))
             readings << row.value(QStringLiteral("yin")).toString();
         return readings;
     }

@@ -26,7 +26,7 @@ TEST(InitAndCount, LocalFile)
 
     {
         Database db = Database::openLocal(QDir(dir.path()).filePath(QStringLiteral("zidian.mdb")));
-        db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka5"), QByteArray("RIFF")});
+        db.insert(sql::kInsertRecording, {QStringLiteral("ka5"), QByteArray("RIFF")});
     }
     EXPECT_EQ(runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")}).out,
               QStringLiteral("zidian1表共有数据:0\nzidian2表共有数据:1\n"));
@@ -82,8 +82,9 @@ TEST(CommandLine, ErrorsAndExitCodes)
     for (const Case& c : cases) {
         const auto result = runCli(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
-        if (c.exitCode == 2) // usage errors are one line
+        if (c.exitCode == 2) { // usage errors are one line
             EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        }
     }
     const auto help = runCli({QStringLiteral("--help")});
     for (const char* command : {"init", "count", "lookup", "import-sound", "normalise", "read", "say"})

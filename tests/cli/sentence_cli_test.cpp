@@ -33,8 +33,7 @@ protected:
         audio.channels = 1;
         audio.samples.assign(std::size_t(frames), 0.25f);
         const QString path = QDir(dictionary.folder()).filePath(QStringLiteral("clip.wav"));
-        QString error;
-        EXPECT_TRUE(writePcm16Wav(path, audio, error)) << error.toStdString();
+        EXPECT_NO_THROW(writePcm16Wav(path, audio));
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -91,7 +90,7 @@ TEST_F(SentenceCliTest, SayTakesTheGapFromConfigAndRefusesBadInput)
 {
     {
         Database db = dictionary.open();
-        db.execute(QLatin1String(sql::kSetReadingGap), {-20}); // a negative gap counts as 0
+        db.execute(sql::kSetReadingGap, {-20}); // a negative gap counts as 0
     }
     const test::CliResult zeroGap = cli({QStringLiteral("say"), QStringLiteral("好好"), QStringLiteral("--out"), outPath()});
     ASSERT_EQ(zeroGap.exitCode, 0) << zeroGap.err.toStdString();

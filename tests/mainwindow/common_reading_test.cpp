@@ -22,7 +22,7 @@ protected:
     QList<int> priorities(const QString& character)
     {
         QList<int> values;
-        for (const QSqlRecord& row : db->rows(QLatin1String(sql::kEntriesOfCharacter), {character})) {
+        for (const QSqlRecord& row : db->rows(sql::kEntriesOfCharacter, {character})) {
             const QVariant yx = row.value(QStringLiteral("yx"));
             values << (yx.isNull() ? -1 : yx.toInt());
         }
@@ -84,7 +84,7 @@ TEST_P(CommonReadingTest, TypedCharacterKeepsItsCommonReading)
 TEST_P(CommonReadingTest, UnknownEntryWritesNothing)
 {
     const QList<qint64> ids = addEntries(QStringLiteral("许"), {1, kNullNumber});
-    EXPECT_EQ(setCommonReading(*db, ids.last() + 100), QString());
+    EXPECT_EQ(setCommonReading(*db, ids.last() + 100), std::nullopt);
     EXPECT_EQ(priorities(QStringLiteral("许")), (QList<int>{1, -1}));
 }
 

@@ -1,5 +1,6 @@
-#include "platform/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "storage/AdminGate.h"
+#include "platform/DataFolder.h"
 #include "storage/Settings.h"
 
 #include <QDir>
@@ -45,8 +46,9 @@ TEST(AdminGate, StateTable)
             dialogs.answerInput(QString::fromUtf8(step.answer));
         EXPECT_EQ(gate.pass(step.form, dialogs), step.passes) << "step " << index;
         EXPECT_EQ(dialogs.prompts.size(), step.answer ? 1 : 0) << "step " << index;
-        if (step.answer)
+        if (step.answer) {
             EXPECT_EQ(dialogs.prompts.first(), QStringLiteral("请输入管理员密码:"));
+        }
         EXPECT_EQ(dialogs.messages, step.passes ? QStringList() : QStringList{QStringLiteral("密码错误！")})
             << "step " << index;
         ++index;
@@ -72,7 +74,7 @@ TEST(AdminGate, SettingsFileReplacesThePassword)
     QTemporaryDir dir;
     const PasswordHash hash = PasswordHash::create(QStringLiteral("新密码 2026"), 1000);
     {
-        QSettings ini(QDir(dir.path()).filePath(Settings::fileName()), QSettings::IniFormat);
+        QSettings ini(QDir(dir.path()).filePath(DataFolder::settingsName()), QSettings::IniFormat);
         ini.setValue(QStringLiteral("admin/password_salt"), QString::fromLatin1(hash.salt.toBase64()));
         ini.setValue(QStringLiteral("admin/password_hash"), QString::fromLatin1(hash.hash.toBase64()));
         ini.setValue(QStringLiteral("admin/password_iterations"), hash.iterations);

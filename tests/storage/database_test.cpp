@@ -30,13 +30,13 @@ TEST_P(DatabaseTest, RecordingsRoundTripByteForByte)
     Database db = dictionary->open();
     const QByteArray large = randomBytes(10 * 1024 * 1024);
     const QByteArray empty(""); // a recording of zero bytes, not a missing one
-    const qint64 largeId = db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka5"), large});
-    const qint64 emptyId = db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka6"), empty});
-    const qint64 nullId = db.insert(QLatin1String(sql::kInsertRecording),
+    const qint64 largeId = db.insert(sql::kInsertRecording, {QStringLiteral("ka5"), large});
+    const qint64 emptyId = db.insert(sql::kInsertRecording, {QStringLiteral("ka6"), empty});
+    const qint64 nullId = db.insert(sql::kInsertRecording,
                                     {QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>())});
 
     const auto fetch = [&](const char* reading) {
-        const auto rows = db.rows(QLatin1String(sql::kFirstRowOfReading), {QString::fromLatin1(reading)});
+        const auto rows = db.rows(sql::kFirstRowOfReading, {QString::fromLatin1(reading)});
         EXPECT_EQ(rows.size(), 1u);
         return rows.front();
     };
@@ -62,22 +62,22 @@ TEST_P(DatabaseTest, ChineseAndSupplementaryCharactersRoundTrip)
     for (const QString& character : characters)
         addEntry(db, character, QStringLiteral("xu3"), 0);
     for (const QString& character : characters) {
-        const auto rows = db.rows(QLatin1String(sql::kEntriesOfCharacter), {character});
+        const auto rows = db.rows(sql::kEntriesOfCharacter, {character});
         ASSERT_EQ(rows.size(), 1u) << character.toStdString();
         EXPECT_EQ(rows.front().value(QStringLiteral("xin")).toString(), character);
     }
     // A supplementary character is one stored character, not two halves.
-    EXPECT_TRUE(db.rows(QLatin1String(sql::kEntriesOfCharacter), {QStringLiteral("𠀀").left(1)}).empty());
+    EXPECT_TRUE(db.rows(sql::kEntriesOfCharacter, {QStringLiteral("𠀀").left(1)}).empty());
 }
 
 TEST_P(DatabaseTest, ReadingsCompareWithoutLetterCase)
 {
     Database db = dictionary->open();
-    db.insert(QLatin1String(sql::kInsertRecording), {QStringLiteral("ka5"), QByteArray("x")});
+    db.insert(sql::kInsertRecording, {QStringLiteral("ka5"), QByteArray("x")});
     addEntry(db, QStringLiteral("卡"), QStringLiteral("ka5"), 1);
 
-    EXPECT_EQ(db.rows(QLatin1String(sql::kReadingRow), {QStringLiteral("KA5")}).size(), 1u);
-    EXPECT_EQ(db.rows(QLatin1String(sql::kEntriesOfReading), {QStringLiteral("Ka5")}).size(), 1u);
+    EXPECT_EQ(db.rows(sql::kReadingRow, {QStringLiteral("KA5")}).size(), 1u);
+    EXPECT_EQ(db.rows(sql::kEntriesOfReading, {QStringLiteral("Ka5")}).size(), 1u);
     EXPECT_EQ(loadPreferredReadings(db, {QStringLiteral("卡")}).value(QStringLiteral("卡")), QStringLiteral("ka5"));
 }
 
@@ -92,11 +92,11 @@ TEST_P(DatabaseTest, ValuesAreStoredAndMatchedAsTyped)
     addEntry(db, QStringLiteral("a"), QStringLiteral("ab"), 0);
 
     for (const QString& value : values) {
-        const auto rows = db.rows(QLatin1String(sql::kEntriesOfCharacter), {value});
+        const auto rows = db.rows(sql::kEntriesOfCharacter, {value});
         ASSERT_EQ(rows.size(), 1u) << value.toStdString();
         EXPECT_EQ(rows.front().value(QStringLiteral("pinyin")).toString(), value);
     }
-    EXPECT_EQ(db.scalar(QLatin1String(sql::kCountEntries)).toInt(), values.size() + 1);
+    EXPECT_EQ(db.scalar(sql::kCountEntries).toInt(), values.size() + 1);
 }
 
 TEST_P(DatabaseTest, PriorityOrderPutsNullLast)
@@ -124,29 +124,29 @@ TEST_P(DatabaseTest, IdsGrowWithInsertion)
         previous = id;
     }
     // Deleting the newest row never lets its id come back.
-    db.execute(QLatin1String(sql::kDeleteEntry), {previous});
+    db.execute(sql::kDeleteEntry, {previous});
     EXPECT_GT(addEntry(db, QStringLiteral("字"), QStringLiteral("new"), 0), previous);
 }
 
 TEST_P(DatabaseTest, SixteenBitColumnsHoldTheirRange)
 {
     Database db = dictionary->open();
-    db.execute(QLatin1String(sql::kSetReadingGap), {qint16(-32768)});
-    EXPECT_EQ(db.scalar(QLatin1String(sql::kReadingGap)).toInt(), -32768);
-    db.execute(QLatin1String(sql::kSetReadingGap), {qint16(32767)});
-    EXPECT_EQ(db.scalar(QLatin1String(sql::kReadingGap)).toInt(), 32767);
-    EXPECT_THROW(db.execute(QLatin1String(sql::kSetReadingGap), {40000}), DatabaseError);
+    db.execute(sql::kSetReadingGap, {qint16(-32768)});
+    EXPECT_EQ(db.scalar(sql::kReadingGap).toInt(), -32768);
+    db.execute(sql::kSetReadingGap, {qint16(32767)});
+    EXPECT_EQ(db.scalar(sql::kReadingGap).toInt(), 32767);
+    EXPECT_THROW(db.execute(sql::kSetReadingGap, {40000}), DatabaseError);
 }
 
 TEST_P(DatabaseTest, NewDictionaryHoldsOneSettingsRow)
 {
     Database db = dictionary->open();
-    const auto rows = db.rows(QLatin1String(sql::kFirstConfigRow));
+    const auto rows = db.rows(sql::kFirstConfigRow);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().value(QStringLiteral("ver")).toString(), QStringLiteral("1.4"));
     EXPECT_EQ(rows.front().value(QStringLiteral("slee")).toInt(), 450);
     EXPECT_EQ(rows.front().value(QStringLiteral("qinjin")).toString(), QString());
-    EXPECT_EQ(db.scalar(QLatin1String(sql::kCountEntries)).toInt(), 0);
+    EXPECT_EQ(db.scalar(sql::kCountEntries).toInt(), 0);
 }
 
 TEST_P(DatabaseTest, FailuresCarryTheDatabaseMessage)

@@ -17,7 +17,7 @@ protected:
     {
         TESSALY_REQUIRE_KIND(GetParam());
         dictionary = std::make_unique<TestDictionary>(GetParam());
-        session = std::make_unique<Session>(ProgramFolder(dictionary->folder()), dictionary->settings());
+        session = std::make_unique<Session>(DataFolder(dictionary->folder()), dictionary->settings());
         session->setCurrent(GetParam());
         prepare();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/MainWindowPort.h"
+#include "ports/MainWindowPort.h"
 
 #include <QMap>
 #include <QStringList>

@@ -9,24 +9,24 @@ qint64 addEntry(Database& database, const QString& character, const QVariant& re
                 const QVariant& meaning, const QVariant& examples, const QVariant& excerpts,
                 const QVariant& guangyun)
 {
-    return database.insert(QLatin1String(sql::kInsertEntry),
+    return database.insert(sql::kInsertEntry,
                            {character, reading, priority, meaning, examples, excerpts, guangyun});
 }
 
 qint64 addReading(Database& database, const QString& reading, const QVariant& recording,
                   const QVariant& characters, const QVariant& intro)
 {
-    return database.insert(QLatin1String(sql::kInsertReading), {reading, recording, characters, intro});
+    return database.insert(sql::kInsertReading, {reading, recording, characters, intro});
 }
 
 qint64 addRecording(Database& database, const QString& reading, const QVariant& recording)
 {
-    return database.insert(QLatin1String(sql::kInsertRecording), {reading, recording});
+    return database.insert(sql::kInsertRecording, {reading, recording});
 }
 
 qint64 addPhraseRule(Database& database, const QString& character, const QString& phrase, const QVariant& reading)
 {
-    return database.insert(QLatin1String(sql::kInsertPhraseRule), {character, phrase, reading});
+    return database.insert(sql::kInsertPhraseRule, {character, phrase, reading});
 }
 
 QList<qint64> addEntries(Database& database, const QString& character, const QList<QVariant>& priorities,

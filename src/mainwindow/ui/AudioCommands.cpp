@@ -4,76 +4,57 @@
 #include "audio/RecordingImport.h"
 #include "audio/SyllableLookup.h"
 #include "audio/ui/ImportProgressDialog.h"
-#include "mainwindow/ui/Form1.h"
 #include "platform/Dialogs.h"
+#include "ports/MainWindowPort.h"
 #include "storage/Session.h"
+#include "widgets/CommandGuard.h"
+#include "widgets/ReadingSlots.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
 
 namespace tessaly {
 
-AudioCommands::AudioCommands(Form1& window, Dialogs& dialogs, SoundOutput& sound)
-    : QObject(&window), window_(window), dialogs_(dialogs), sound_(sound),
-      reader_(window, dialogs, sound, window.session(), this)
+AudioCommands::AudioCommands(MainWindowPort& port, const MainWindowControls& controls, Session& session,
+                             Dialogs& dialogs, SoundOutput& sound, QWidget* window)
+    : QObject(window), port_(port), window_(window), session_(session), dialogs_(dialogs), sound_(sound),
+      reader_(port, dialogs, sound, session, this)
 {
-    for (int slot = 0; slot < kReadingSlotCount; ++slot)
-        connect(window.slotPlayButton(slot), &QAbstractButton::clicked, this, [this, slot] { playSlot(slot); });
-    connect(window.findChild<QAbstractButton*>(QStringLiteral("Command1")), &QAbstractButton::clicked, this,
-            &AudioCommands::lookUpSyllable);
-    connect(window.findChild<QAction*>(QStringLiteral("lkiuytgfred")), &QAction::triggered, this,
-            &AudioCommands::lookUpSyllable);
-    connect(window.findChild<QAbstractButton*>(QStringLiteral("Command5")), &QAbstractButton::clicked, &reader_,
-            &SentenceReader::click);
-    connect(window.findChild<QAction*>(QStringLiteral("uikrthrhrh")), &QAction::triggered, &reader_,
-            &SentenceReader::click);
-    connect(window.findChild<QAction*>(QStringLiteral("hgukfsefsef")), &QAction::triggered, this,
-            &AudioCommands::importRecordings);
+    const auto lookUpSyllable = guarded(dialogs, [this] { lookUpSelectedSyllable(session_, port_, dialogs_, sound_); });
+    const auto readSentence = guarded(dialogs, [this] { reader_.click(); });
+    connect(controls.readingSlots, &ReadingSlots::playRequested, this,
+            [this](const QString& reading) { runCommand(dialogs_, [&] { playReading(reading); }); });
+    connect(controls.buttons.readSyllable, &QAbstractButton::clicked, this, lookUpSyllable);
+    connect(controls.actions.readSyllable, &QAction::triggered, this, lookUpSyllable);
+    connect(controls.buttons.readSentence, &QAbstractButton::clicked, this, readSentence);
+    connect(controls.actions.readSentence, &QAction::triggered, this, readSentence);
+    connect(controls.actions.importRecordings, &QAction::triggered, this,
+            guarded(dialogs, [this] { importRecordings(); }));
 }
 
-void AudioCommands::playSlot(int slot)
+void AudioCommands::playReading(const QString& reading)
 {
-    try {
-        playRecording(window_.session(), [this](const QString& title) { window_.setTitle(title); }, sound_,
-                      window_.slotPlayButton(slot)->toolTip());
-    } catch (const DatabaseError& error) {
-        window_.showDatabaseError(error);
-    }
-}
-
-void AudioCommands::lookUpSyllable()
-{
-    try {
-        lookUpSelectedSyllable(window_.session(), window_, dialogs_, sound_);
-    } catch (const DatabaseError& error) {
-        window_.showDatabaseError(error);
-    }
+    // Whether a clip started shows in the title; nothing more is said here.
+    [[maybe_unused]] const PlaybackOutcome outcome =
+        playRecording(session_, [this](const QString& title) { port_.setTitle(title); }, sound_, reading);
 }
 
 void AudioCommands::importRecordings()
 {
-    Session& session = window_.session();
-    if (!session.gate().pass(AdminGate::Form::Keeping, dialogs_))
+    if (!session_.gate().pass(AdminGate::Form::Keeping, dialogs_))
         return;
-    const QString folder = session.folder().filePath(SentenceReader::soundFolderName());
-    ImportProgressDialog progress(recordingFilesIn(folder).size(), &window_);
-    try {
-        Database database = session.openCurrentDatabase();
-        const RecordingImportReport report =
-            tessaly::importRecordings(database, folder, [&](qint64 examined, qint64 imported, const QString& name) {
-                window_.setTitle(importProgressTitle(imported, name));
-                progress.showFile(examined, imported, name);
-            });
-        progress.close();
-        window_.setTitle(report.summary());
-        dialogs_.message(report.text());
-    } catch (const DatabaseError& error) {
-        progress.close();
-        window_.showDatabaseError(error);
-    } catch (const RecordingImportError& error) {
-        progress.close();
-        dialogs_.message(error.message());
-    }
+    const QString folder = session_.folder().soundFolder();
+    ImportProgressDialog progress(recordingFilesIn(folder).size(), window_);
+    Database database = session_.openCurrentDatabase();
+    const RecordingImportReport report =
+        tessaly::importRecordings(database, folder, [&](qint64 examined, qint64 imported, const QString& name) {
+            port_.setTitle(importProgressTitle(imported, name));
+            progress.showFile(examined, imported, name);
+        });
+    progress.close();
+    port_.setTitle(report.summary());
+    dialogs_.message(report.text());
 }
 
 } // namespace tessaly

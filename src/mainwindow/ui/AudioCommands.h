@@ -1,32 +1,39 @@
 #pragma once
 
 #include "audio/SentenceReader.h"
+#include "mainwindow/ui/Form1Controls.h"
 
 #include <QObject>
+
+class QWidget;
 
 namespace tessaly {
 
 class Dialogs;
-class Form1;
+class MainWindowPort;
+class Session;
 class SoundOutput;
 
-// Connects the main window's sound commands to its controls: the eleven "读音"
-// buttons, the syllable button and its menu item, the sentence reader and its
-// menu item, and the administrator's recording import.
+// Wires the main window's sound commands: the reading slots' play buttons,
+// the syllable button and its menu item, the sentence reader and its menu
+// item, and the administrator's recording import. The import's progress
+// dialog is shown over `window`.
 class AudioCommands : public QObject {
     Q_OBJECT
 
 public:
-    AudioCommands(Form1& window, Dialogs& dialogs, SoundOutput& sound);
+    AudioCommands(MainWindowPort& port, const MainWindowControls& controls, Session& session, Dialogs& dialogs,
+                  SoundOutput& sound, QWidget* window);
 
     SentenceReader& reader() { return reader_; }
 
 private:
-    void playSlot(int slot);
-    void lookUpSyllable();
+    void playReading(const QString& reading);
     void importRecordings();
 
-    Form1& window_;
+    MainWindowPort& port_;
+    QWidget* window_;
+    Session& session_;
     Dialogs& dialogs_;
     SoundOutput& sound_;
     SentenceReader reader_;

@@ -3,37 +3,20 @@
 
 #include "mainwindow/ui/HelpTexts.h"
 #include "platform/ui/CjkFont.h"
+#include "widgets/Layout.h"
+#include "widgets/ReadingSlots.h"
 
 #include <QAction>
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <vector>
 
 namespace tessaly {
 
 namespace {
-
-// Places are kept in twips, the unit the layout was drawn in; 15 twips make a pixel.
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
-}
-
-template <typename Widget>
-Widget* place(Widget* widget, const QString& name, const QRect& where)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& where)
 {
@@ -48,26 +31,63 @@ QLabel* picture(QWidget* parent, const char* name, const QString& resource, cons
     return label;
 }
 
-QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    if (shortcut)
-        action->setShortcut(QKeySequence(QLatin1String(shortcut)));
-    return action;
-}
+// One menu item: where the window keeps it (none for a disabled divider),
+// its object name, caption and shortcut.
+struct MenuItem {
+    QAction* MainWindowActions::*action;
+    const char* name;
+    const char16_t* caption;
+    const char* shortcut = nullptr;
+};
 
-QMenu* menu(QMenuBar* bar, const char* name, const QString& caption)
+struct Menu {
+    const char* name;
+    const char16_t* caption;
+    std::vector<MenuItem> items;
+};
+
+const std::vector<Menu>& menuTable()
 {
-    QMenu* result = bar->addMenu(caption);
-    result->setObjectName(QLatin1String(name));
-    return result;
+    using A = MainWindowActions;
+    static const std::vector<Menu> menus{
+        {"kjuyhg", u"文件",
+         {{&A::readSentence, "uikrthrhrh", u"整句朗读(先在右栏选中句子)", "Ctrl+L"},
+          {&A::readSyllable, "lkiuytgfred", u"右栏选中1个拼音读出", "Ctrl+K"},
+          {&A::quit, "jlikujyhdrf", u"退出", "Ctrl+Q"}}},
+        {"logfsedrg", u"数据管理",
+         {{&A::addPhraseRule, "olikuytrfdgder", u"添加常用【词组】多音字的读法", "Ctrl+Y"},
+          {&A::createPolyphone, "iuoydrttytg", u"按选中的释义栏【读音】创建多音字(不要选中括号符)"},
+          {&A::saveScenario, "kuytrdftyuy", u"保存情景界面用法"},
+          {nullptr, "jluyfdsdf", u"--------测试-----------"},
+          {&A::countRows, "hukjdrfstg", u"①统计数据表记录数量 / 检查数据库连接是否正确"},
+          {&A::importRecordings, "hgukfsefsef", u"②把软件目录下sound文件夹里的wav格式文件覆盖导入数据库zidian2表du字段"},
+          {&A::fillListsByReading, "yukgrfsefhf", u"③把zidian2表中的数据与zidian1表比较完善xin字形 - 以1中pinyin为准"},
+          {&A::fillListsByMeaning, "uhkhgdrg",
+           u"④把zidian2表中的数据与zidian1表比较完善xin字形 - 以1中yi为准从释义中再次完善2中字形"},
+          {&A::clearLists, "utgtrewderf", u"⑤把zidian2表中字形xin字段数据全部清空"},
+          {&A::resetPriorities, "gjkdfrthrgtrgre", u"⑥把zidian1里的yx优先级全部赋值0"},
+          {&A::addMissingPolyphones, "uytresdjuki", u"⑦完善zidian1的缺失多音字 如 艾[AI3（爱）] "},
+          {&A::removeDuplicates, "kiuytrewrr", u"⑧删除[zidian1]里的同形同音重复字"},
+          {&A::setLatestVersion, "yuiytres", u"软件最新版本设置(服务器)"},
+          {&A::syncLocalToRemote, "mdb2sql", u"远程SQL <<同步 本地ACC (同步数据)"},
+          {&A::syncRemoteToLocal, "sql2mdb", u"远程SQL 同步>> 本地ACC (同步数据)"},
+          {&A::addCharacter, "hgjdfdsrdgthf", u"添加一个新字形(到zidian1)"},
+          {&A::addReading, "upwav1", u"添加拼音及录音记录(到zidian2)"}}},
+        {"joijoijer", u"设置", {{&A::setReadingGap, "yuresgtr", u"连读间隔毫秒(默认480)"}}},
+        {"kggesfsef", u"连接",
+         {{&A::useRemote, "mssql", u"Ostrand服务器(默认)"}, {&A::useLocal, "mdb", u"本地数据库(如果有)"}}},
+        {"lkjlkjrfg", u"帮助",
+         {{&A::help, "readme", u"说明"}, {&A::aboutProgram, "ablutthis", u"关于软件"},
+          {&A::aboutAuthor, "ablutme", u"关于作者"}}},
+    };
+    return menus;
 }
 
 } // namespace
 
 void Form1::buildControls()
 {
+    MainWindowButtons& buttons = controls_.buttons;
     auto* canvas = new QWidget(this);
     canvas->setObjectName(QStringLiteral("Form1Client"));
     setCentralWidget(canvas);
@@ -80,42 +100,33 @@ void Form1::buildControls()
                        twips(3600, 2520, 5055, 255));
     hint->setAttribute(Qt::WA_TranslucentBackground);
 
-    command6_ = button(canvas, "Command6", QStringLiteral("释义"), twips(8760, 2520, 1095, 375));
-    command10_ = button(canvas, "Command10", QStringLiteral("常用"), twips(9840, 2520, 1095, 375));
-    command11_ = button(canvas, "Command11", QStringLiteral("情景"), twips(10920, 2520, 1095, 375));
-    command6_->setEnabled(false);
+    buttons.meaningView = button(canvas, "Command6", QStringLiteral("释义"), twips(8760, 2520, 1095, 375));
+    buttons.commonView = button(canvas, "Command10", QStringLiteral("常用"), twips(9840, 2520, 1095, 375));
+    buttons.scenarioView = button(canvas, "Command11", QStringLiteral("情景"), twips(10920, 2520, 1095, 375));
+    buttons.meaningView->setEnabled(false);
 
-    text1_ = place(new QLineEdit(QStringLiteral("许"), canvas), "Text1", twips(3600, 2880, 2295, 375));
-    text1_->setFont(cjkFont(12));
-    button(canvas, "Command3", QStringLiteral("粘贴"), twips(6000, 2880, 735, 375));
-    button(canvas, "Command7", QStringLiteral("← 查左边首字 ↓"), twips(6840, 2880, 1815, 375));
+    controls_.characterBox = place(new QLineEdit(QStringLiteral("许"), canvas), "Text1", twips(3600, 2880, 2295, 375));
+    controls_.characterBox->setFont(cjkFont(12));
+    buttons.pasteCharacter = button(canvas, "Command3", QStringLiteral("粘贴"), twips(6000, 2880, 735, 375));
+    buttons.lookUp = button(canvas, "Command7", QStringLiteral("← 查左边首字 ↓"), twips(6840, 2880, 1815, 375));
 
-    text2_ = place(new QPlainTextEdit(canvas), "Text2", twips(8760, 3000, 5895, 4815));
-    text2_->setFont(cjkFont(12));
-    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text2_->setPlainText(introductionText());
-    QPalette pane = text2_->palette();
+    controls_.pane = place(new QPlainTextEdit(canvas), "Text2", twips(8760, 3000, 5895, 4815));
+    controls_.pane->setFont(cjkFont(12));
+    controls_.pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    controls_.pane->setPlainText(introductionText());
+    QPalette pane = controls_.pane->palette();
     pane.setColor(QPalette::Base, QColor(224, 224, 224));
-    text2_->setPalette(pane);
+    controls_.pane->setPalette(pane);
 
-    frame1_ = place(new QGroupBox(QStringLiteral("多音字"), canvas), "Frame1", twips(3600, 3360, 5055, 4335));
-    slotGroup_ = new QButtonGroup(this);
-    for (int i = 0; i < kReadingSlotCount; ++i) {
-        const int top = 240 + 360 * i;
-        option2_[i] = place(new QRadioButton(QStringLiteral("许......"), frame1_),
-                            QStringLiteral("Option2(%1)").arg(i), twips(120, top, 3975, 255));
-        option2_[i]->hide();
-        slotGroup_->addButton(option2_[i], i);
-        command8_[i] = place(new QPushButton(QStringLiteral("读音"), frame1_),
-                             QStringLiteral("Command8(%1)").arg(i), twips(4320, top, 615, 255));
-        command8_[i]->hide();
-    }
+    controls_.readingSlots = place(new ReadingSlots(QStringLiteral("多音字"), QStringLiteral("Option2(%1)"),
+                                                    QStringLiteral("Command8(%1)"), canvas),
+                                   "Frame1", twips(3600, 3360, 5055, 4335));
 
-    button(canvas, "Command9", QStringLiteral("↑ 设为常用读音"), twips(3600, 7680, 1695, 375));
-    button(canvas, "Command4", QStringLiteral("粘贴"), twips(8760, 7680, 735, 375));
-    button(canvas, "Command2", QStringLiteral("查询选中的首字"), twips(9480, 7680, 1575, 375));
-    command5_ = button(canvas, "Command5", QStringLiteral("选中的整句朗读"), twips(11040, 7680, 1815, 375));
-    command1_ = button(canvas, "Command1", QStringLiteral("选中1个拼音读出"), twips(12840, 7680, 1815, 375));
+    buttons.setCommonReading = button(canvas, "Command9", QStringLiteral("↑ 设为常用读音"), twips(3600, 7680, 1695, 375));
+    buttons.pasteIntoCommon = button(canvas, "Command4", QStringLiteral("粘贴"), twips(8760, 7680, 735, 375));
+    buttons.lookUpSelection = button(canvas, "Command2", QStringLiteral("查询选中的首字"), twips(9480, 7680, 1575, 375));
+    buttons.readSentence = button(canvas, "Command5", QStringLiteral("选中的整句朗读"), twips(11040, 7680, 1815, 375));
+    buttons.readSyllable = button(canvas, "Command1", QStringLiteral("选中1个拼音读出"), twips(12840, 7680, 1815, 375));
 
     // Beyond the right edge: seen only once "关于作者" widens the window.
     place(new QLabel(QStringLiteral("录音:Halvane"), canvas), "Label1", twips(15600, 5880, 2055, 375))->hide();
@@ -125,58 +136,35 @@ void Form1::buildControls()
     picture(canvas, "Picture4", QStringLiteral(":/ui/picture4.png"), twips(21240, 3720, 1800, 2085));
 
     // Text1 comes first in the tab order, the rest in reading order.
-    QWidget* previous = text1_;
-    for (const char* name : {"Command3", "Command7", "Command6", "Command10", "Command11", "Text2", "Command9",
-                             "Command4", "Command2", "Command5", "Command1"}) {
-        QWidget* next = findChild<QWidget*>(QLatin1String(name));
+    QWidget* previous = controls_.characterBox;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             buttons.pasteCharacter, buttons.lookUp, buttons.meaningView, buttons.commonView,
+             buttons.scenarioView, controls_.pane, buttons.setCommonReading, buttons.pasteIntoCommon,
+             buttons.lookUpSelection, buttons.readSentence, buttons.readSyllable}) {
         setTabOrder(previous, next);
         previous = next;
     }
-    text1_->setFocus();
+    controls_.characterBox->setFocus();
 }
 
 void Form1::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-
-    QMenu* file = menu(bar, "kjuyhg", QStringLiteral("文件"));
-    menuItem(file, "uikrthrhrh", QStringLiteral("整句朗读(先在右栏选中句子)"), "Ctrl+L");
-    menuItem(file, "lkiuytgfred", QStringLiteral("右栏选中1个拼音读出"), "Ctrl+K");
-    menuItem(file, "jlikujyhdrf", QStringLiteral("退出"), "Ctrl+Q");
-
-    QMenu* data = menu(bar, "logfsedrg", QStringLiteral("数据管理"));
-    menuItem(data, "olikuytrfdgder", QStringLiteral("添加常用【词组】多音字的读法"), "Ctrl+Y");
-    menuItem(data, "iuoydrttytg", QStringLiteral("按选中的释义栏【读音】创建多音字(不要选中括号符)"));
-    menuItem(data, "kuytrdftyuy", QStringLiteral("保存情景界面用法"));
-    menuItem(data, "jluyfdsdf", QStringLiteral("--------测试-----------"))->setEnabled(false);
-    menuItem(data, "hukjdrfstg", QStringLiteral("①统计数据表记录数量 / 检查数据库连接是否正确"));
-    menuItem(data, "hgukfsefsef", QStringLiteral("②把软件目录下sound文件夹里的wav格式文件覆盖导入数据库zidian2表du字段"));
-    menuItem(data, "yukgrfsefhf", QStringLiteral("③把zidian2表中的数据与zidian1表比较完善xin字形 - 以1中pinyin为准"));
-    menuItem(data, "uhkhgdrg",
-             QStringLiteral("④把zidian2表中的数据与zidian1表比较完善xin字形 - 以1中yi为准从释义中再次完善2中字形"));
-    menuItem(data, "utgtrewderf", QStringLiteral("⑤把zidian2表中字形xin字段数据全部清空"));
-    menuItem(data, "gjkdfrthrgtrgre", QStringLiteral("⑥把zidian1里的yx优先级全部赋值0"));
-    menuItem(data, "uytresdjuki", QStringLiteral("⑦完善zidian1的缺失多音字 如 艾[AI3（爱）] "));
-    menuItem(data, "kiuytrewrr", QStringLiteral("⑧删除[zidian1]里的同形同音重复字"));
-    menuItem(data, "yuiytres", QStringLiteral("软件最新版本设置(服务器)"));
-    menuItem(data, "mdb2sql", QStringLiteral("远程SQL <<同步 本地ACC (同步数据)"));
-    menuItem(data, "sql2mdb", QStringLiteral("远程SQL 同步>> 本地ACC (同步数据)"));
-    menuItem(data, "hgjdfdsrdgthf", QStringLiteral("添加一个新字形(到zidian1)"));
-    menuItem(data, "upwav1", QStringLiteral("添加拼音及录音记录(到zidian2)"));
-
-    QMenu* settings = menu(bar, "joijoijer", QStringLiteral("设置"));
-    menuItem(settings, "yuresgtr", QStringLiteral("连读间隔毫秒(默认480)"));
-
-    QMenu* connection = menu(bar, "kggesfsef", QStringLiteral("连接"));
-    mssql_ = menuItem(connection, "mssql", QStringLiteral("Ostrand服务器(默认)"));
-    mdb_ = menuItem(connection, "mdb", QStringLiteral("本地数据库(如果有)"));
-    mssql_->setCheckable(true);
-    mdb_->setCheckable(true);
-
-    QMenu* help = menu(bar, "lkjlkjrfg", QStringLiteral("帮助"));
-    menuItem(help, "readme", QStringLiteral("说明"));
-    menuItem(help, "ablutthis", QStringLiteral("关于软件"));
-    menuItem(help, "ablutme", QStringLiteral("关于作者"));
+    for (const Menu& entry : menuTable()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf16(entry.caption));
+        menu->setObjectName(QLatin1String(entry.name));
+        for (const MenuItem& item : entry.items) {
+            QAction* action = menu->addAction(QString::fromUtf16(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            if (item.shortcut)
+                action->setShortcut(QKeySequence(QLatin1String(item.shortcut)));
+            if (item.action)
+                controls_.actions.*item.action = action;
+            else
+                action->setEnabled(false);
+        }
+    }
+    controls_.actions.useRemote->setCheckable(true);
+    controls_.actions.useLocal->setCheckable(true);
 }
 
 } // namespace tessaly

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/HelpTexts.h"
 
+#include "base/Text.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -7,7 +9,6 @@ namespace tessaly {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
 const QString kBlankLine = kLineBreak + kLineBreak;
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "mainwindow/ui/AudioCommands.h"
 #include "mainwindow/ui/Form1.h"
-#include "platform/Clipboard.h"
-#include "platform/ScriptedDialogs.h"
-#include "platform/SoundOutput.h"
+#include "widgets/ReadingSlots.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSound.h"
 #include "storage/Session.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
@@ -32,7 +33,7 @@ protected:
         addReading(database, QStringLiteral("hoi2"), clipOfHoi, QStringLiteral("许"));
         session.setCurrent(DatabaseKind::Local);
         session.setReadingGap(10);
-        commands = new AudioCommands(window, dialogs, sound);
+        commands = new AudioCommands(window, window.controls(), session, dialogs, sound, &window);
         pane = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
     }
 
@@ -49,7 +50,7 @@ protected:
     const QByteArray clipOfHeoi = toneWav(8000, 0.05);
     const QByteArray clipOfHoi = toneWav(16000, 0.05);
     TestDictionary dictionary{DatabaseKind::Local};
-    Session session{ProgramFolder(dictionary.folder()), dictionary.settings()};
+    Session session{DataFolder(dictionary.folder()), dictionary.settings()};
     ScriptedDialogs dialogs;
     FixedClipboard clipboard;
     RecordingSound sound;
@@ -62,7 +63,7 @@ TEST_F(AudioCommandsTest, SlotButtonsPlayTheirOwnReading)
 {
     window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("许"));
     button("Command7")->click();
-    window.slotPlayButton(1)->click();
+    window.readingSlots().playButton(1)->click();
     ASSERT_EQ(sound.played.size(), 1);
     EXPECT_EQ(sound.played[0].bytes, clipOfHoi);
     EXPECT_EQ(window.title(), QStringLiteral("正在朗读字音:hoi2"));

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Form1.h"
-#include "platform/Clipboard.h"
-#include "platform/ScriptedDialogs.h"
+#include "widgets/ReadingSlots.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 
@@ -43,7 +44,7 @@ protected:
     {
         Database database = dictionary->open();
         QList<int> result;
-        for (const QSqlRecord& row : database.rows(QLatin1String(sql::kEntriesOfCharacter), {character}))
+        for (const QSqlRecord& row : database.rows(sql::kEntriesOfCharacter, {character}))
             result << row.value(QStringLiteral("yx")).toInt();
         return result;
     }
@@ -60,10 +61,10 @@ protected:
     {
         QStringList captions;
         for (int i = 0; i < kReadingSlotCount; ++i) {
-            const bool optionShown = !window->slotOption(i)->isHidden();
-            EXPECT_EQ(optionShown, !window->slotPlayButton(i)->isHidden()) << i;
+            const bool optionShown = !window->readingSlots().option(i)->isHidden();
+            EXPECT_EQ(optionShown, !window->readingSlots().playButton(i)->isHidden()) << i;
             if (optionShown)
-                captions << window->slotOption(i)->text();
+                captions << window->readingSlots().option(i)->text();
         }
         return captions;
     }
@@ -105,11 +106,11 @@ TEST_P(LookupWindowTest, SlotsCaptionsTipsAndSelection)
         for (int i = 0; i < usedSlots; ++i) {
             expected << c.character + QStringLiteral(" → [r%1]").arg(i + 1)
                             + (c.priorities[i] == 1 ? QStringLiteral(" [常用]") : QString());
-            EXPECT_EQ(window->slotOption(i)->toolTip(), QString::number(ids[i]));
-            EXPECT_EQ(window->slotPlayButton(i)->toolTip(), QStringLiteral("r%1").arg(i + 1));
+            EXPECT_EQ(window->readingSlots().option(i)->toolTip(), QString::number(ids[i]));
+            EXPECT_EQ(window->readingSlots().playButton(i)->toolTip(), QStringLiteral("r%1").arg(i + 1));
         }
         EXPECT_EQ(shownCaptions(), expected);
-        EXPECT_EQ(window->selectedSlot(), c.selected);
+        EXPECT_EQ(window->readingSlots().selectedSlot(), c.selected);
         EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:") + c.character);
         // The pane holds the last entry's text, the twelfth one's too.
         const QString last = c.character + QStringLiteral("\r\n\r\n【字义】\r\n义%1").arg(c.priorities.size());
@@ -137,7 +138,7 @@ TEST_P(LookupWindowTest, CharacterWithoutEntriesKeepsTheLastEntryText)
         EXPECT_EQ(shownCaptions(), QStringList());
         EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义2"));
         // The hidden first slot is taken as selected.
-        EXPECT_EQ(window->selectedSlot(), 0);
+        EXPECT_EQ(window->readingSlots().selectedSlot(), 0);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -214,7 +215,7 @@ TEST_P(LookupWindowTest, SettingTheCommonReadingMarksTheSelectedSlot)
 {
     const QList<qint64> ids = addEntries(QStringLiteral("许"), {1, 0, 0});
     lookUp(QStringLiteral("许"));
-    window->slotOption(1)->click();
+    window->readingSlots().option(1)->click();
 
     click("Command9");
 
@@ -222,7 +223,7 @@ TEST_P(LookupWindowTest, SettingTheCommonReadingMarksTheSelectedSlot)
     EXPECT_EQ(dialogs.messages, QStringList({kCommonSet}));
     EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("许 → [r1]"), QStringLiteral("许 → [r2] [常用]"),
                                             QStringLiteral("许 → [r3]")}));
-    EXPECT_EQ(window->selectedSlot(), 1);
+    EXPECT_EQ(window->readingSlots().selectedSlot(), 1);
 
     // Setting it again writes the same values and says so again.
     click("Command9");
@@ -237,7 +238,7 @@ TEST_P(LookupWindowTest, CommonReadingIgnoresAnotherCharacterTypedSince)
     addEntries(QStringLiteral("许"), {0, 0});
     addEntries(QStringLiteral("行"), {1, 0});
     lookUp(QStringLiteral("许"));
-    window->slotOption(1)->click();
+    window->readingSlots().option(1)->click();
     characterBox->setText(QStringLiteral("行"));
 
     click("Command9");
@@ -261,7 +262,7 @@ TEST_P(LookupWindowTest, CommonReadingNeedsAShownSelectedSlot)
     }
     {
         SCOPED_TRACE("selected slot belongs to an earlier lookup");
-        window->slotOption(1)->click();
+        window->readingSlots().option(1)->click();
         lookUp(QStringLiteral("无"));
         click("Command9");
         EXPECT_EQ(dialogs.messages, QStringList({kSelectFirst, kSelectFirst}));
@@ -305,9 +306,9 @@ TEST_P(LookupWindowTest, LostDatabaseIsReportedAndTheWindowGoesOn)
 {
     addEntries(QStringLiteral("许"), {0, 1});
     lookUp(QStringLiteral("许"));
-    window->slotOption(0)->click();
+    window->readingSlots().option(0)->click();
     if (GetParam() == DatabaseKind::Local)
-        ASSERT_TRUE(QFile::remove(session->localFilePath()));
+        ASSERT_TRUE(QFile::remove(session->folder().localDatabasePath()));
     else
         session->setRemoteAddress(QStringLiteral("127.0.0.1,1"));
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Form1.h"
-#include "platform/Clipboard.h"
-#include "platform/ScriptedDialogs.h"
+#include "widgets/ReadingSlots.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
 #include "storage/Session.h"
 #include "support/TestDatabase.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 class MainWindowLayoutTest : public ::testing::Test {
 protected:
-    MainWindowLayoutTest() : session(ProgramFolder(folder.path())), window(session, dialogs, clipboard, QString()) {}
+    MainWindowLayoutTest() : session(DataFolder(folder.path())), window(session, dialogs, clipboard, QString()) {}
 
     template <typename Widget = QWidget>
     Widget* control(const QString& name)
@@ -100,16 +101,17 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         QWidget* widget = control(c.name);
         if (!widget)
             continue;
-        if (!c.caption.isNull())
+        if (!c.caption.isNull()) {
             EXPECT_EQ(captionOf(widget), c.caption);
+        }
         EXPECT_EQ(widget->geometry(), c.place);
         EXPECT_EQ(widget->isHidden(), c.hidden);
         EXPECT_EQ(widget->isEnabled(), c.enabled);
     }
     for (int i = 0; i < kReadingSlotCount; ++i) {
-        EXPECT_EQ(window.slotOption(i), control<QRadioButton>(QStringLiteral("Option2(%1)").arg(i)));
-        EXPECT_EQ(window.slotPlayButton(i), control<QAbstractButton>(QStringLiteral("Command8(%1)").arg(i)));
-        EXPECT_EQ(window.slotOption(i)->parentWidget(), control(QStringLiteral("Frame1")));
+        EXPECT_EQ(window.readingSlots().option(i), control<QRadioButton>(QStringLiteral("Option2(%1)").arg(i)));
+        EXPECT_EQ(window.readingSlots().playButton(i), control<QAbstractButton>(QStringLiteral("Command8(%1)").arg(i)));
+        EXPECT_EQ(window.readingSlots().option(i)->parentWidget(), control(QStringLiteral("Frame1")));
     }
 }
 
@@ -125,7 +127,7 @@ TEST_F(MainWindowLayoutTest, WindowStartsWithItsTitleSizeAndIntroduction)
     EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(224, 224, 224));
     EXPECT_EQ(window.currentView(), PaneView::Meaning);
     EXPECT_EQ(window.viewText(PaneView::Common), QStringLiteral("粘贴及自定义"));
-    EXPECT_EQ(window.selectedSlot(), -1);
+    EXPECT_EQ(window.readingSlots().selectedSlot(), -1);
     EXPECT_EQ(pane->font().pointSize(), 12);
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("Text1"))->font().pointSize(), 12);
 }

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/Form1.h"
-#include "platform/Clipboard.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
 #include "storage/Session.h"
 #include "support/TestDatabase.h"
 
@@ -21,7 +21,7 @@ const QColor kGreen(192, 255, 192);
 class PaneViewsTest : public ::testing::Test {
 protected:
     PaneViewsTest()
-        : session(ProgramFolder(folder.path())), window(session, dialogs, clipboard, QStringLiteral("情景文字"))
+        : session(DataFolder(folder.path())), window(session, dialogs, clipboard, QStringLiteral("情景文字"))
     {
         pane = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
         introduction = pane->toPlainText();

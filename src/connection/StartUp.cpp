@@ -1,10 +1,9 @@
-#include "app/StartUp.h"
+#include "connection/StartUp.h"
 
 #include "platform/Dialogs.h"
 #include "storage/ReadingGap.h"
 #include "storage/Statements.h"
 
-#include <optional>
 
 namespace tessaly {
 
@@ -43,17 +42,19 @@ auto readOrNothing(Read read) -> std::optional<decltype(read())>
 
 } // namespace
 
-QString probeRemoteDatabase(const Session& session)
+std::optional<QString> probeRemoteDatabase(const Session& session)
 {
     try {
         Database database = session.openRemote();
-        const auto config = database.rows(QLatin1String(sql::kFirstConfigRow));
+        const auto config = database.rows(sql::kFirstConfigRow);
         if (config.empty())
-            return {};
-        const QVariant version = config.front().value(QStringLiteral("ver"));
-        return version.isNull() ? QString() : version.toString();
+            return std::nullopt;
+        const QString version = config.front().value(QStringLiteral("ver")).toString();
+        if (version.isEmpty())
+            return std::nullopt;
+        return version;
     } catch (const DatabaseError&) {
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -76,14 +77,14 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
             return false;
         }
     };
-    if (session.folder().contains(Session::markerFileName())) {
+    if (session.folder().hasMarker()) {
         session.setRemoteAddress(QStringLiteral("127.0.0.1"));
         session.setCurrent(DatabaseKind::Local);
         if (!openLocalFile())
             return outcome;
-    } else if (probeRemoteDatabase(session).isEmpty()) {
+    } else if (!probeRemoteDatabase(session)) {
         dialogs.message(remoteFailureText());
-        if (!session.hasLocalFile()) {
+        if (!session.folder().hasLocalDatabase()) {
             outcome.exitCode = kNoUsableDatabase;
             return outcome;
         }
@@ -99,12 +100,12 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
     if (!database)
         return outcome;
 
-    if (const auto scenario = readOrNothing([&] { return database->scalar(QLatin1String(sql::kScenarioText)); }))
+    if (const auto scenario = readOrNothing([&] { return database->scalar(sql::kScenarioText); }))
         outcome.scenarioText = scenario->toString();
     if (const auto gap = readOrNothing([&] { return readReadingGap(*database); }))
         session.setReadingGap(*gap);
 
-    const auto announced = readOrNothing([&] { return database->scalar(QLatin1String(sql::kLatestVersion)); });
+    const auto announced = readOrNothing([&] { return database->scalar(sql::kLatestVersion); });
     if (announced && !announced->isNull() && announced->toString() != programVersion())
         dialogs.message(updateNoticeText(announced->toString()));
     return outcome;

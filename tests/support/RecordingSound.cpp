@@ -1,4 +1,4 @@
-#include "platform/SoundOutput.h"
+#include "support/RecordingSound.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/PaneView.h"
+#include "ports/PaneView.h"
 
 #include <QString>
 

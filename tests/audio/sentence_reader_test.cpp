@@ -1,6 +1,6 @@
 #include "audio/SentenceReader.h"
-#include "platform/ScriptedDialogs.h"
-#include "platform/SoundOutput.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSound.h"
 #include "support/DictionaryTest.h"
 #include "support/FakeMainWindow.h"
 
@@ -45,8 +45,9 @@ protected:
         window.selection = selection;
         QSignalSpy finished(reader.get(), &SentenceReader::finished);
         reader->click();
-        if (reader->isReading())
+        if (reader->isReading()) {
             ASSERT_TRUE(finished.wait(5000));
+        }
         expectIdle();
     }
 
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(BothDatabases, SentenceReaderTest, TESSALY_BOTH_DATABAS
 TEST(SentenceReaderErrors, DatabaseErrorIsShownAndTheButtonsReturnToIdle)
 {
     QTemporaryDir folder; // holds no zidian.mdb
-    Session session(ProgramFolder(folder.path()), Settings{});
+    Session session(DataFolder(folder.path()), Settings{});
     session.setCurrent(DatabaseKind::Local);
     FakeMainWindow window;
     ScriptedDialogs dialogs;

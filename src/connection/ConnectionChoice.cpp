@@ -1,6 +1,6 @@
-#include "app/ConnectionCommands.h"
+#include "connection/ConnectionChoice.h"
 
-#include "app/StartUp.h"
+#include "connection/StartUp.h"
 #include "platform/Dialogs.h"
 #include "storage/RowCounts.h"
 #include "storage/Session.h"
@@ -11,7 +11,7 @@ void chooseRemoteDatabase(Session& session, Dialogs& dialogs)
 {
     if (session.current() == DatabaseKind::Remote)
         return;
-    if (probeRemoteDatabase(session).isEmpty()) {
+    if (!probeRemoteDatabase(session)) {
         dialogs.message(QStringLiteral(
             "【Tessaly】■连接Corvale内网指定MSSQL服务器失败，可能服务器未开机或连接有问题，可联系管理员DanrelTaverick"));
         return;
@@ -21,7 +21,7 @@ void chooseRemoteDatabase(Session& session, Dialogs& dialogs)
 
 void chooseLocalDatabase(Session& session, Dialogs& dialogs)
 {
-    if (!session.hasLocalFile()) {
+    if (!session.folder().hasLocalDatabase()) {
         dialogs.message(QStringLiteral("【错误】请先把数据库zidian.mdb复制到软件所在目录，才能切换.."));
         return;
     }

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/Form1.h"
-#include "platform/Clipboard.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
 #include "storage/Session.h"
 #include "support/DictionaryTest.h"
 #include "support/Fixtures.h"
@@ -25,7 +25,7 @@ const QString kNoLocalFile = QStringLiteral("【错误】请先把数据库zidia
 // A main window over a session whose current database the test chooses.
 struct Window {
     Window(const QString& folder, const Settings& settings, DatabaseKind current)
-        : session(ProgramFolder(folder), settings)
+        : session(DataFolder(folder), settings)
     {
         session.setCurrent(current);
         form = std::make_unique<Form1>(session, dialogs, clipboard, QString());
@@ -97,7 +97,7 @@ TEST(ConnectionMenuTest, LocalItemNeedsTheFile)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         if (c.fileExists)
-            test::writeFile(QDir(folder.path()).filePath(Session::localFileName()), "not opened by the switch");
+            test::writeFile(QDir(folder.path()).filePath(DataFolder::localDatabaseName()), "not opened by the switch");
         Window window(folder.path(), unreachableRemote(), c.before);
 
         window.trigger("mdb");
@@ -134,7 +134,7 @@ TEST(ConnectionMenuTest, DatabaseErrorIsShownAndTheWindowKeepsWorking)
 {
     TestDictionary dictionary(DatabaseKind::Local);
     Window window(dictionary.folder(), dictionary.settings(), DatabaseKind::Local);
-    QFile::remove(window.session.localFilePath());
+    QFile::remove(window.session.folder().localDatabasePath());
 
     window.trigger("hukjdrfstg");
     ASSERT_EQ(window.dialogs.messages.size(), 1);

@@ -1,7 +1,7 @@
-#include "app/StartUp.h"
+#include "connection/StartUp.h"
 #include "mainwindow/ui/Form1.h"
-#include "platform/Clipboard.h"
-#include "platform/ScriptedDialogs.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
 #include "storage/Session.h"
 #include "storage/Statements.h"
 #include "support/TestDatabase.h"
@@ -28,7 +28,7 @@ void setConfig(Database& database, const QVariant& version, const QVariant& scen
     database.execute(QStringLiteral("update config set ver=?, qinjin=?, slee=?"), {version, scenario, gap});
 }
 
-void writeMarker(const QString& folder) { writeFile(QDir(folder).filePath(Session::markerFileName()), "x"); }
+void writeMarker(const QString& folder) { writeFile(QDir(folder).filePath(DataFolder::markerName()), "x"); }
 
 bool ticked(Form1& window, const char* item) { return window.findChild<QAction*>(QLatin1String(item))->isChecked(); }
 
@@ -42,7 +42,7 @@ TEST(StartUpTest, MarkerFileStartsOnTheLocalFileWithoutProbing)
         setConfig(database, programVersion(), QStringLiteral("情景用法"), 600);
     }
     writeMarker(dictionary.folder());
-    Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+    Session session(DataFolder(dictionary.folder()), unreachableRemote());
     ScriptedDialogs dialogs;
 
     const StartUpOutcome outcome = startUp(session, dialogs);
@@ -86,8 +86,8 @@ TEST(StartUpTest, AnUnusableLocalFileEndsTheProgram)
         if (c.marker)
             writeMarker(folder.path());
         if (!c.fileContent.isEmpty())
-            writeFile(QDir(folder.path()).filePath(Session::localFileName()), c.fileContent);
-        Session session(ProgramFolder(folder.path()), unreachableRemote());
+            writeFile(QDir(folder.path()).filePath(DataFolder::localDatabaseName()), c.fileContent);
+        Session session(DataFolder(folder.path()), unreachableRemote());
         ScriptedDialogs dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
@@ -108,7 +108,7 @@ TEST(StartUpTest, ReachableRemoteDatabaseBecomesCurrent)
         Database database = dictionary.open();
         setConfig(database, programVersion(), QStringLiteral("远程情景"), 300);
     }
-    Session session(ProgramFolder(dictionary.folder()), dictionary.settings());
+    Session session(DataFolder(dictionary.folder()), dictionary.settings());
     ScriptedDialogs dialogs;
 
     const StartUpOutcome outcome = startUp(session, dialogs);
@@ -132,14 +132,14 @@ TEST(StartUpTest, RemoteWithoutUsableConfigCountsAsUnreachable)
     struct Case {
         const char* name;
         const char* change;
-        QString probed;
+        std::optional<QString> probed;
     };
     const Case cases[] = {
         {"version set", "update config set ver='1.4'", QStringLiteral("1.4")},
-        {"empty version", "update config set ver=''", QString()},
-        {"null version", "update config set ver=null", QString()},
-        {"no config row", "delete from config", QString()},
-        {"no tables", "drop table config", QString()},
+        {"empty version", "update config set ver=''", std::nullopt},
+        {"null version", "update config set ver=null", std::nullopt},
+        {"no config row", "delete from config", std::nullopt},
+        {"no tables", "drop table config", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +148,7 @@ TEST(StartUpTest, RemoteWithoutUsableConfigCountsAsUnreachable)
             Database database = dictionary.open();
             database.execute(QLatin1String(c.change));
         }
-        Session session(ProgramFolder(dictionary.folder()), dictionary.settings());
+        Session session(DataFolder(dictionary.folder()), dictionary.settings());
         EXPECT_EQ(probeRemoteDatabase(session), c.probed);
     }
 }
@@ -158,7 +158,7 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
     {
         SCOPED_TRACE("with zidian.mdb");
         TestDictionary dictionary(DatabaseKind::Local);
-        Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+        Session session(DataFolder(dictionary.folder()), unreachableRemote());
         ScriptedDialogs dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
@@ -170,7 +170,7 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
     {
         SCOPED_TRACE("without zidian.mdb");
         QTemporaryDir folder;
-        Session session(ProgramFolder(folder.path()), unreachableRemote());
+        Session session(DataFolder(folder.path()), unreachableRemote());
         ScriptedDialogs dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
@@ -187,7 +187,7 @@ TEST(StartUpTest, RemoteThatRefusesTheLoginCountsAsUnreachable)
     TestDictionary dictionary(DatabaseKind::Remote);
     Settings settings = dictionary.settings();
     settings.remote.user = QStringLiteral("no_such_login");
-    EXPECT_EQ(probeRemoteDatabase(Session(ProgramFolder(dictionary.folder()), settings)), QString());
+    EXPECT_EQ(probeRemoteDatabase(Session(DataFolder(dictionary.folder()), settings)), std::nullopt);
 }
 
 // Any announced version other than the running one is reported, older ones too.
@@ -215,7 +215,7 @@ TEST(StartUpTest, UpdateNoticeForAnyOtherAnnouncedVersion)
             setConfig(database, c.announced, QString(), 450);
         }
         writeMarker(dictionary.folder());
-        Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+        Session session(DataFolder(dictionary.folder()), unreachableRemote());
         ScriptedDialogs dialogs;
 
         EXPECT_TRUE(startUp(session, dialogs).showWindow);
@@ -245,7 +245,7 @@ TEST(StartUpTest, MissingSettingsKeepTheirDefaults)
             database.execute(QString::fromUtf8(c.change));
         }
         writeMarker(dictionary.folder());
-        Session session(ProgramFolder(dictionary.folder()), unreachableRemote());
+        Session session(DataFolder(dictionary.folder()), unreachableRemote());
         session.setReadingGap(1);
         ScriptedDialogs dialogs;
 

@@ -3,6 +3,7 @@
 #include "storage/Session.h"
 
 #include <QString>
+#include <optional>
 
 namespace tessaly {
 
@@ -15,13 +16,13 @@ struct StartUpOutcome {
     QString scenarioText;   // config.qinjin (`text23`)
 };
 
-// Tests the remote database: the `ver` of its first config row, or the empty
-// text when it cannot be reached, lacks the tables or has no version.
-QString probeRemoteDatabase(const Session& session);
+// Tests the remote database: the `ver` of its first config row; nullopt when
+// it cannot be reached, lacks the tables or has no version (null or empty).
+[[nodiscard]] std::optional<QString> probeRemoteDatabase(const Session& session);
 
 // Chooses the current database (marker file, probe, fall-back to the local
 // file), loads the scenario text and the reading gap and warns when config
 // announces another version. Every message goes through `dialogs`.
-StartUpOutcome startUp(Session& session, Dialogs& dialogs);
+[[nodiscard]] StartUpOutcome startUp(Session& session, Dialogs& dialogs);
 
 } // namespace tessaly

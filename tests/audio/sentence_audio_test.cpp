@@ -1,4 +1,5 @@
 #include "audio/SentenceAudio.h"
+#include "base/Error.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,8 +74,7 @@ TEST(WritePcm16Wav, WritesMono16BitAtTheMixRate)
     audio.sampleRate = 22050;
     audio.channels = 1;
     audio.samples = {0.0f, 0.5f, 2.0f, -1.0f};
-    QString error;
-    ASSERT_TRUE(writePcm16Wav(path, audio, error)) << error.toStdString();
+    ASSERT_NO_THROW(writePcm16Wav(path, audio));
 
     SF_INFO info{};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
@@ -88,8 +88,12 @@ TEST(WritePcm16Wav, WritesMono16BitAtTheMixRate)
     EXPECT_EQ(samples[1], 16384);
     EXPECT_EQ(samples[2], 32767) << "loud samples are clipped, not wrapped";
 
-    EXPECT_FALSE(writePcm16Wav(dir.filePath(QStringLiteral("missing/folder/out.wav")), audio, error));
-    EXPECT_FALSE(error.isEmpty());
+    try {
+        writePcm16Wav(dir.filePath(QStringLiteral("missing/folder/out.wav")), audio);
+        ADD_FAILURE() << "a file in a missing folder was written";
+    } catch (const FileError& error) {
+        EXPECT_FALSE(error.message().isEmpty());
+    }
 }
 
 } // namespace

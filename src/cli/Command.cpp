@@ -1,0 +1,18 @@
+#include "cli/Command.h"
+
+#include "cli/CliContext.h"
+#include "storage/Database.h"
+
+namespace tessaly::cli {
+
+int DatabaseCommand::run(CliContext& context)
+{
+    if (!check(context))
+        return 0;
+    if (needsAdministrator() && !context.passGate())
+        return 1;
+    Database database = context.session().openCurrentDatabase();
+    return run(context, database);
+}
+
+} // namespace tessaly::cli

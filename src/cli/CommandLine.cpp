@@ -1,0 +1,221 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliContext.h"
+#include "cli/Command.h"
+#include "cli/CountCommand.h"
+#include "cli/ImportSoundCommand.h"
+#include "cli/InitCommand.h"
+#include "cli/LookupCommand.h"
+#include "cli/SentenceCommands.h"
+#include "storage/DatabaseError.h"
+
+#include <QCommandLineParser>
+
+namespace tessaly::cli {
+
+namespace {
+
+const QString kTool = QStringLiteral("tessaly-cli");
+
+QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+}
+
+const QCommandLineOption kDataDir(QStringLiteral("data-dir"),
+                                  QStringLiteral("Folder holding zidian.mdb, tessaly.ini and sound "
+                                                 "(default: the program's folder)."),
+                                  QStringLiteral("DIR"));
+const QCommandLineOption kLocal(QStringLiteral("local"), QStringLiteral("Use the local database file (default)."));
+const QCommandLineOption kRemote(QStringLiteral("remote"),
+                                 QStringLiteral("Use the remote database, at host,port if given "
+                                                "(default: from tessaly.ini)."));
+const QCommandLineOption kPasswordFile(QStringLiteral("password-file"),
+                                       QStringLiteral("Read the administrator password from the first line of FILE."),
+                                       QStringLiteral("FILE"));
+
+// The options' lines of a help text.
+QString optionLines(const QList<QCommandLineOption>& options)
+{
+    QString text;
+    for (const QCommandLineOption& option : options) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString line = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            line += QLatin1Char(' ') + option.valueName();
+        text += QStringLiteral("  %1\n      %2\n").arg(line, option.description());
+    }
+    return text;
+}
+
+QString synopsis(const Command& command)
+{
+    QString text = command.name();
+    for (const Argument& argument : command.arguments())
+        text += QLatin1Char(' ') + (argument.required ? argument.name : QLatin1Char('[') + argument.name + QLatin1Char(']'));
+    return text;
+}
+
+QString commandHelp(const Command& command)
+{
+    QString text = QStringLiteral("Usage: %1 [global options] %2 [options]\n\n%3\n")
+                       .arg(kTool, synopsis(command), command.summary());
+    if (!command.arguments().isEmpty()) {
+        text += QStringLiteral("\nArguments:\n");
+        for (const Argument& argument : command.arguments())
+            text += QStringLiteral("  %1\n      %2\n").arg(argument.name, argument.description);
+    }
+    text += QStringLiteral("\nOptions:\n") + optionLines(QList<QCommandLineOption>{helpOption()} + command.options());
+    return text;
+}
+
+// "--remote" takes an optional address: among the global options, the next
+// argument is the address unless it is an option.
+QStringList withRemoteAddressTaken(const QStringList& arguments, QString& address)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.startsWith(QLatin1String("--remote="))) {
+            address = argument.mid(9);
+            result << QStringLiteral("--remote");
+            continue;
+        }
+        result << argument;
+        if (argument == QLatin1String("--remote") && i + 1 < arguments.size()
+            && !arguments[i + 1].startsWith(QLatin1Char('-'))) {
+            address = arguments[i + 1];
+            ++i;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : out_(out), err_(err), in_(in)
+{
+    commands_.push_back(std::make_unique<InitCommand>());
+    commands_.push_back(std::make_unique<CountCommand>());
+    commands_.push_back(std::make_unique<LookupCommand>());
+    commands_.push_back(std::make_unique<ImportSoundCommand>());
+    commands_.push_back(std::make_unique<NormaliseCommand>());
+    commands_.push_back(std::make_unique<ReadCommand>());
+    commands_.push_back(std::make_unique<SayCommand>());
+}
+
+CommandLine::~CommandLine() = default;
+
+Command* CommandLine::find(const QString& name) const
+{
+    for (const auto& command : commands_) {
+        if (command->name() == name)
+            return command.get();
+    }
+    return nullptr;
+}
+
+qsizetype CommandLine::commandPosition(const QStringList& arguments) const
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1Char('-')))
+            return i;
+        if (argument == QLatin1String("--data-dir") || argument == QLatin1String("--password-file")) {
+            ++i;
+        } else if (argument == QLatin1String("--remote") && i + 1 < arguments.size()) {
+            const QString& next = arguments[i + 1];
+            if (!next.startsWith(QLatin1Char('-')) && !find(next))
+                ++i;
+        }
+    }
+    return arguments.size();
+}
+
+QString CommandLine::globalHelp() const
+{
+    QString text = QStringLiteral("Usage: %1 [global options] COMMAND [arguments] [options]\n\n"
+                                  "Tessaly dictionary tool\n\nGlobal options:\n")
+                       .arg(kTool);
+    text += optionLines({helpOption(), kDataDir, kLocal, kRemote, kPasswordFile});
+    text += QStringLiteral("\nCommands:\n");
+    for (const auto& command : commands_)
+        text += QStringLiteral("  %1\n      %2\n").arg(synopsis(*command), command->summary());
+    text += QStringLiteral("\n'%1 COMMAND --help' shows a command's own options.\n"
+                           "Administrator commands ask for the password on the terminal, or read it\n"
+                           "from the first line of --password-file.\n")
+                .arg(kTool);
+    return text;
+}
+
+int CommandLine::run(const QStringList& arguments)
+{
+    int code = 0;
+    QString failure;
+    try {
+        code = runCommand(arguments);
+    } catch (const UsageError& error) {
+        code = 2;
+        failure = error.message();
+    } catch (const Error& error) {
+        code = 1;
+        failure = error.message();
+    }
+    out_.flush();
+    if (!failure.isEmpty())
+        err_ << kTool << ": " << failure << '\n';
+    err_.flush();
+    return code;
+}
+
+int CommandLine::runCommand(const QStringList& arguments)
+{
+    const qsizetype position = commandPosition(arguments);
+    QString remoteAddress;
+    QCommandLineParser global;
+    const QCommandLineOption help = helpOption();
+    global.addOptions({help, kDataDir, kLocal, kRemote, kPasswordFile});
+    if (!global.parse(withRemoteAddressTaken(arguments.mid(0, position), remoteAddress)))
+        throw UsageError(global.errorText());
+    if (global.isSet(help)) {
+        out_ << globalHelp();
+        return 0;
+    }
+    if (!global.positionalArguments().isEmpty())
+        throw UsageError(QStringLiteral("unexpected '%1' before the command").arg(global.positionalArguments().first()));
+    if (position == arguments.size())
+        throw UsageError(QStringLiteral("no command given (see --help)"));
+    Command* command = find(arguments[position]);
+    if (!command)
+        throw UsageError(QStringLiteral("unknown command '%1' (see --help)").arg(arguments[position]));
+    if (global.isSet(kLocal) && global.isSet(kRemote))
+        throw UsageError(QStringLiteral("--local and --remote exclude each other"));
+
+    QCommandLineParser own;
+    own.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    own.addOption(help);
+    own.addOptions(command->options());
+    if (!own.parse(QStringList{kTool} + arguments.mid(position + 1)))
+        throw UsageError(command->name() + QStringLiteral(": ") + own.errorText());
+    if (own.isSet(help)) {
+        out_ << commandHelp(*command);
+        return 0;
+    }
+    const QList<Argument> declared = command->arguments();
+    const qsizetype required = std::count_if(declared.begin(), declared.end(),
+                                             [](const Argument& argument) { return argument.required; });
+    const qsizetype given = own.positionalArguments().size();
+    if (given < required || given > declared.size())
+        throw UsageError(QStringLiteral("usage: %1 %2 (quote a text of several words)").arg(kTool, synopsis(*command)));
+
+    Session session(global.isSet(kDataDir) ? DataFolder(global.value(kDataDir)) : DataFolder::ofExecutable());
+    session.setCurrent(global.isSet(kRemote) ? DatabaseKind::Remote : DatabaseKind::Local);
+    if (!remoteAddress.isEmpty())
+        session.setRemoteAddress(remoteAddress);
+    CliContext context(session, global.value(kPasswordFile), own, {out_, err_, in_});
+    return command->run(context);
+}
+
+} // namespace tessaly::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+namespace tessaly {
+
+// The folder the program keeps its files in (the folder of the executable, or
+// the one named by --data-dir) and the name of every file it keeps there.
+// Paths use the host's separator.
+class DataFolder {
+public:
+    explicit DataFolder(const QString& path) : dir_(path) {}
+    // The folder of the running executable (needs a QCoreApplication).
+    static DataFolder ofExecutable();
+
+    static QString localDatabaseName() { return QStringLiteral("zidian.mdb"); }
+    // Its presence makes the local file the database of the run.
+    static QString markerName() { return QStringLiteral("127001.txt"); }
+    static QString settingsName() { return QStringLiteral("tessaly.ini"); }
+    // The scratch file every single played recording passes through.
+    static QString scratchClipName() { return QStringLiteral("temp.wav"); }
+    // The sentence reader's numbered clips and the recordings an import reads.
+    static QString soundFolderName() { return QStringLiteral("sound"); }
+    static QString numberedClipName(int number) { return QStringLiteral("%1.wav").arg(number); }
+
+    QString path() const { return QDir::toNativeSeparators(dir_.absolutePath()); }
+    QString filePath(const QString& name) const
+    {
+        return QDir::toNativeSeparators(dir_.absoluteFilePath(name));
+    }
+    bool contains(const QString& name) const { return QFileInfo::exists(dir_.absoluteFilePath(name)); }
+
+    QString localDatabasePath() const { return filePath(localDatabaseName()); }
+    bool hasLocalDatabase() const { return contains(localDatabaseName()); }
+    bool hasMarker() const { return contains(markerName()); }
+    QString settingsPath() const { return filePath(settingsName()); }
+    QString scratchClipPath() const { return filePath(scratchClipName()); }
+    QString soundFolder() const { return filePath(soundFolderName()); }
+    QString numberedClipPath(int number) const
+    {
+        return QDir::toNativeSeparators(QDir(soundFolder()).absoluteFilePath(numberedClipName(number)));
+    }
+
+private:
+    QDir dir_;
+};
+
+} // namespace tessaly

@@ -1,0 +1,21 @@
+#include "storage/ScopedTransaction.h"
+
+#include "storage/Database.h"
+
+namespace tessaly {
+
+ScopedTransaction::ScopedTransaction(Database& database) : database_(database) { database_.beginTransaction(); }
+
+ScopedTransaction::~ScopedTransaction()
+{
+    if (open_)
+        database_.rollbackTransaction();
+}
+
+void ScopedTransaction::commit()
+{
+    database_.commitTransaction();
+    open_ = false;
+}
+
+} // namespace tessaly

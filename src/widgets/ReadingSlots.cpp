@@ -1,0 +1,73 @@
+#include "widgets/ReadingSlots.h"
+
+#include "widgets/Layout.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tessaly {
+
+ReadingSlots::ReadingSlots(const QString& title, const QString& optionName, const QString& playName,
+                           QWidget* parent)
+    : QGroupBox(title, parent), group_(new QButtonGroup(this))
+{
+    for (int i = 0; i < kReadingSlotCount; ++i) {
+        const int top = 240 + 360 * i;
+        options_[i] = place(new QRadioButton(QStringLiteral("许......"), this), optionName.arg(i),
+                            twips(120, top, 3975, 255));
+        options_[i]->hide();
+        group_->addButton(options_[i], i);
+        playButtons_[i] = place(new QPushButton(QStringLiteral("读音"), this), playName.arg(i),
+                                twips(4320, top, 615, 255));
+        playButtons_[i]->hide();
+        connect(playButtons_[i], &QAbstractButton::clicked, this, [this, i] { emit playRequested(reading(i)); });
+    }
+}
+
+QAbstractButton* ReadingSlots::playButton(int slot) const { return playButtons_.at(slot); }
+
+void ReadingSlots::clear()
+{
+    // An exclusive group never lets the last selected button go.
+    group_->setExclusive(false);
+    for (int i = 0; i < kReadingSlotCount; ++i) {
+        options_[i]->hide();
+        playButtons_[i]->hide();
+        options_[i]->setChecked(false);
+    }
+    group_->setExclusive(true);
+}
+
+void ReadingSlots::show(const QList<ReadingSlot>& entries, int selected)
+{
+    clear();
+    const int shown = int(std::min<qsizetype>(entries.size(), kReadingSlotCount));
+    for (int i = 0; i < shown; ++i) {
+        const ReadingSlot& entry = entries.at(i);
+        options_[i]->setText(entry.caption);
+        options_[i]->setToolTip(QString::number(entry.id));
+        playButtons_[i]->setToolTip(entry.reading);
+        options_[i]->show();
+        playButtons_[i]->show();
+    }
+    if (selected >= 0 && selected < shown)
+        options_[selected]->setChecked(true);
+    if (options_[1]->isHidden())
+        options_[0]->setChecked(true);
+}
+
+int ReadingSlots::selectedSlot() const
+{
+    for (int i = 0; i < kReadingSlotCount; ++i) {
+        if (options_[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+bool ReadingSlots::isShown(int slot) const { return !options_.at(slot)->isHidden(); }
+qint64 ReadingSlots::entryId(int slot) const { return options_.at(slot)->toolTip().toLongLong(); }
+QString ReadingSlots::reading(int slot) const { return playButtons_.at(slot)->toolTip(); }
+
+} // namespace tessaly

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ports/ReadingSlot.h"
+
+#include <QGroupBox>
+#include <QList>
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+
+namespace tessaly {
+
+// The reading slots of a character: per reading an option button (caption,
+// tip: the entry's id) and a play button (tip: the reading). At most one
+// option is selected; with one reading or none the first slot counts as
+// selected, shown or not.
+class ReadingSlots : public QGroupBox {
+    Q_OBJECT
+
+public:
+    // `optionName` and `playName` name the slot's controls, "%1" standing for its number.
+    ReadingSlots(const QString& title, const QString& optionName, const QString& playName, QWidget* parent);
+
+    using QGroupBox::show;
+    // Shows the first kReadingSlotCount entries, selecting `selected` (-1: none).
+    void show(const QList<ReadingSlot>& entries, int selected);
+    // Hides every slot and drops the selection.
+    void clear();
+
+    // The first selected slot, shown or not; -1 when none is selected.
+    int selectedSlot() const;
+    bool isShown(int slot) const;
+    // The entry id and the reading a slot holds.
+    qint64 entryId(int slot) const;
+    QString reading(int slot) const;
+
+    QRadioButton* option(int slot) const { return options_.at(slot); }
+    QAbstractButton* playButton(int slot) const;
+
+signals:
+    // A play button was clicked: the reading of its slot.
+    void playRequested(const QString& reading);
+
+private:
+    QButtonGroup* group_ = nullptr;
+    std::array<QRadioButton*, kReadingSlotCount> options_{};
+    std::array<QPushButton*, kReadingSlotCount> playButtons_{};
+};
+
+} // namespace tessaly

@@ -1,0 +1,116 @@
+#include "audio/ClipConverter.h"
+#include "audio/DecodedAudio.h"
+#include "platform/ClipDevice.h"
+#include "support/WavFixture.h"
+
+#include <QAudioFormat>
+#include <gtest/gtest.h>
+
+// What a sound device is fed: a recording converted to the device's format.
+namespace tessaly {
+namespace {
+
+DecodedAudio clip(int sampleRate, int channels, std::vector<float> samples)
+{
+    return DecodedAudio{sampleRate, channels, std::move(samples)};
+}
+
+QAudioFormat audioFormat(int sampleRate, int channels, QAudioFormat::SampleFormat sampleFormat)
+{
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(channels);
+    format.setSampleFormat(sampleFormat);
+    return format;
+}
+
+// What a sound device reading `audio` in `format` receives, read in small
+// pieces as a device does, so the decoding window is refilled many times.
+QByteArray toDeviceFormat(const DecodedAudio& audio, const QAudioFormat& format)
+{
+    ClipDevice device(std::make_unique<ClipConverter>(WavStream::open(test::makeWav(
+                          SF_FORMAT_WAV | SF_FORMAT_FLOAT, audio.sampleRate, audio.channels, audio.samples))),
+                      format);
+    device.open(QIODevice::ReadOnly);
+    QByteArray all;
+    for (QByteArray piece = device.read(1000); !piece.isEmpty(); piece = device.read(1000))
+        all += piece;
+    EXPECT_TRUE(device.atEnd());
+    return all;
+}
+
+using test::samplesOf;
+
+TEST(ToDeviceFormat, WritesEachSampleFormat)
+{
+    const DecodedAudio audio = clip(8000, 1, {0.0f, 0.5f, -1.0f, 1.0f});
+
+    EXPECT_EQ(samplesOf<qint16>(toDeviceFormat(audio, audioFormat(8000, 1, QAudioFormat::Int16))),
+              (std::vector<qint16>{0, 16384, -32767, 32767}));
+    EXPECT_EQ(samplesOf<quint8>(toDeviceFormat(audio, audioFormat(8000, 1, QAudioFormat::UInt8))),
+              (std::vector<quint8>{128, 192, 1, 255}));
+    EXPECT_EQ(samplesOf<float>(toDeviceFormat(audio, audioFormat(8000, 1, QAudioFormat::Float))),
+              audio.samples);
+    const std::vector<qint32> wide =
+        samplesOf<qint32>(toDeviceFormat(audio, audioFormat(8000, 1, QAudioFormat::Int32)));
+    ASSERT_EQ(wide.size(), 4u);
+    EXPECT_EQ(wide[2], -2147483647);
+    EXPECT_NEAR(double(wide[1]), 1073741824.0, 2.0);
+}
+
+TEST(ToDeviceFormat, ClampsSamplesOutsideTheRange)
+{
+    // Float recordings may hold values beyond full scale.
+    const DecodedAudio loud = clip(8000, 1, {1.5f, -3.0f});
+    EXPECT_EQ(samplesOf<qint16>(toDeviceFormat(loud, audioFormat(8000, 1, QAudioFormat::Int16))),
+              (std::vector<qint16>{32767, -32767}));
+}
+
+TEST(ToDeviceFormat, MapsChannels)
+{
+    const DecodedAudio mono = clip(8000, 1, {0.25f, -0.5f});
+    EXPECT_EQ(samplesOf<float>(toDeviceFormat(mono, audioFormat(8000, 2, QAudioFormat::Float))),
+              (std::vector<float>{0.25f, 0.25f, -0.5f, -0.5f}))
+        << "a mono clip sounds on both sides";
+
+    const DecodedAudio stereo = clip(8000, 2, {0.5f, -0.5f, 0.25f, 0.75f});
+    EXPECT_EQ(samplesOf<float>(toDeviceFormat(stereo, audioFormat(8000, 1, QAudioFormat::Float))),
+              (std::vector<float>{0.0f, 0.5f}))
+        << "a stereo clip is mixed down for a mono device";
+    EXPECT_EQ(samplesOf<float>(toDeviceFormat(stereo, audioFormat(8000, 4, QAudioFormat::Float))),
+              (std::vector<float>{0.5f, -0.5f, 0.0f, 0.0f, 0.25f, 0.75f, 0.0f, 0.0f}))
+        << "extra device channels stay silent";
+}
+
+TEST(ToDeviceFormat, ResamplesToTheDeviceRate)
+{
+    const DecodedAudio audio = clip(8000, 1, {0.0f, 0.5f, 1.0f, 0.5f});
+
+    const std::vector<float> doubled =
+        samplesOf<float>(toDeviceFormat(audio, audioFormat(16000, 1, QAudioFormat::Float)));
+    EXPECT_EQ(doubled, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.5f}));
+
+    const std::vector<float> halved =
+        samplesOf<float>(toDeviceFormat(audio, audioFormat(4000, 1, QAudioFormat::Float)));
+    EXPECT_EQ(halved, (std::vector<float>{0.0f, 1.0f}));
+
+    // Well below the clip's rate every sixth frame is taken, across many decoding windows.
+    const std::vector<float> tone = test::sineTone(48000, 1, 1.0, 440);
+    const std::vector<float> sixth =
+        samplesOf<float>(toDeviceFormat(clip(48000, 1, tone), audioFormat(8000, 1, QAudioFormat::Float)));
+    ASSERT_EQ(sixth.size(), 8000u);
+    for (std::size_t i = 0; i < sixth.size(); i += 997)
+        EXPECT_FLOAT_EQ(sixth[i], tone[i * 6]) << i;
+
+    // One second of a clip stays one second long at any device rate.
+    const DecodedAudio second = clip(22050, 2, test::sineTone(22050, 2, 1.0, 440));
+    EXPECT_EQ(toDeviceFormat(second, audioFormat(48000, 2, QAudioFormat::Int16)).size(), 48000 * 2 * 2);
+}
+
+TEST(ToDeviceFormat, EmptyClipGivesNoBytes)
+{
+    EXPECT_TRUE(toDeviceFormat(clip(8000, 1, {}), audioFormat(8000, 1, QAudioFormat::Int16)).isEmpty());
+}
+
+} // namespace
+} // namespace tessaly
