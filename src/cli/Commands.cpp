@@ -26,6 +26,9 @@ constexpr std::array kCommands{
             readCommand},
     Command{"say", "say TEXT --out FILE.wav [--gap MS]",
             "write TEXT read aloud as one WAV file (gap default: config.slee)", sayCommand},
+    Command{"play", "play READING",
+            "play the recording of READING on the sound device, as the window does, and wait for its end",
+            playCommand},
 };
 
 // Options that belong to single commands; each takes a value.

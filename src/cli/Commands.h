@@ -26,5 +26,6 @@ int importSoundCommand(CliContext& context);
 int normaliseCommand(CliContext& context);
 int readCommand(CliContext& context);
 int sayCommand(CliContext& context);
+int playCommand(CliContext& context);
 
 } // namespace tessaly::cli

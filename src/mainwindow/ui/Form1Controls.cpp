@@ -90,7 +90,8 @@ void Form1::buildControls()
     button(canvas, "Command3", QStringLiteral("粘贴"), twips(6000, 2880, 735, 375));
     button(canvas, "Command7", QStringLiteral("← 查左边首字 ↓"), twips(6840, 2880, 1815, 375));
 
-    text2_ = place(new QPlainTextEdit(canvas), "Text2", twips(8760, 3000, 5895, 4815));
+    // Pane and frame end just above the row of buttons under them.
+    text2_ = place(new QPlainTextEdit(canvas), "Text2", twips(8760, 3000, 5895, 4665));
     text2_->setFont(cjkFont(12));
     text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text2_->setPlainText(introductionText());
@@ -98,16 +99,18 @@ void Form1::buildControls()
     pane.setColor(QPalette::Base, QColor(224, 224, 224));
     text2_->setPalette(pane);
 
-    frame1_ = place(new QGroupBox(QStringLiteral("多音字"), canvas), "Frame1", twips(3600, 3360, 5055, 4335));
+    frame1_ = place(new QGroupBox(QStringLiteral("多音字"), canvas), "Frame1", twips(3600, 3360, 5055, 4305));
     slotGroup_ = new QButtonGroup(this);
+    // The slots start below the frame's title and top border, wherever the style draws them.
+    const int slotsTop = qMax(240 / kTwipsPerPixel, frame1_->contentsRect().top());
     for (int i = 0; i < kReadingSlotCount; ++i) {
-        const int top = 240 + 360 * i;
+        const int top = slotsTop + 360 * i / kTwipsPerPixel;
         option2_[i] = place(new QRadioButton(QStringLiteral("许......"), frame1_),
-                            QStringLiteral("Option2(%1)").arg(i), twips(120, top, 3975, 255));
+                            QStringLiteral("Option2(%1)").arg(i), twips(120, 0, 3975, 255).translated(0, top));
         option2_[i]->hide();
         slotGroup_->addButton(option2_[i], i);
         command8_[i] = place(new QPushButton(QStringLiteral("读音"), frame1_),
-                             QStringLiteral("Command8(%1)").arg(i), twips(4320, top, 615, 255));
+                             QStringLiteral("Command8(%1)").arg(i), twips(4320, 0, 615, 255).translated(0, top));
         command8_[i]->hide();
     }
 
@@ -133,6 +136,8 @@ void Form1::buildControls()
         previous = next;
     }
     text1_->setFocus();
+    // Selected, so that what the user types first replaces the sample character.
+    text1_->selectAll();
 }
 
 void Form1::buildMenus()
