@@ -2,7 +2,9 @@
 #include "support/DictionaryTest.h"
 #include "support/NullSinkServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,14 +42,27 @@ TEST_P(PlayCliTest, PlaysTheRecordingAndReturnsWhenItHasBeenHeard)
     addReading(QStringLiteral("ka5"), test::toneWav(8000, 0.8, 440));
     server.takeRecorded();
 
+    // Run alongside, so that the recording is read while the clip plays.
+    QProcess cli;
+    cli.setProcessEnvironment(server.environment());
     QElapsedTimer timer;
     timer.start();
-    const test::CliResult result = play(QStringLiteral("KA5"), server.environment());
+    cli.start(QStringLiteral(TESSALY_CLI_PATH), test::dictionaryOptions(*dictionary) << QStringLiteral("play")
+                                                                                    << QStringLiteral("KA5"));
+    std::vector<qint16> recorded;
+    while (cli.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents();
+        cli.waitForFinished(10);
+        const std::vector<qint16> more = server.takeRecorded();
+        recorded.insert(recorded.end(), more.begin(), more.end());
+    }
     const qint64 took = timer.elapsed();
 
+    test::CliResult result{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                           QString::fromUtf8(cli.readAllStandardError())};
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_GE(took, 800) << "returned before the clip was over";
-    const test::Heard heard = test::listen(server.takeRecorded());
+    const test::Heard heard = test::listen(recorded);
     EXPECT_GE(heard.audibleSeconds, 0.7);
     EXPECT_LE(heard.audibleSeconds, 0.95);
     EXPECT_TRUE(QFile::exists(QDir(dictionary->folder()).filePath(QStringLiteral("temp.wav"))))

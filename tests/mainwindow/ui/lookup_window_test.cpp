@@ -5,6 +5,8 @@
 #include "support/DictionaryTest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -281,7 +283,10 @@ TEST_P(LookupWindowTest, WhatIsTypedFirstReplacesTheSampleCharacter)
     ASSERT_TRUE(characterBox->hasFocus());
     EXPECT_EQ(characterBox->selectedText(), QStringLiteral("许"));
 
-    QTest::keyClicks(characterBox, QStringLiteral("多"));
+    // Chinese arrives from the input method as committed text.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("多"));
+    QApplication::sendEvent(characterBox, &typed);
     QTest::keyClick(characterBox, Qt::Key_Return);
 
     EXPECT_EQ(characterBox->text(), QStringLiteral("多"));
