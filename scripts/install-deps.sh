@@ -10,7 +10,8 @@ packages=(
   libsndfile1-dev
   postgresql postgresql-contrib
   xvfb xauth pulseaudio pulseaudio-utils
-  fonts-wqy-microhei espeak-ng
+  fonts-wqy-microhei fonts-hanazono fonts-babelstone-han qt6-translations-l10n
+  espeak-ng
 )
 
 missing=()

@@ -4,7 +4,9 @@
 #include "mainwindow/ui/Form1.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
+#include "platform/ui/CjkFont.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/QtTranslation.h"
 #include "storage/Session.h"
 
 #include <QApplication>
@@ -89,6 +91,8 @@ int main(int argc, char* argv[])
     for (const QString& message : startMessages())
         std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    tessaly::useQtChineseTexts();
+    tessaly::useCjkFamiliesThroughout();
 
     const tessaly::DataFolder folder = parser.isSet(dataDir)
                                               ? tessaly::DataFolder(QDir(parser.value(dataDir)).absolutePath())

@@ -62,7 +62,7 @@ void SentenceReader::click()
     if (selection.toUcs4().size() > kLongestUnconfirmedSelection
         && !dialogs_.askYesNo(QStringLiteral("【注意】您选中的字数较多，这是单线程版本，开始后程序可能无响应，"
                                              "无法停止，要读到结束...您确定要开始吗？"),
-                              QStringLiteral("是否开始.."))) {
+                              QStringLiteral("是否开始.."), DefaultAnswer::Yes)) {
         return;
     }
     const QString text = normaliseSentence(selection);

@@ -100,8 +100,8 @@ void lookUpSelectedSyllable(const Session& session, MainWindowPort& window, Dial
         playExactly(database, session, window, sound, text);
         return;
     }
-    if (dialogs.askYesNo(QStringLiteral("您需要模糊查找此音吗？【") + text + QStringLiteral("】"),
-                         QStringLiteral("是否模糊查询")))
+    if (dialogs.askYesNo(QStringLiteral("您需要模糊查找此音吗？【") + quotedInQuestion(text) + QStringLiteral("】"),
+                         QStringLiteral("是否模糊查询"), DefaultAnswer::Yes))
         searchPrefix(database, window, dialogs, text);
     else
         playExactly(database, session, window, sound, text);

@@ -6,6 +6,7 @@
 #include "cli/ImportSoundCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
+#include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
 #include "storage/DatabaseError.h"
 
@@ -104,6 +105,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<NormaliseCommand>());
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());
+    commands_.push_back(std::make_unique<PlayCommand>());
 }
 
 CommandLine::~CommandLine() = default;

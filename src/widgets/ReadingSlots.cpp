@@ -12,14 +12,16 @@ ReadingSlots::ReadingSlots(const QString& title, const QString& optionName, cons
                            QWidget* parent)
     : QGroupBox(title, parent), group_(new QButtonGroup(this))
 {
+    // The slots start below the frame's title and top border, wherever the style draws them.
+    const int slotsTop = qMax(240 / kTwipsPerPixel, contentsRect().top());
     for (int i = 0; i < kReadingSlotCount; ++i) {
-        const int top = 240 + 360 * i;
+        const int top = slotsTop + 360 * i / kTwipsPerPixel;
         options_[i] = place(new QRadioButton(QStringLiteral("许......"), this), optionName.arg(i),
-                            twips(120, top, 3975, 255));
+                            twips(120, 0, 3975, 255).translated(0, top));
         options_[i]->hide();
         group_->addButton(options_[i], i);
         playButtons_[i] = place(new QPushButton(QStringLiteral("读音"), this), playName.arg(i),
-                                twips(4320, top, 615, 255));
+                                twips(4320, 0, 615, 255).translated(0, top));
         playButtons_[i]->hide();
         connect(playButtons_[i], &QAbstractButton::clicked, this, [this, i] { emit playRequested(reading(i)); });
     }

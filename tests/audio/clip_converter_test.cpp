@@ -4,6 +4,7 @@
 #include "support/WavFixture.h"
 
 #include <QAudioFormat>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // What a sound device is fed: a recording converted to the device's format.
@@ -39,7 +40,14 @@ QByteArray toDeviceFormat(const DecodedAudio& audio, const QAudioFormat& format)
     return all;
 }
 
-using test::samplesOf;
+// The samples of bytes in a device's sample format.
+template <typename Sample>
+std::vector<Sample> samplesOf(const QByteArray& bytes)
+{
+    std::vector<Sample> samples(std::size_t(bytes.size()) / sizeof(Sample));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(Sample));
+    return samples;
+}
 
 TEST(ToDeviceFormat, WritesEachSampleFormat)
 {

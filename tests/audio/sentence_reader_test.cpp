@@ -236,6 +236,7 @@ TEST_P(SentenceReaderTest, LongSelectionAsksFirst)
     readAloud(QString(21, QChar(u'好')));
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(dialogs.questionTitles.first(), QStringLiteral("是否开始.."));
+    EXPECT_EQ(dialogs.questionDefaults.first(), DefaultAnswer::Yes) << "the user asked for the reading";
     EXPECT_TRUE(dialogs.questions.first().startsWith(QStringLiteral("【注意】您选中的字数较多")));
     EXPECT_TRUE(window.titles.isEmpty());
     EXPECT_TRUE(sound.played.isEmpty());

@@ -122,6 +122,8 @@ TEST_P(SyllableLookupTest, NoToneDigitAsksAndNoLooksUpTheTextExactly)
 
     EXPECT_EQ(dialogs_.questions, QStringList{QStringLiteral("您需要模糊查找此音吗？【ka】")});
     EXPECT_EQ(dialogs_.questionTitles, QStringList{QStringLiteral("是否模糊查询")});
+    // Enter confirms the search the help text tells the user to confirm.
+    EXPECT_EQ(dialogs_.questionDefaults, QList<DefaultAnswer>{DefaultAnswer::Yes});
     ASSERT_EQ(sound_.played.size(), 1);
     EXPECT_TRUE(sound_.played[0].bytes == clip(440));
 }
@@ -165,6 +167,25 @@ TEST_P(SyllableLookupTest, PrefixSearchListsMatchesInIdOrderAndSwitchesToTheComm
     dialogs_.answerYesNo(true);
     lookUp(QStringLiteral("ka"));
     EXPECT_EQ(window_.pane, line + QStringLiteral("\r\n") + kStartOfCommonView) << "the same line is not added twice";
+}
+
+// The question quotes at most 50 characters of a long selection; the search
+// still uses all of it.
+TEST_P(SyllableLookupTest, LongSelectionIsShortenedInTheQuestionOnly)
+{
+    const QString fifty = QStringLiteral("a").repeated(49) + QStringLiteral("𨋢");
+    addReading(fifty + QStringLiteral("b1"), clip(440));
+    addReading(fifty + QStringLiteral("c1"), clip(440));
+    const std::vector<std::pair<QString, QString>> cases{
+        {fifty, fifty},
+        {fifty + QStringLiteral("b"), fifty + QStringLiteral("…")},
+    };
+    for (const auto& [selection, quoted] : cases) {
+        dialogs_.answerYesNo(true);
+        lookUp(selection);
+        EXPECT_EQ(dialogs_.questions.last(), QStringLiteral("您需要模糊查找此音吗？【") + quoted + QStringLiteral("】"));
+    }
+    EXPECT_EQ(dialogs_.messages, QStringList({foundText(2), foundText(1)}));
 }
 
 TEST_P(SyllableLookupTest, WildcardsTypedByTheUserMatchThemselves)

@@ -10,7 +10,7 @@ namespace {
 
 const QStringList kCommands{QStringLiteral("init"), QStringLiteral("count"), QStringLiteral("lookup"),
                             QStringLiteral("import-sound"), QStringLiteral("normalise"), QStringLiteral("read"),
-                            QStringLiteral("say")};
+                            QStringLiteral("say"), QStringLiteral("play")};
 
 // The tool run in this process, its output streams held in texts.
 struct InProcess {

@@ -16,16 +16,8 @@ protected:
     void prepare() override
     {
         const QDir folder(dictionary->folder());
-        arguments_ = {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("--password-file"),
-                      folder.filePath(QStringLiteral("password.txt"))};
-        if (GetParam() == DatabaseKind::Remote) {
-            const RemoteSettings remote = dictionary->settings().remote;
-            QSettings ini(folder.filePath(QStringLiteral("tessaly.ini")), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("remote/user"), remote.user);
-            ini.setValue(QStringLiteral("remote/password"), remote.password);
-            ini.setValue(QStringLiteral("remote/database"), remote.database);
-            arguments_ << QStringLiteral("--remote") << test::TestServer::address();
-        }
+        arguments_ = test::dictionaryOptions(*dictionary)
+                     << QStringLiteral("--password-file") << folder.filePath(QStringLiteral("password.txt"));
     }
 
     test::CliResult importSound(const QString& password, const QStringList& folder = {})

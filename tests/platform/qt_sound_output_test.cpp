@@ -1,6 +1,7 @@
 #include "audio/ClipConverter.h"
 #include "platform/QtSoundOutput.h"
 
+#include "support/NullSinkServer.h"
 #include "support/WavFixture.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 
 namespace tessaly {
 namespace {
-
-using test::samplesOf;
 
 QString writeClip(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -64,129 +63,32 @@ TEST(QtSoundOutput, MissingOrNonAudioFilesPlayNothing)
     SUCCEED() << "returned without touching the sound device";
 }
 
-// A PulseAudio daemon of the test's own with a null sink, and a recorder on
-// the sink's monitor.
-class NullSinkServer {
-public:
-    bool start()
-    {
-        if (!dir_.isValid())
-            return false;
-        QDir(dir_.path()).mkpath(QStringLiteral("run"));
-        QDir(dir_.path()).mkpath(QStringLiteral("home"));
-        QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-        environment_.insert(QStringLiteral("HOME"), QDir(dir_.path()).filePath(QStringLiteral("home")));
-        environment_.remove(QStringLiteral("PULSE_SERVER"));
-
-        QProcess daemon;
-        daemon.setProcessEnvironment(environment_);
-        daemon.start(QStringLiteral("pulseaudio"),
-                     {QStringLiteral("-n"), QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
-                      QStringLiteral("--disallow-exit"), QStringLiteral("-L"),
-                      QStringLiteral("module-native-protocol-unix auth-anonymous=1"), QStringLiteral("-L"),
-                      QStringLiteral("module-null-sink sink_name=ci_sink"), QStringLiteral("-L"),
-                      QStringLiteral("module-remap-source master=ci_sink.monitor source_name=ci_rec")});
-        if (!daemon.waitForFinished(15000) || daemon.exitStatus() != QProcess::NormalExit || daemon.exitCode() != 0)
-            return false;
-        started_ = true;
-
-        // Qt Multimedia finds the server through these on its first use.
-        for (const char* name : {"XDG_RUNTIME_DIR", "HOME"})
-            qputenv(name, environment_.value(QLatin1String(name)).toLocal8Bit());
-        qputenv("PULSE_SERVER", "unix:" + QDir(runtimeDir()).filePath(QStringLiteral("pulse/native")).toLocal8Bit());
-
-        recorder_.setProcessEnvironment(environment_);
-        recorder_.start(QStringLiteral("parec"),
-                        {QStringLiteral("--device=ci_rec"), QStringLiteral("--format=s16le"),
-                         QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--channels=1"),
-                         QStringLiteral("--latency-msec=20")});
-        if (!recorder_.waitForStarted(5000))
-            return false;
-        // Wait for the first recorded bytes so that nothing is missed.
-        for (int tries = 0; tries < 100 && recorder_.bytesAvailable() == 0; ++tries)
-            QTest::qWait(50);
-        return recorder_.bytesAvailable() > 0;
-    }
-
-    ~NullSinkServer()
-    {
-        if (recorder_.state() != QProcess::NotRunning) {
-            recorder_.terminate();
-            recorder_.waitForFinished(5000);
-        }
-        if (started_) {
-            QProcess kill;
-            kill.setProcessEnvironment(environment_);
-            kill.start(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
-            kill.waitForFinished(10000);
-        }
-    }
-
-    // The samples recorded since the last call.
-    std::vector<qint16> takeRecorded()
-    {
-        recorded_ += recorder_.readAllStandardOutput();
-        const qsizetype whole = recorded_.size() / 2 * 2;
-        std::vector<qint16> samples = samplesOf<qint16>(recorded_.left(whole));
-        recorded_.remove(0, whole);
-        return samples;
-    }
-
-    static constexpr int kRate = 16000;
-
-private:
-    QString runtimeDir() const { return QDir(dir_.path()).filePath(QStringLiteral("run")); }
-
-    QTemporaryDir dir_;
-    QProcessEnvironment environment_;
-    QProcess recorder_;
-    QByteArray recorded_;
-    bool started_ = false;
-};
-
-// Splits a recording into 50 ms windows and describes the audible ones.
-struct Heard {
-    double audibleSeconds = 0;
-    double lastAudibleSecond = -1; // from the start of the recording
-    int highestCrossings = 0;      // zero crossings in one audible window: ~44 for 440 Hz, ~88 for 880 Hz
-};
-
-Heard listen(const std::vector<qint16>& samples)
-{
-    constexpr std::size_t window = NullSinkServer::kRate / 20;
-    Heard heard;
-    for (std::size_t start = 0; start + window <= samples.size(); start += window) {
-        double energy = 0;
-        int crossings = 0;
-        for (std::size_t i = start; i < start + window; ++i) {
-            energy += double(samples[i]) * samples[i];
-            if (i > start && (samples[i - 1] < 0) != (samples[i] < 0))
-                ++crossings;
-        }
-        if (std::sqrt(energy / window) < 1000) // about -30 dB of full scale
-            continue;
-        heard.audibleSeconds += 0.05;
-        heard.lastAudibleSecond = double(start + window) / NullSinkServer::kRate;
-        heard.highestCrossings = std::max(heard.highestCrossings, crossings);
-    }
-    return heard;
-}
-
+// One server for all the cases: Qt Multimedia keeps the connection it made first.
 class QtSoundOutputPlayback : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        server = new test::NullSinkServer;
+        running = server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
     void SetUp() override
     {
-        if (!server_.start()) {
+        if (!running) {
             if (qEnvironmentVariableIsSet("TESSALY_REQUIRE_PG"))
                 FAIL() << "could not start a PulseAudio null sink";
             GTEST_SKIP() << "PulseAudio cannot run here";
         }
     }
 
+    static inline test::NullSinkServer* server = nullptr;
+    static inline bool running = false;
+    test::NullSinkServer& server_ = *server;
     QTemporaryDir dir_;
-    NullSinkServer server_;
 };
 
 TEST_F(QtSoundOutputPlayback, PlaysEveryEncodingAndANewClipCutsTheOldOne)
@@ -213,7 +115,7 @@ TEST_F(QtSoundOutputPlayback, PlaysEveryEncodingAndANewClipCutsTheOldOne)
         server_.takeRecorded();
         output.playFile(path);
         QTest::qWait(900);
-        const Heard heard = listen(server_.takeRecorded());
+        const test::Heard heard = test::listen(server_.takeRecorded());
         EXPECT_GE(heard.audibleSeconds, 0.25) << c.name;
         EXPECT_LE(heard.audibleSeconds, 0.6) << c.name;
     }
@@ -227,12 +129,50 @@ TEST_F(QtSoundOutputPlayback, PlaysEveryEncodingAndANewClipCutsTheOldOne)
     QTest::qWait(500);
     output.playFile(shortClip);
     QTest::qWait(2500);
-    const Heard heard = listen(server_.takeRecorded());
+    const test::Heard heard = test::listen(server_.takeRecorded());
     // Uncut, the long clip would sound for three seconds.
     EXPECT_GE(heard.audibleSeconds, 0.5);
     EXPECT_LE(heard.audibleSeconds, 1.4);
     EXPECT_LT(heard.lastAudibleSecond, 1.8);
     EXPECT_GE(heard.highestCrossings, 70) << "the second clip (880 Hz) was heard";
+}
+
+// Once a clip has been heard to its end its stream is closed, so the server
+// may let the device sleep; the next click still sounds at once, and closing
+// never cuts the clip's last samples.
+TEST_F(QtSoundOutputPlayback, ClosesTheStreamWhenAClipEnds)
+{
+    const QString clip = writeClip(dir_, QStringLiteral("tone.wav"),
+                                   toneClip(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0.6, 440));
+    const auto streams = [this] { return server_.run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).trimmed(); };
+    QtSoundOutput output(ClipConverter::open);
+    int finished = 0;
+    QObject::connect(&output, &QtSoundOutput::finished, [&finished] { ++finished; });
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        server_.takeRecorded();
+        output.playFile(clip);
+        ASSERT_TRUE(output.isPlaying());
+        ASSERT_TRUE(server_.waitForSound(300)) << "the clip sounds at once";
+        EXPECT_FALSE(streams().isEmpty()) << "a stream is open while the clip plays";
+        for (int waited = 0; waited < 3000 && output.isPlaying(); waited += 20)
+            QTest::qWait(20);
+        EXPECT_FALSE(output.isPlaying());
+        EXPECT_EQ(finished, click + 1);
+        EXPECT_TRUE(streams().isEmpty()) << streams().toStdString();
+        QTest::qWait(200);
+        const test::Heard heard = test::listen(server_.takeRecorded());
+        EXPECT_GE(heard.audibleSeconds, 0.45) << "heard to its end";
+        EXPECT_LE(heard.audibleSeconds, 0.7);
+    }
+
+    // A clip cut by a new one, or stopped, does not count as finished.
+    output.playFile(clip);
+    output.playFile(clip);
+    output.stop();
+    QTest::qWait(1000);
+    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(streams().isEmpty());
 }
 
 } // namespace

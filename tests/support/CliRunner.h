@@ -2,6 +2,7 @@
 
 #include "support/TestDictionary.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -15,14 +16,20 @@ struct CliResult {
 };
 
 // Runs the built tessaly-cli with `arguments`, feeding `input` to its standard input.
-CliResult runCli(const QStringList& arguments, const QByteArray& input = {});
+CliResult runCli(const QStringList& arguments, const QByteArray& input = {},
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The options that point the tool at `dictionary`: its folder and, for a
+// remote one, the server, whose login goes into the folder's tessaly.ini.
+QStringList dictionaryOptions(const TestDictionary& dictionary);
 
 // A program folder with an empty local dictionary, and the CLI run on it.
 class LocalCliTest : public ::testing::Test {
 protected:
-    CliResult cli(const QStringList& arguments, const QByteArray& input = {}) const
+    CliResult cli(const QStringList& arguments, const QByteArray& input = {},
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
-        return runCli(QStringList{QStringLiteral("--data-dir"), dictionary.folder()} + arguments, input);
+        return runCli(QStringList{QStringLiteral("--data-dir"), dictionary.folder()} + arguments, input, environment);
     }
 
     TestDictionary dictionary{DatabaseKind::Local};

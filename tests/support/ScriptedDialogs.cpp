@@ -8,10 +8,11 @@ void ScriptedDialogs::message(const QString& text, const QString& title)
     messageTitles << title;
 }
 
-bool ScriptedDialogs::askYesNo(const QString& text, const QString& title)
+bool ScriptedDialogs::askYesNo(const QString& text, const QString& title, DefaultAnswer preferred)
 {
     questions << text;
     questionTitles << title;
+    questionDefaults << preferred;
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 

@@ -12,7 +12,7 @@ namespace tessaly {
 class ScriptedDialogs : public Dialogs {
 public:
     void message(const QString& text, const QString& title = programTitle()) override;
-    bool askYesNo(const QString& text, const QString& title = programTitle()) override;
+    bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
     QString input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
 
@@ -23,6 +23,7 @@ public:
     QStringList messageTitles;  // their titles
     QStringList questions;      // texts of Yes/No boxes
     QStringList questionTitles;
+    QList<DefaultAnswer> questionDefaults; // the button each question started on
     QStringList prompts;        // prompts of input boxes
     QQueue<bool> yesNoAnswers;
     QQueue<QString> inputAnswers;

@@ -11,7 +11,6 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <numbers>
@@ -68,15 +67,6 @@ inline std::vector<float> sineTone(int sampleRate, int channels, double seconds,
 inline QByteArray makeWav(int format, int sampleRate, int channels, const std::vector<float>& samples)
 {
     return encodeWav(format, sampleRate, channels, samples);
-}
-
-// The samples of raw bytes in a device's sample format.
-template <typename Sample>
-std::vector<Sample> samplesOf(const QByteArray& bytes)
-{
-    std::vector<Sample> samples(std::size_t(bytes.size()) / sizeof(Sample));
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(Sample));
-    return samples;
 }
 
 // Every sample of a recording, read to its end; nullopt when it is not audio.

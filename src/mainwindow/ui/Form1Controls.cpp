@@ -110,7 +110,8 @@ void Form1::buildControls()
     buttons.pasteCharacter = button(canvas, "Command3", QStringLiteral("粘贴"), twips(6000, 2880, 735, 375));
     buttons.lookUp = button(canvas, "Command7", QStringLiteral("← 查左边首字 ↓"), twips(6840, 2880, 1815, 375));
 
-    controls_.pane = place(new QPlainTextEdit(canvas), "Text2", twips(8760, 3000, 5895, 4815));
+    // Pane and frame end just above the row of buttons under them.
+    controls_.pane = place(new QPlainTextEdit(canvas), "Text2", twips(8760, 3000, 5895, 4665));
     controls_.pane->setFont(cjkFont(12));
     controls_.pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     controls_.pane->setPlainText(introductionText());
@@ -120,7 +121,7 @@ void Form1::buildControls()
 
     controls_.readingSlots = place(new ReadingSlots(QStringLiteral("多音字"), QStringLiteral("Option2(%1)"),
                                                     QStringLiteral("Command8(%1)"), canvas),
-                                   "Frame1", twips(3600, 3360, 5055, 4335));
+                                   "Frame1", twips(3600, 3360, 5055, 4305));
 
     buttons.setCommonReading = button(canvas, "Command9", QStringLiteral("↑ 设为常用读音"), twips(3600, 7680, 1695, 375));
     buttons.pasteIntoCommon = button(canvas, "Command4", QStringLiteral("粘贴"), twips(8760, 7680, 735, 375));
@@ -145,6 +146,8 @@ void Form1::buildControls()
         previous = next;
     }
     controls_.characterBox->setFocus();
+    // Selected, so that what the user types first replaces the sample character.
+    controls_.characterBox->selectAll();
 }
 
 void Form1::buildMenus()

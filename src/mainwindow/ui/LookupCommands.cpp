@@ -78,8 +78,10 @@ void LookupCommands::setCommonReading()
         dialogs_.message(QStringLiteral("【错误】这个读音已不在数据库中，请重新查询"));
     } else {
         dialogs_.message(QStringLiteral("常用读音设置成功"));
-        // Show the character whose mark was set, even if another was typed since.
-        controls_.characterBox->setText(*character);
+        // Show the character whose mark was set, even if another was typed since,
+        // but keep what was typed when it already starts with that character.
+        if (firstCharacter(controls_.characterBox->text()) != *character)
+            controls_.characterBox->setText(*character);
     }
     lookUpCharacter();
 }

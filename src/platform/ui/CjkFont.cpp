@@ -1,28 +1,56 @@
 #include "platform/ui/CjkFont.h"
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QStringList>
 
 namespace tessaly {
 
-QFont cjkFont(int pointSize)
+QStringList cjkFamilies()
 {
     // Simplified-Chinese faces first: Noto CJK picks Japanese glyph forms unless told otherwise.
-    static const QStringList preferred = {
+    static const QStringList commonFaces = {
         QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
         QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
         QStringLiteral("SimSun"), QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
     };
+    // Extension A (and the few unified characters the common face lacks), then
+    // Extensions B to F, then what those miss of the later blocks.
+    static const QStringList rareFaces = {
+        QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB"), QStringLiteral("BabelStone Han"),
+    };
     const QStringList installed = QFontDatabase::families();
-    QFont font;
-    for (const QString& family : preferred) {
+    QStringList families;
+    for (const QString& family : commonFaces) {
         if (installed.contains(family)) {
-            font.setFamily(family);
+            families << family;
             break;
         }
     }
+    for (const QString& family : rareFaces) {
+        if (installed.contains(family))
+            families << family;
+    }
+    return families;
+}
+
+QFont cjkFont(int pointSize)
+{
+    QFont font;
+    const QStringList families = cjkFamilies();
+    if (!families.isEmpty())
+        font.setFamilies(families);
     font.setPointSize(pointSize);
     return font;
+}
+
+void useCjkFamiliesThroughout()
+{
+    const QStringList families = cjkFamilies();
+    if (families.isEmpty())
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies(families);
+    QApplication::setFont(font);
 }
 
 } // namespace tessaly

@@ -12,11 +12,11 @@ void QtDialogs::message(const QString& text, const QString& title)
     box.exec();
 }
 
-bool QtDialogs::askYesNo(const QString& text, const QString& title)
+bool QtDialogs::askYesNo(const QString& text, const QString& title, DefaultAnswer preferred)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(preferred == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -6,6 +6,8 @@
 #include "support/DictionaryTest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -249,6 +251,47 @@ TEST_P(LookupWindowTest, CommonReadingIgnoresAnotherCharacterTypedSince)
     // The refreshed lookup shows the character whose mark was set.
     EXPECT_EQ(characterBox->text(), QStringLiteral("许"));
     EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("许 → [r1]"), QStringLiteral("许 → [r2] [常用]")}));
+}
+
+// What was typed stays when it starts with the character whose reading was
+// set; otherwise the box shows that character.
+TEST_P(LookupWindowTest, CommonReadingKeepsTypedTextStartingWithItsCharacter)
+{
+    addEntries(QStringLiteral("许"), {0, 0});
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("许多"), QStringLiteral("许多")},
+        {QStringLiteral("许"), QStringLiteral("许")},
+        {QStringLiteral("多许"), QStringLiteral("许")},
+        {QStringLiteral("𨋢许"), QStringLiteral("许")},
+        {QString(), QStringLiteral("许")},
+    };
+    for (const auto& [typed, shown] : cases) {
+        lookUp(QStringLiteral("许"));
+        window->readingSlots().option(1)->click();
+        characterBox->setText(typed);
+        click("Command9");
+        EXPECT_EQ(characterBox->text(), shown) << typed.toStdString();
+        EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("许 → [r1]"), QStringLiteral("许 → [r2] [常用]")}))
+            << typed.toStdString();
+    }
+}
+
+TEST_P(LookupWindowTest, WhatIsTypedFirstReplacesTheSampleCharacter)
+{
+    addEntries(QStringLiteral("多"), {1});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(characterBox->hasFocus());
+    EXPECT_EQ(characterBox->selectedText(), QStringLiteral("许"));
+
+    // Chinese arrives from the input method as committed text.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("多"));
+    QApplication::sendEvent(characterBox, &typed);
+    QTest::keyClick(characterBox, Qt::Key_Return);
+
+    EXPECT_EQ(characterBox->text(), QStringLiteral("多"));
+    EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("多 → [r1] [常用]")}));
 }
 
 TEST_P(LookupWindowTest, CommonReadingNeedsAShownSelectedSlot)

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 
 using namespace tessaly;
@@ -67,7 +69,10 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         QRect place;
         bool hidden;
         bool enabled;
+        int moved = 0; // how many pixels an edge may lie from its place, so that nothing overlaps
     };
+    // The frame's slots and the pane may shift a little to clear the frame's title and the buttons.
+    constexpr int kMoved = 12;
     const QString noCaption;
     const Case cases[] = {
         {QStringLiteral("Image1"), noCaption, twips(0, 0, 15360, 10170), false, true},
@@ -79,12 +84,12 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         {QStringLiteral("Text1"), QStringLiteral("许"), twips(3600, 2880, 2295, 375), false, true},
         {QStringLiteral("Command3"), QStringLiteral("粘贴"), twips(6000, 2880, 735, 375), false, true},
         {QStringLiteral("Command7"), QStringLiteral("← 查左边首字 ↓"), twips(6840, 2880, 1815, 375), false, true},
-        {QStringLiteral("Text2"), noCaption, twips(8760, 3000, 5895, 4815), false, true},
-        {QStringLiteral("Frame1"), QStringLiteral("多音字"), twips(3600, 3360, 5055, 4335), false, true},
-        {QStringLiteral("Option2(0)"), QStringLiteral("许......"), twips(120, 240, 3975, 255), true, true},
-        {QStringLiteral("Option2(10)"), QStringLiteral("许......"), twips(120, 240 + 3600, 3975, 255), true, true},
-        {QStringLiteral("Command8(0)"), QStringLiteral("读音"), twips(4320, 240, 615, 255), true, true},
-        {QStringLiteral("Command8(10)"), QStringLiteral("读音"), twips(4320, 240 + 3600, 615, 255), true, true},
+        {QStringLiteral("Text2"), noCaption, twips(8760, 3000, 5895, 4815), false, true, kMoved},
+        {QStringLiteral("Frame1"), QStringLiteral("多音字"), twips(3600, 3360, 5055, 4335), false, true, kMoved},
+        {QStringLiteral("Option2(0)"), QStringLiteral("许......"), twips(120, 240, 3975, 255), true, true, kMoved},
+        {QStringLiteral("Option2(10)"), QStringLiteral("许......"), twips(120, 240 + 3600, 3975, 255), true, true, kMoved},
+        {QStringLiteral("Command8(0)"), QStringLiteral("读音"), twips(4320, 240, 615, 255), true, true, kMoved},
+        {QStringLiteral("Command8(10)"), QStringLiteral("读音"), twips(4320, 240 + 3600, 615, 255), true, true, kMoved},
         {QStringLiteral("Command9"), QStringLiteral("↑ 设为常用读音"), twips(3600, 7680, 1695, 375), false, true},
         {QStringLiteral("Command4"), QStringLiteral("粘贴"), twips(8760, 7680, 735, 375), false, true},
         {QStringLiteral("Command2"), QStringLiteral("查询选中的首字"), twips(9480, 7680, 1575, 375), false, true},
@@ -104,7 +109,15 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         if (!c.caption.isNull()) {
             EXPECT_EQ(captionOf(widget), c.caption);
         }
-        EXPECT_EQ(widget->geometry(), c.place);
+        const QRect place = widget->geometry();
+        if (c.moved == 0) {
+            EXPECT_EQ(place, c.place);
+        } else {
+            EXPECT_EQ(place.left(), c.place.left());
+            EXPECT_EQ(place.width(), c.place.width());
+            EXPECT_LE(std::abs(place.top() - c.place.top()), c.moved) << place.top();
+            EXPECT_LE(std::abs(place.bottom() - c.place.bottom()), c.moved) << place.bottom();
+        }
         EXPECT_EQ(widget->isHidden(), c.hidden);
         EXPECT_EQ(widget->isEnabled(), c.enabled);
     }
@@ -112,6 +125,43 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirNamesCaptionsPlacesAndStates)
         EXPECT_EQ(window.readingSlots().option(i), control<QRadioButton>(QStringLiteral("Option2(%1)").arg(i)));
         EXPECT_EQ(window.readingSlots().playButton(i), control<QAbstractButton>(QStringLiteral("Command8(%1)").arg(i)));
         EXPECT_EQ(window.readingSlots().option(i)->parentWidget(), control(QStringLiteral("Frame1")));
+    }
+}
+
+// Drawn as the user sees it: the slots clear the frame's title and border and
+// stay inside it, and neither the frame nor the pane reaches the buttons below.
+TEST_F(MainWindowLayoutTest, NothingOverlaps)
+{
+    window.show();
+    auto* frame = control<QGroupBox>(QStringLiteral("Frame1"));
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = frame->alignment();
+    option.lineWidth = 1;
+    const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QRect border = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+    int previousBottom = -1;
+    for (int i = 0; i < kReadingSlotCount; ++i) {
+        for (QWidget* part : {static_cast<QWidget*>(window.readingSlots().option(i)), static_cast<QWidget*>(window.readingSlots().playButton(i))}) {
+            SCOPED_TRACE(part->objectName().toStdString());
+            const QRect place = part->geometry();
+            EXPECT_GT(place.top(), label.bottom());
+            EXPECT_GT(place.top(), border.top());
+            EXPECT_LT(place.bottom(), border.bottom());
+            EXPECT_GT(place.top(), previousBottom);
+        }
+        previousBottom = window.readingSlots().option(i)->geometry().bottom();
+    }
+    for (const char* above : {"Frame1", "Text2"}) {
+        const QRect upper = control(QLatin1String(above))->geometry();
+        for (const char* below : {"Command9", "Command4", "Command2", "Command5", "Command1"}) {
+            const QRect lower = control(QLatin1String(below))->geometry();
+            if (upper.left() <= lower.right() && lower.left() <= upper.right()) {
+                EXPECT_LT(upper.bottom(), lower.top()) << above << " over " << below;
+            }
+        }
     }
 }
 

@@ -1,0 +1,48 @@
+#include "cli/PlayCommand.h"
+
+#include "audio/ClipConverter.h"
+#include "audio/PlayRecording.h"
+#include "audio/WavStream.h"
+#include "cli/CliContext.h"
+#include "platform/QtSoundOutput.h"
+
+#include <QEventLoop>
+
+namespace tessaly::cli {
+
+bool PlayCommand::check(CliContext& context)
+{
+    if (context.arguments().first().isEmpty())
+        throw UsageError(QStringLiteral("usage: play READING"));
+    return true;
+}
+
+int PlayCommand::run(CliContext& context, Database& database)
+{
+    const QString& reading = context.arguments().first();
+    const std::optional<QByteArray> recording = fetchRecording(database, reading);
+    if (!recording) {
+        context.err() << "tessaly-cli: " << reading << ": no recording\n";
+        return 1;
+    }
+    if (!WavStream::open(*recording)) {
+        context.err() << "tessaly-cli: " << reading << ": the recording is not audio\n";
+        return 1;
+    }
+
+    QtSoundOutput sound(ClipConverter::open);
+    QEventLoop loop;
+    QObject::connect(&sound, &QtSoundOutput::finished, &loop, &QEventLoop::quit);
+    if (!playThroughScratchFile(context.session().folder(), sound, *recording)) {
+        context.err() << "tessaly-cli: cannot write " << context.session().folder().scratchClipPath() << '\n';
+        return 1;
+    }
+    if (!sound.isPlaying()) {
+        context.err() << "tessaly-cli: no sound device\n";
+        return 1;
+    }
+    loop.exec();
+    return 0;
+}
+
+} // namespace tessaly::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace tessaly::cli {
+
+// Plays the recording of a reading on the sound device, as the window does, and waits for its end.
+class PlayCommand : public DatabaseCommand {
+public:
+    QString name() const override { return QStringLiteral("play"); }
+    QString summary() const override
+    {
+        return QStringLiteral("play the recording of READING on the sound device, as the window does, "
+                              "and wait for its end");
+    }
+    QList<Argument> arguments() const override
+    {
+        return {{QStringLiteral("READING"), QStringLiteral("the reading, e.g. ka5")}};
+    }
+
+protected:
+    bool check(CliContext& context) override;
+    int run(CliContext& context, Database& database) override;
+};
+
+} // namespace tessaly::cli
