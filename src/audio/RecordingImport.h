@@ -14,14 +14,16 @@ struct RecordingImportReport {
     qint64 listed = 0;     // WAV names found in the folder
     qint64 imported = 0;   // files stored as recordings
     QStringList notAudio;  // files skipped because they are not readable audio
+    QStringList undecodableNames; // files skipped because their names are not UTF-8, escaped
 
     // "共搜索文件N个，成功处理wav格式图片M个": the closing title.
     QString summary() const;
-    // The summary and, when files were skipped as not audio, a line naming them.
+    // The summary and, for each reason files were skipped, a line naming them.
     QString text() const;
 };
 
-// A file of the folder could not be read; the files before it stay imported.
+// A file of the folder could not be read or stored; the files before it stay
+// imported, and the message says how many they are.
 class RecordingImportError : public std::runtime_error {
 public:
     explicit RecordingImportError(const QString& message)
@@ -32,9 +34,14 @@ private:
     QString message_;
 };
 
-// The WAV files of `folder` (any letter case), in name order; none when the
-// folder is missing.
-QStringList recordingFilesIn(const QString& folder);
+// The WAV files of a folder (any letter case), in name order.
+struct RecordingFiles {
+    QStringList names;
+    QStringList undecodableNames; // names that are not UTF-8, each undecodable byte as \xNN
+    qint64 count() const { return names.size() + undecodableNames.size(); }
+};
+// None when the folder is missing.
+RecordingFiles recordingFilesIn(const QString& folder);
 
 // The reading a file is stored under: its name up to the first ".".
 QString readingOfFileName(const QString& fileName);
@@ -46,7 +53,8 @@ QString readingOfFileName(const QString& fileName);
 // each file is stored: `examined` counts the listed files up to this one,
 // `imported` the files stored so far including this one. Each file is saved on
 // its own, so a failure leaves the earlier ones stored. Throws
-// RecordingImportError and DatabaseError.
+// RecordingImportError, for a database error while storing too. A name that
+// is not UTF-8 is counted as listed and skipped.
 using RecordingImportProgress = std::function<void(qint64 examined, qint64 imported, const QString& name)>;
 RecordingImportReport importRecordings(Database& database, const QString& folder,
                                        const RecordingImportProgress& progress = {});

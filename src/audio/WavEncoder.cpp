@@ -1,71 +1,90 @@
 #include "audio/WavEncoder.h"
 
+#include <QBuffer>
 #include <sndfile.h>
-
-#include <algorithm>
-#include <cstring>
 
 namespace tessaly {
 
 namespace {
 
-// A file in memory that grows as libsndfile writes it.
-struct GrowingFile {
-    QByteArray bytes;
-    sf_count_t position = 0;
+// libsndfile's virtual I/O over a Qt device.
+QIODevice& deviceOf(void* data) { return *static_cast<QIODevice*>(data); }
 
-    static sf_count_t length(void* data) { return static_cast<GrowingFile*>(data)->bytes.size(); }
+sf_count_t deviceLength(void* data) { return deviceOf(data).size(); }
 
-    static sf_count_t seek(sf_count_t offset, int whence, void* data)
-    {
-        auto* file = static_cast<GrowingFile*>(data);
-        file->position = whence == SEEK_SET ? offset
-                         : whence == SEEK_CUR ? file->position + offset
-                                              : file->bytes.size() + offset;
-        return file->position;
-    }
+sf_count_t deviceSeek(sf_count_t offset, int whence, void* data)
+{
+    QIODevice& device = deviceOf(data);
+    const sf_count_t target = whence == SEEK_SET   ? offset
+                              : whence == SEEK_CUR ? device.pos() + offset
+                                                   : device.size() + offset;
+    return target >= 0 && device.seek(target) ? target : -1;
+}
 
-    static sf_count_t read(void* buffer, sf_count_t count, void* data)
-    {
-        auto* file = static_cast<GrowingFile*>(data);
-        const sf_count_t taken =
-            std::max<sf_count_t>(0, std::min<sf_count_t>(count, file->bytes.size() - file->position));
-        std::memcpy(buffer, file->bytes.constData() + file->position, std::size_t(taken));
-        file->position += taken;
-        return taken;
-    }
+sf_count_t deviceRead(void* buffer, sf_count_t count, void* data)
+{
+    const qint64 read = deviceOf(data).read(static_cast<char*>(buffer), count);
+    return read > 0 ? read : 0;
+}
 
-    static sf_count_t write(const void* buffer, sf_count_t count, void* data)
-    {
-        auto* file = static_cast<GrowingFile*>(data);
-        if (file->position + count > file->bytes.size())
-            file->bytes.resize(qsizetype(file->position + count));
-        std::memcpy(file->bytes.data() + file->position, buffer, std::size_t(count));
-        file->position += count;
-        return count;
-    }
+sf_count_t deviceWrite(const void* buffer, sf_count_t count, void* data)
+{
+    const qint64 written = deviceOf(data).write(static_cast<const char*>(buffer), count);
+    return written > 0 ? written : 0;
+}
 
-    static sf_count_t tell(void* data) { return static_cast<GrowingFile*>(data)->position; }
-};
+sf_count_t deviceTell(void* data) { return deviceOf(data).pos(); }
+
+// Room kept for the chunks before and around the samples.
+constexpr qint64 kHeaderAllowance = 4096;
 
 } // namespace
 
-QByteArray encodeWav(int format, int sampleRate, int channels, const std::vector<float>& samples)
+WavWriter::WavWriter(QIODevice& device, int format, int sampleRate, int channels)
+    : device_(device), channels_(channels)
 {
-    GrowingFile file;
-    SF_VIRTUAL_IO io{GrowingFile::length, GrowingFile::seek, GrowingFile::read, GrowingFile::write,
-                     GrowingFile::tell};
+    SF_VIRTUAL_IO io{deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell};
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
     info.format = format;
-    SNDFILE* handle = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!handle)
+    file_ = sf_open_virtual(&io, SFM_WRITE, &info, &device_);
+    if (file_)
+        sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+WavWriter::~WavWriter() { close(); }
+
+bool WavWriter::write(const float* samples, qint64 frames)
+{
+    return file_ && sf_writef_float(file_, samples, frames) == frames;
+}
+
+bool WavWriter::close()
+{
+    if (!file_)
+        return false;
+    const bool closed = sf_close(file_) == 0;
+    file_ = nullptr;
+    return closed;
+}
+
+QByteArray encodeWav(int format, int sampleRate, int channels, const std::vector<float>& samples)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    WavWriter writer(buffer, format, sampleRate, channels);
+    if (!writer.isOpen())
         return {};
-    sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    sf_writef_float(handle, samples.data(), sf_count_t(samples.size()) / channels);
-    sf_close(handle);
-    return file.bytes;
+    writer.write(samples.data(), qint64(samples.size()) / channels);
+    writer.close();
+    return buffer.data();
+}
+
+bool fitsInPcm16Wav(qint64 frames)
+{
+    constexpr qint64 kLargestWav = 0xFFFFFFFFLL;
+    return frames >= 0 && frames <= (kLargestWav - kHeaderAllowance) / 2;
 }
 
 } // namespace tessaly

@@ -56,10 +56,12 @@ std::unique_ptr<WavStream> WavStream::open(const QByteArray& bytes)
     if (!source->file)
         return nullptr;
     std::unique_ptr<WavStream> stream(new WavStream(std::move(source)));
-    if (info.channels <= 0 || info.samplerate <= 0)
+    if (info.frames < 1 || info.channels < 1 || info.channels > kMaxChannels || info.samplerate < kMinSampleRate
+        || info.samplerate > kMaxSampleRate)
         return nullptr;
     stream->sampleRate_ = info.samplerate;
     stream->channels_ = info.channels;
+    stream->frames_ = info.frames;
     return stream;
 }
 
@@ -79,6 +81,13 @@ qint64 WavStream::read(float* out, qint64 frames)
     return read > 0 ? read : 0;
 }
 
-bool isReadableAudio(const QByteArray& bytes) { return WavStream::open(bytes) != nullptr; }
+bool isReadableAudio(const QByteArray& bytes)
+{
+    const std::unique_ptr<WavStream> stream = WavStream::open(bytes);
+    if (!stream)
+        return false;
+    float frame[kMaxChannels];
+    return stream->read(frame, 1) == 1;
+}
 
 } // namespace tessaly

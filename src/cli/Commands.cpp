@@ -2,6 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "storage/DatabaseError.h"
+#include "storage/RemoteSettings.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -25,7 +26,7 @@ constexpr std::array kCommands{
     Command{"read", "read TEXT", "print each character of the normalised TEXT with its chosen reading",
             readCommand},
     Command{"say", "say TEXT --out FILE.wav [--gap MS]",
-            "write TEXT read aloud as one WAV file (gap default: config.slee)", sayCommand},
+            "write TEXT read aloud as one WAV file (gap 0 to 32767, default: config.slee)", sayCommand},
     Command{"play", "play READING",
             "play the recording of READING on the sound device, as the window does, and wait for its end",
             playCommand},
@@ -129,6 +130,10 @@ int run(const QStringList& rawArguments)
     }
     if (parser.isSet(localOption) && parser.isSet(remoteOption)) {
         err << "tessaly-cli: --local and --remote exclude each other\n";
+        return 2;
+    }
+    if (!remoteAddress.isEmpty() && !RemoteAddress::parse(remoteAddress)) {
+        err << "tessaly-cli: --remote " << remoteAddress << ": the port must be a number from 1 to 65535\n";
         return 2;
     }
     QHash<QString, QString> options;

@@ -24,7 +24,8 @@ int importSoundCommand(CliContext& context)
     try {
         report = importRecordings(database, folder);
     } catch (const RecordingImportError& error) {
-        context.err() << "tessaly-cli: " << error.message() << '\n';
+        context.err() << "tessaly-cli: " << QString(error.message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                      << '\n';
         return 1;
     }
     context.printText(report.text());

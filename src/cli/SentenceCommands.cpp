@@ -7,6 +7,7 @@
 #include "storage/Version.h"
 
 #include <QTextStream>
+#include <limits>
 
 namespace tessaly::cli {
 
@@ -28,10 +29,11 @@ QString sentenceArgument(CliContext& context, bool optional)
 int clipGap(CliContext& context, Database& database)
 {
     if (context.hasOption(QStringLiteral("gap"))) {
+        // The range of the reading gap the dictionary stores.
         bool ok = false;
         const int gap = context.option(QStringLiteral("gap")).toInt(&ok);
-        if (!ok || gap < 0)
-            throw UsageError{QStringLiteral("--gap takes a number of milliseconds, 0 or more")};
+        if (!ok || gap < 0 || gap > std::numeric_limits<qint16>::max())
+            throw UsageError{QStringLiteral("--gap takes a number of milliseconds from 0 to 32767")};
         return gap;
     }
     return qMax(0, int(readReadingGap(database)));
@@ -80,18 +82,23 @@ int sayCommand(CliContext& context)
             clips << recordings.value(key);
     }
 
-    const DecodedAudio audio = mixSentence(clips, gap);
-    if (audio.sampleRate == 0) {
-        context.err() << "tessaly-cli: no recording to write for this text\n";
+    const SentenceWav written = writeSentenceWav(outPath, clips, gap);
+    if (!written.error.isEmpty()) {
+        context.err() << "tessaly-cli: cannot write " << outPath << ": " << written.error << '\n';
         return 1;
     }
-    QString error;
-    if (!writePcm16Wav(outPath, audio, error)) {
-        context.err() << "tessaly-cli: cannot write " << outPath << ": " << error << '\n';
+    if (written.sampleRate == 0) {
+        context.err() << "tessaly-cli: no recording to write for this text";
+        if (written.undecoded > 0)
+            context.err() << " (" << written.undecoded << " clips not decoded)";
+        context.err() << '\n';
         return 1;
     }
-    context.out() << outPath << ": " << clips.size() << " clips, "
-                  << audio.samples.size() * 1000 / std::size_t(audio.sampleRate) << " ms\n";
+    context.out() << outPath << ": " << written.decoded << " clips, " << written.frames * 1000 / written.sampleRate
+                  << " ms";
+    if (written.undecoded > 0)
+        context.out() << ", " << written.undecoded << " clips not decoded";
+    context.out() << '\n';
     return 0;
 }
 

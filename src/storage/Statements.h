@@ -85,5 +85,14 @@ inline constexpr auto kRecordingsOfReadings =
 // Bulk writes to the local file: one transaction syncs the disk once instead of once per row.
 inline constexpr auto kBeginTransaction = "begin";
 inline constexpr auto kCommitTransaction = "commit";
+inline constexpr auto kRollbackTransaction = "rollback";
+
+// Find-or-add by key. The local file takes its write lock before the lookup, so
+// a second writer waits until the first has added its row; the remote database
+// serialises on a lock of the table and the key as the columns compare it
+// (citext compares lower-cased text), released when the transaction ends.
+inline constexpr auto kBeginWriteTransaction = "begin immediate";
+inline constexpr auto kLockKey =
+    "select pg_advisory_xact_lock(hashtextextended(cast(? as text) || chr(31) || lower(cast(? as text)), 0))";
 
 } // namespace tessaly::sql

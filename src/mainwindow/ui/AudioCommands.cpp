@@ -56,7 +56,7 @@ void AudioCommands::importRecordings()
     if (!session.gate().pass(AdminGate::Form::Keeping, dialogs_))
         return;
     const QString folder = session.folder().filePath(SentenceReader::soundFolderName());
-    ImportProgressDialog progress(recordingFilesIn(folder).size(), &window_);
+    ImportProgressDialog progress(recordingFilesIn(folder).count(), &window_);
     try {
         Database database = session.openCurrentDatabase();
         const RecordingImportReport report =
