@@ -1,14 +1,18 @@
 #include "audio/RecordingImport.h"
 
 #include "audio/WavStream.h"
-#include "base/Error.h"
 #include "base/Text.h"
 #include "storage/Database.h"
+#include "storage/DatabaseError.h"
 #include "storage/Statements.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace tessaly {
 
@@ -26,10 +30,10 @@ QByteArray readWholeFile(const QString& path, const QString& fileName)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
+        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
+        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
     // An empty file still is a recording of zero bytes, not a missing one.
     if (bytes.isNull())
         bytes = QByteArray("");
@@ -38,11 +42,70 @@ QByteArray readWholeFile(const QString& path, const QString& fileName)
 
 void storeRecording(Database& database, const QString& reading, const QByteArray& bytes)
 {
-    const QVariant id = database.scalar(sql::kFirstIdOfReading, {reading});
-    if (id.isNull())
-        database.insert(sql::kInsertRecording, {reading, bytes});
-    else
-        database.execute(sql::kSetRecording, {reading, bytes, id});
+    database.findOrInsert(QStringLiteral("zidian2"), reading, sql::kFirstIdOfReading, {reading},
+                          sql::kInsertRecording, {reading, bytes}, [&](qint64 id) {
+                              database.execute(sql::kSetRecording, {reading, bytes, id});
+                          });
+}
+
+bool isWavName(const QByteArray& name) { return name.toLower().endsWith(".wav"); }
+
+// A name that is not UTF-8, as text a person can read: each byte that does not
+// decode becomes \xNN.
+QString escapedName(const QByteArray& name)
+{
+    QString text;
+    for (qsizetype at = 0; at < name.size();) {
+        qsizetype length = 1;
+        for (; length <= 4 && at + length <= name.size(); ++length) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString piece = decoder(name.mid(at, length));
+            if (!decoder.hasError()) {
+                text += piece;
+                break;
+            }
+        }
+        if (length > 4 || at + length > name.size()) {
+            text += QStringLiteral("\\x%1").arg(quint8(name[at]), 2, 16, QLatin1Char('0'));
+            length = 1;
+        }
+        at += length;
+    }
+    return text;
+}
+
+// Every regular file (or link to one) of `folder` whose name ends in ".wav" in
+// any letter case, hidden ones too: ".wav" is a recording with an empty reading.
+// Names are read as bytes so that one that is not UTF-8 is seen, not dropped.
+void listWavFiles(const QString& folder, QStringList& names, QStringList& undecodable)
+{
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        struct stat info {};
+        if (!isWavName(name) || stat((prefix + name).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder(name);
+        if (decoder.hasError())
+            undecodable << escapedName(name);
+        else
+            names << decoded;
+    }
+    closedir(dir);
+    const auto byName = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    std::sort(names.begin(), names.end(), byName);
+    std::sort(undecodable.begin(), undecodable.end(), byName);
+}
+
+QString storedBeforeText(qint64 stored)
+{
+    return kLineBreak + QStringLiteral("导入已停止，此前已导入%1个文件").arg(stored);
 }
 
 } // namespace
@@ -58,22 +121,32 @@ QString RecordingImportReport::text() const
     // A folder full of junk must not make a message box taller than the screen.
     constexpr qsizetype kNamesShown = 10;
     QString text = summary();
-    if (notAudio.isEmpty())
-        return text;
-    text += kLineBreak + QStringLiteral("不是可读的音频，未导入：") + notAudio.mid(0, kNamesShown).join(QStringLiteral("、"));
-    if (notAudio.size() > kNamesShown)
-        text += QStringLiteral(" 等%1个").arg(notAudio.size());
+    const auto nameLine = [&](const QString& label, const QStringList& names) {
+        if (names.isEmpty())
+            return;
+        text += kLineBreak + label + names.mid(0, kNamesShown).join(QStringLiteral("、"));
+        if (names.size() > kNamesShown)
+            text += QStringLiteral(" 等%1个").arg(names.size());
+    };
+    nameLine(QStringLiteral("不是可读的音频，未导入："), notAudio);
+    nameLine(QStringLiteral("文件名不是UTF-8，未导入："), undecodableNames);
     return text;
 }
 
-QStringList recordingFilesIn(const QString& folder)
+RecordingFiles recordingFilesIn(const QString& folder)
 {
-    // Hidden files count: ".wav" is a recording with an empty reading.
-    return QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files | QDir::Hidden,
-                                  QDir::Name | QDir::IgnoreCase);
+    RecordingFiles files;
+    listWavFiles(folder, files.names, files.undecodableNames);
+    return files;
 }
 
-QString readingOfFileName(const QString& fileName) { return fileName.section(QLatin1Char('.'), 0, 0); }
+QString readingOfFileName(const QString& fileName)
+{
+    // ".wav" reads as the empty reading, which must be stored as empty text: a
+    // null one would be stored as NULL and never found again.
+    QString reading = fileName.section(QLatin1Char('.'), 0, 0);
+    return reading.isNull() ? QStringLiteral("") : reading;
+}
 
 QString importProgressTitle(qint64 count, const QString& name)
 {
@@ -85,23 +158,30 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
 {
     RecordingImportReport report;
     const QDir dir(folder);
-    const QStringList names = recordingFilesIn(folder);
-    report.listed = names.size();
+    const RecordingFiles files = recordingFilesIn(folder);
+    report.listed = files.count();
+    report.undecodableNames = files.undecodableNames;
     qint64 examined = 0;
-    for (const QString& name : names) {
+    for (const QString& name : files.names) {
         ++examined;
         if (isNumberedClip(name))
             continue;
-        const QByteArray bytes = readWholeFile(dir.filePath(name), name);
-        // Stored, such a file would be a recording that never plays.
-        if (!isReadableAudio(bytes)) {
-            report.notAudio << name;
-            continue;
+        try {
+            const QByteArray bytes = readWholeFile(dir.filePath(name), name);
+            // Stored, such a file would be a recording that never plays.
+            if (!isReadableAudio(bytes)) {
+                report.notAudio << name;
+                continue;
+            }
+            if (progress)
+                progress(examined, report.imported + 1, name);
+            storeRecording(database, readingOfFileName(name), bytes);
+        } catch (const DatabaseError& error) {
+            throw RecordingImportError(error.message() + storedBeforeText(report.imported));
+        } catch (const RecordingImportError& error) {
+            throw RecordingImportError(error.message() + storedBeforeText(report.imported));
         }
         ++report.imported;
-        if (progress)
-            progress(examined, report.imported, name);
-        storeRecording(database, readingOfFileName(name), bytes);
     }
     return report;
 }

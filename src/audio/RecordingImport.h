@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,16 +15,29 @@ struct RecordingImportReport {
     qint64 listed = 0;     // WAV names found in the folder
     qint64 imported = 0;   // files stored as recordings
     QStringList notAudio;  // files skipped because they are not readable audio
+    QStringList undecodableNames; // files skipped because their names are not UTF-8, escaped
 
     // "共搜索文件N个，成功处理wav格式图片M个": the closing title.
     QString summary() const;
-    // The summary and, when files were skipped as not audio, a line naming them.
+    // The summary and, for each reason files were skipped, a line naming them.
     QString text() const;
 };
 
-// The WAV files of `folder` (any letter case), in name order; none when the
-// folder is missing.
-QStringList recordingFilesIn(const QString& folder);
+// A file of the folder could not be read or stored; the files before it stay
+// imported, and the message says how many they are.
+class RecordingImportError : public Error {
+public:
+    using Error::Error;
+};
+
+// The WAV files of a folder (any letter case), in name order.
+struct RecordingFiles {
+    QStringList names;
+    QStringList undecodableNames; // names that are not UTF-8, each undecodable byte as \xNN
+    qint64 count() const { return names.size() + undecodableNames.size(); }
+};
+// None when the folder is missing.
+RecordingFiles recordingFilesIn(const QString& folder);
 
 // The reading a file is stored under: its name up to the first ".".
 QString readingOfFileName(const QString& fileName);
@@ -34,7 +49,8 @@ QString readingOfFileName(const QString& fileName);
 // each file is stored: `examined` counts the listed files up to this one,
 // `imported` the files stored so far including this one. Each file is saved on
 // its own, so a failure leaves the earlier ones stored. Throws
-// FileError when a file cannot be read, and DatabaseError.
+// RecordingImportError, for a database error while storing too. A name that
+// is not UTF-8 is counted as listed and skipped.
 using RecordingImportProgress = std::function<void(qint64 examined, qint64 imported, const QString& name)>;
 [[nodiscard]] RecordingImportReport importRecordings(Database& database, const QString& folder,
                                        const RecordingImportProgress& progress = {});

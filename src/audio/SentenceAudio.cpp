@@ -3,40 +3,20 @@
 #include "audio/ClipConverter.h"
 #include "audio/WavEncoder.h"
 #include "audio/WavStream.h"
-#include "base/Error.h"
 
 #include <QSaveFile>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace tessaly {
 
 namespace {
 
-// One clip as mono samples at `rate`, converted the way a sound device is fed.
-std::vector<float> monoAt(const QByteArray& clip, int rate)
-{
-    QAudioFormat format;
-    format.setSampleRate(rate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Float);
-    ClipConverter converter(WavStream::open(clip));
-    converter.setOutputFormat(format);
-    std::vector<float> samples;
-    constexpr qint64 kPieceFrames = 1 << 14;
-    for (;;) {
-        const std::size_t held = samples.size();
-        samples.resize(held + std::size_t(kPieceFrames));
-        const qint64 bytes = converter.read(reinterpret_cast<char*>(samples.data() + held),
-                                            kPieceFrames * qint64(sizeof(float)));
-        samples.resize(held + std::size_t(bytes) / sizeof(float));
-        if (bytes == 0)
-            return samples;
-    }
-}
+constexpr qint64 kChunkFrames = 1 << 14;
 
 // The rate of the first clip that holds any sound.
 int firstClipRate(const QList<QByteArray>& clips)
@@ -52,38 +32,121 @@ int firstClipRate(const QList<QByteArray>& clips)
     return 0;
 }
 
+QString tooLongText() { return QStringLiteral("the audio would pass the 4 GB limit of a WAV file"); }
+
+// Mixes clip after clip into `writer`, counting the frames written.
+class SentenceMixer {
+public:
+    SentenceMixer(WavWriter& writer, int rate) : writer_(writer), rate_(rate) {}
+
+    qint64 written() const { return written_; }
+
+    // Silence up to frame `end`.
+    bool padTo(qint64 end)
+    {
+        const std::vector<float> silence(std::size_t(std::min(kChunkFrames, std::max<qint64>(0, end - written_))));
+        while (written_ < end) {
+            if (!put(silence.data(), std::min<qint64>(qint64(silence.size()), end - written_)))
+                return false;
+        }
+        return true;
+    }
+
+    // The clip converted to the mix's rate, up to frame `end` (or its own end).
+    bool addClip(std::unique_ptr<WavStream> stream, qint64 end)
+    {
+        QAudioFormat format;
+        format.setSampleRate(rate_);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Float);
+        ClipConverter converter(std::move(stream));
+        converter.setOutputFormat(format);
+        std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames));
+        while (written_ < end) {
+            const qint64 wanted = std::min<qint64>(kChunkFrames, end - written_);
+            const qint64 bytes = converter.read(reinterpret_cast<char*>(chunk.data()), wanted * qint64(sizeof(float)));
+            if (bytes <= 0)
+                break;
+            if (!put(chunk.data(), bytes / qint64(sizeof(float))))
+                return false;
+        }
+        return true;
+    }
+
+    QString error;
+
+private:
+    bool put(const float* samples, qint64 frames)
+    {
+        if (!fitsInPcm16Wav(written_ + frames)) {
+            error = tooLongText();
+            return false;
+        }
+        if (!writer_.write(samples, frames)) {
+            error = QStringLiteral("cannot write the audio");
+            return false;
+        }
+        written_ += frames;
+        return true;
+    }
+
+    WavWriter& writer_;
+    int rate_;
+    qint64 written_ = 0;
+};
+
 } // namespace
 
-DecodedAudio mixSentence(const QList<QByteArray>& clips, int gapMs)
+SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips, int gapMs)
 {
-    DecodedAudio mix;
-    mix.sampleRate = firstClipRate(clips);
-    if (mix.sampleRate == 0)
-        return mix;
-    mix.channels = 1;
-
+    SentenceWav result;
+    const int rate = firstClipRate(clips);
+    if (rate == 0) {
+        result.undecoded = clips.size();
+        return result;
+    }
     const auto startOf = [&](qsizetype index) {
-        return std::size_t(std::llround(double(index) * std::max(0, gapMs) * mix.sampleRate / 1000.0));
+        return qint64(std::llround(double(index) * std::max(0, gapMs) * rate / 1000.0));
     };
-    for (qsizetype index = 0; index < clips.size(); ++index) {
-        const std::size_t start = startOf(index);
-        const std::vector<float> samples = monoAt(clips[index], mix.sampleRate);
-        const bool last = index + 1 == clips.size();
-        const std::size_t length = last ? samples.size() : std::min(samples.size(), startOf(index + 1) - start);
-        mix.samples.resize(std::max(mix.samples.size(), last ? start + length : startOf(index + 1)));
-        std::copy_n(samples.begin(), length, mix.samples.begin() + std::ptrdiff_t(start));
+    // Refused before anything is written when the header of the last clip
+    // already says the result will not fit.
+    if (const std::unique_ptr<WavStream> last = WavStream::open(clips.last());
+        !fitsInPcm16Wav(startOf(clips.size() - 1)
+                        + (last ? qint64(std::ceil(double(last->frames()) * rate / last->sampleRate())) : 0))) {
+        result.error = tooLongText();
+        return result;
     }
-    return mix;
-}
 
-void writePcm16Wav(const QString& path, const DecodedAudio& audio)
-{
-    const QByteArray bytes = encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, audio.sampleRate, 1, audio.samples);
     QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileError(QStringLiteral("cannot write %1: %2")
-                            .arg(path, bytes.isEmpty() ? QStringLiteral("cannot encode the audio") : file.errorString()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = file.errorString();
+        return result;
     }
+    WavWriter writer(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1);
+    SentenceMixer mixer(writer, rate);
+    bool ok = writer.isOpen();
+    for (qsizetype index = 0; ok && index < clips.size(); ++index) {
+        ok = mixer.padTo(startOf(index));
+        std::unique_ptr<WavStream> stream = WavStream::open(clips[index]);
+        if (!stream) {
+            ++result.undecoded;
+            continue;
+        }
+        ++result.decoded;
+        const bool last = index + 1 == clips.size();
+        ok = ok && mixer.addClip(std::move(stream), last ? std::numeric_limits<qint64>::max() : startOf(index + 1));
+    }
+    ok = writer.close() && ok;
+    if (!ok || !file.commit()) {
+        result.error = !mixer.error.isEmpty() ? mixer.error
+                       : file.error() != QFileDevice::NoError ? file.errorString()
+                                                               : QStringLiteral("cannot encode the audio");
+        file.cancelWriting();
+        return result;
+    }
+    result.sampleRate = rate;
+    result.frames = mixer.written();
+    return result;
 }
 
 } // namespace tessaly

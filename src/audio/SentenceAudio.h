@@ -1,22 +1,28 @@
 #pragma once
 
-#include "audio/DecodedAudio.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace tessaly {
 
-// The clips of a sentence laid end to end as the reader plays them: each clip
-// starts `gapMs` after the previous one and is cut where the next one starts;
-// the last one is kept whole. The result is mono at the rate of the first clip
-// that decodes; other clips are resampled to it. A clip that does not decode
-// keeps its place in silence. With no decodable clip the result is empty
-// (sample rate 0).
-DecodedAudio mixSentence(const QList<QByteArray>& clips, int gapMs);
+// What writing a sentence's audio did.
+struct SentenceWav {
+    int sampleRate = 0;     // 0 when no clip decodes: nothing was written
+    qint64 frames = 0;      // length of the written audio
+    qsizetype decoded = 0;  // clips that decoded
+    qsizetype undecoded = 0; // clips kept as silence because they do not decode
+    QString error;          // why the file was not written, or empty
+};
 
-// Writes mono audio as a 16-bit PCM WAV file (throws FileError).
-void writePcm16Wav(const QString& path, const DecodedAudio& audio);
+// Writes the clips of a sentence laid end to end as the reader plays them to
+// `path`, a mono 16-bit PCM WAV file: each clip starts `gapMs` after the
+// previous one and is cut where the next one starts; the last one is kept
+// whole. The rate is that of the first clip that decodes; other clips are
+// resampled to it. A clip that does not decode keeps its place in silence.
+// The audio is mixed as it is written, never held whole; a result that would
+// pass the WAV format's 4 GB limit is refused with `error` set, and on any
+// error no file is left at `path`.
+SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips, int gapMs);
 
 } // namespace tessaly

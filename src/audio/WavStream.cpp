@@ -1,12 +1,15 @@
 #include "audio/WavStream.h"
 
-#include "audio/MemoryFile.h"
+#include "audio/SndfileDevice.h"
+
+#include <QBuffer>
 
 namespace tessaly {
 
 // The recording's bytes and the libsndfile handle reading them.
 struct WavStream::Source {
-    MemoryFile file;
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
     SNDFILE* handle = nullptr;
 };
 
@@ -15,17 +18,20 @@ std::unique_ptr<WavStream> WavStream::open(const QByteArray& bytes)
     if (bytes.isEmpty())
         return nullptr;
     auto source = std::make_unique<Source>();
-    source->file.bytes = bytes;
-    SF_VIRTUAL_IO io = MemoryFile::io();
+    source->bytes = bytes;
+    source->buffer.open(QIODevice::ReadOnly);
+    SF_VIRTUAL_IO io = sndfileDeviceIo();
     SF_INFO info{};
-    source->handle = sf_open_virtual(&io, SFM_READ, &info, &source->file);
+    source->handle = sf_open_virtual(&io, SFM_READ, &info, &source->buffer);
     if (!source->handle)
         return nullptr;
     std::unique_ptr<WavStream> stream(new WavStream(std::move(source)));
-    if (info.channels <= 0 || info.samplerate <= 0)
+    if (info.frames < 1 || info.channels < 1 || info.channels > kMaxChannels || info.samplerate < kMinSampleRate
+        || info.samplerate > kMaxSampleRate)
         return nullptr;
     stream->sampleRate_ = info.samplerate;
     stream->channels_ = info.channels;
+    stream->frames_ = info.frames;
     return stream;
 }
 
@@ -45,6 +51,13 @@ qint64 WavStream::read(float* out, qint64 frames)
     return read > 0 ? read : 0;
 }
 
-bool isReadableAudio(const QByteArray& bytes) { return WavStream::open(bytes) != nullptr; }
+bool isReadableAudio(const QByteArray& bytes)
+{
+    const std::unique_ptr<WavStream> stream = WavStream::open(bytes);
+    if (!stream)
+        return false;
+    float frame[kMaxChannels];
+    return stream->read(frame, 1) == 1;
+}
 
 } // namespace tessaly

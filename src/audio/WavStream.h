@@ -5,11 +5,19 @@
 
 namespace tessaly {
 
+// The bounds of a recording the program decodes. A header outside them is
+// damaged or hostile; believed, it would make playback and sentence audio
+// allocate and write without end.
+inline constexpr int kMinSampleRate = 1000;
+inline constexpr int kMaxSampleRate = 384000;
+inline constexpr int kMaxChannels = 8;
+
 // Reads the samples of a recording a chunk at a time, in any encoding
 // libsndfile reads, so a long clip never has to be held decoded in memory.
 class WavStream {
 public:
-    // nullptr when the bytes are not audio libsndfile can read.
+    // nullptr when the bytes are not audio libsndfile can read, or the header
+    // claims no frames, a rate or a channel count outside the bounds above.
     static std::unique_ptr<WavStream> open(const QByteArray& bytes);
     ~WavStream();
     WavStream(const WavStream&) = delete;
@@ -17,6 +25,8 @@ public:
 
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
+    // The frame count the header gives; the data may end sooner.
+    qint64 frames() const { return frames_; }
 
     // Reads up to `frames` frames of interleaved floats in [-1, 1] into `out`;
     // returns how many were read, 0 at the end.
@@ -29,9 +39,11 @@ private:
     std::unique_ptr<Source> source_;
     int sampleRate_ = 0;
     int channels_ = 0;
+    qint64 frames_ = 0;
 };
 
-// True when the bytes open as audio (the header is sound, whatever its length).
+// True when the bytes open as audio within the bounds and their first frame
+// decodes: the one check for what may be stored as a recording.
 bool isReadableAudio(const QByteArray& bytes);
 
 } // namespace tessaly

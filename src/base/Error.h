@@ -19,10 +19,4 @@ private:
     QByteArray utf8_;
 };
 
-// A file the program needed could not be read or written.
-class FileError : public Error {
-public:
-    using Error::Error;
-};
-
 } // namespace tessaly

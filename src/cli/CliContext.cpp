@@ -5,11 +5,66 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
 namespace tessaly::cli {
+
+namespace {
+
+// The terminal's settings from before the prompt, for a signal handler to put back.
+termios terminalBeforePrompt{};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void restoreTerminalAndEnd(int signal)
+{
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminalBeforePrompt);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Turns the terminal's echo off for as long as it lives. However the prompt
+// ends (an answer, an exception, Ctrl-C or another signal that ends the
+// program) the terminal gets its settings back.
+class EchoOff {
+public:
+    EchoOff() : active_(isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminalBeforePrompt) == 0)
+    {
+        if (!active_)
+            return;
+        struct sigaction handler {};
+        handler.sa_handler = restoreTerminalAndEnd;
+        sigemptyset(&handler.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &handler, &previous_[i]);
+        termios silent = terminalBeforePrompt;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+
+    ~EchoOff()
+    {
+        if (!active_)
+            return;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalBeforePrompt);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    }
+
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    bool active_;
+    struct sigaction previous_[std::size(kEndingSignals)] {};
+};
+
+} // namespace
 
 CliContext::CliContext(Session& session, const QString& passwordFile, const QCommandLineParser& parsed,
                        Streams streams)
@@ -38,17 +93,12 @@ QString CliContext::readPassword()
         return line;
     }
     streams_.err << "请输入管理员密码:" << Qt::flush;
-    termios saved{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios silent = saved;
-        silent.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    }
-    const QString line = streams_.in.readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        streams_.err << '\n' << Qt::flush;
+    QString line;
+    {
+        const EchoOff echoOff;
+        line = streams_.in.readLine();
+        if (echoOff.active())
+            streams_.err << '\n' << Qt::flush;
     }
     return line;
 }

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "base/Text.h"
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "cli/CountCommand.h"
@@ -9,6 +10,7 @@
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
 #include "storage/DatabaseError.h"
+#include "storage/RemoteSettings.h"
 
 #include <QCommandLineParser>
 
@@ -167,7 +169,7 @@ int CommandLine::run(const QStringList& arguments)
     }
     out_.flush();
     if (!failure.isEmpty())
-        err_ << kTool << ": " << failure << '\n';
+        err_ << kTool << ": " << failure.replace(kLineBreak, QStringLiteral("\n")) << '\n';
     err_.flush();
     return code;
 }
@@ -194,6 +196,8 @@ int CommandLine::runCommand(const QStringList& arguments)
         throw UsageError(QStringLiteral("unknown command '%1' (see --help)").arg(arguments[position]));
     if (global.isSet(kLocal) && global.isSet(kRemote))
         throw UsageError(QStringLiteral("--local and --remote exclude each other"));
+    if (!remoteAddress.isEmpty() && !RemoteAddress::parse(remoteAddress))
+        throw UsageError(QStringLiteral("--remote %1: the port must be a number from 1 to 65535").arg(remoteAddress));
 
     QCommandLineParser own;
     own.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);

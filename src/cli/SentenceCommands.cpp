@@ -6,6 +6,8 @@
 #include "cli/CliContext.h"
 #include "storage/ReadingGap.h"
 
+#include <limits>
+
 namespace tessaly::cli {
 
 int NormaliseCommand::run(CliContext& context)
@@ -38,7 +40,7 @@ QList<QCommandLineOption> SayCommand::options() const
     return {QCommandLineOption(QStringLiteral("out"), QStringLiteral("The WAV file to write (required)."),
                                QStringLiteral("FILE.wav")),
             QCommandLineOption(QStringLiteral("gap"),
-                               QStringLiteral("Milliseconds from one clip's start to the next (default: config.slee)."),
+                               QStringLiteral("Milliseconds from one clip's start to the next, 0 to 32767 (default: config.slee)."),
                                QStringLiteral("MS"))};
 }
 
@@ -51,8 +53,9 @@ bool SayCommand::check(CliContext& context)
     if (context.hasOption(QStringLiteral("gap"))) {
         bool ok = false;
         const int gap = context.option(QStringLiteral("gap")).toInt(&ok);
-        if (!ok || gap < 0)
-            throw UsageError(QStringLiteral("--gap takes a number of milliseconds, 0 or more"));
+        // The range of the reading gap the dictionary stores.
+        if (!ok || gap < 0 || gap > std::numeric_limits<qint16>::max())
+            throw UsageError(QStringLiteral("--gap takes a number of milliseconds from 0 to 32767"));
         gap_ = gap;
     }
     return true;
@@ -72,14 +75,23 @@ int SayCommand::run(CliContext& context, Database& database)
             clips << recordings.value(key);
     }
 
-    const DecodedAudio audio = mixSentence(clips, gap);
-    if (audio.sampleRate == 0) {
-        context.err() << "tessaly-cli: no recording to write for this text\n";
+    const SentenceWav written = writeSentenceWav(outPath, clips, gap);
+    if (!written.error.isEmpty()) {
+        context.err() << "tessaly-cli: cannot write " << outPath << ": " << written.error << '\n';
         return 1;
     }
-    writePcm16Wav(outPath, audio);
-    context.out() << outPath << ": " << clips.size() << " clips, "
-                  << audio.samples.size() * 1000 / std::size_t(audio.sampleRate) << " ms\n";
+    if (written.sampleRate == 0) {
+        context.err() << "tessaly-cli: no recording to write for this text";
+        if (written.undecoded > 0)
+            context.err() << " (" << written.undecoded << " clips not decoded)";
+        context.err() << '\n';
+        return 1;
+    }
+    context.out() << outPath << ": " << written.decoded << " clips, " << written.frames * 1000 / written.sampleRate
+                  << " ms";
+    if (written.undecoded > 0)
+        context.out() << ", " << written.undecoded << " clips not decoded";
+    context.out() << '\n';
     return 0;
 }
 

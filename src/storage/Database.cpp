@@ -1,5 +1,8 @@
 #include "storage/Database.h"
 
+#include "storage/ScopedTransaction.h"
+#include "storage/Statements.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,8 +19,14 @@ QString nextConnectionName()
     return QStringLiteral("tessaly-%1").arg(++counter);
 }
 
+// How long a statement on the local file waits for another program's write to end.
+constexpr int kLocalBusyWaitMs = 5000;
+
 QString errorText(const QSqlError& error)
 {
+    // SQLITE_BUSY and SQLITE_LOCKED: Qt words these after the step that failed.
+    if (error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6"))
+        return QStringLiteral("database is locked");
     QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
@@ -77,6 +86,7 @@ Database Database::createLocal(const QString& filePath)
     Database database(DatabaseKind::Local, nextConnectionName());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), database.connectionName_);
     db.setDatabaseName(filePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLocalBusyWaitMs));
     if (!db.open())
         throw DatabaseError(errorText(db.lastError()));
     // SQLite opens any file lazily; reading the catalogue tells a database from other files.
@@ -86,11 +96,13 @@ Database Database::createLocal(const QString& filePath)
 
 Database Database::openRemote(const RemoteSettings& settings, const QString& address)
 {
-    const RemoteAddress where = RemoteAddress::parse(address);
+    const std::optional<RemoteAddress> where = RemoteAddress::parse(address);
+    if (!where)
+        throw DatabaseError(QStringLiteral("the remote address %1 has no port from 1 to 65535").arg(address));
     Database database(DatabaseKind::Remote, nextConnectionName());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), database.connectionName_);
-    db.setHostName(where.host);
-    db.setPort(where.port);
+    db.setHostName(where->host);
+    db.setPort(where->port);
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
@@ -163,29 +175,57 @@ int Database::execute(const QString& sql, const QVariantList& params)
     return query.numRowsAffected();
 }
 
-void Database::beginTransaction()
+void Database::beginTransaction(bool lockForWriting)
 {
-    QSqlDatabase db = handle();
-    ++statementCount_;
-    if (!db.transaction())
-        throw DatabaseError(errorText(db.lastError()));
+    execute(lockForWriting && kind_ == DatabaseKind::Local ? sql::kBeginWriteTransaction : sql::kBeginTransaction);
 }
 
 void Database::commitTransaction()
 {
-    QSqlDatabase db = handle();
-    ++statementCount_;
-    if (!db.commit()) {
-        const QString message = errorText(db.lastError());
-        db.rollback();
-        throw DatabaseError(message);
+    try {
+        execute(sql::kCommitTransaction);
+    } catch (const DatabaseError&) {
+        // A commit that failed may leave the transaction open; nothing of it stays.
+        rollbackTransaction();
+        throw;
     }
 }
 
 void Database::rollbackTransaction() noexcept
 {
-    ++statementCount_;
-    handle().rollback();
+    try {
+        execute(sql::kRollbackTransaction);
+    } catch (const DatabaseError&) {
+        // The first error says what went wrong; a lost connection rolls back by itself.
+    }
+}
+
+void Database::withKeyLocked(const QString& table, const QString& key, const std::function<void()>& work)
+{
+    ScopedTransaction transaction(*this, ScopedTransaction::Lock::Writing);
+    if (kind_ == DatabaseKind::Remote)
+        scalar(sql::kLockKey, {table, key});
+    work();
+    transaction.commit();
+}
+
+Database::FoundOrInserted Database::findOrInsert(const QString& table, const QString& key, const QString& findSql,
+                                                 const QVariantList& findParams, const QString& insertSql,
+                                                 const QVariantList& insertParams,
+                                                 const std::function<void(qint64 id)>& whenFound)
+{
+    FoundOrInserted result;
+    withKeyLocked(table, key, [&] {
+        const QVariant found = scalar(findSql, findParams);
+        if (found.isNull()) {
+            result = {insert(insertSql, insertParams), true};
+            return;
+        }
+        result = {found.toLongLong(), false};
+        if (whenFound)
+            whenFound(result.id);
+    });
+    return result;
 }
 
 void Database::executeScript(const QString& script)

@@ -46,13 +46,35 @@ public:
     qint64 insert(const QString& sql, const QVariantList& params);
     // Runs an UPDATE or DELETE and gives the number of rows it touched.
     int execute(const QString& sql, const QVariantList& params = {});
+    // Runs `work` in one write transaction that holds the lock of `key` in
+    // `table` (letter case aside): no other connection of this program can take
+    // the same lock until it ends, so a lookup and the write that depends on it
+    // cannot interleave with another's. Commits when `work` returns, rolls back
+    // and rethrows when it throws. Not to be called inside another transaction.
+    void withKeyLocked(const QString& table, const QString& key, const std::function<void()>& work);
+
+    struct FoundOrInserted {
+        qint64 id = 0;
+        bool inserted = false;
+    };
+    // Finds the row of `table` with `key`: the id that `findSql` (first column
+    // of its first row) gives for `findParams`; with no such row, adds one with
+    // `insertSql` (INSERT ... RETURNING id) and `insertParams`. `whenFound`
+    // runs on a found row's id before the lock is released. Two callers with
+    // the same table and key never both add a row.
+    FoundOrInserted findOrInsert(const QString& table, const QString& key, const QString& findSql,
+                                 const QVariantList& findParams, const QString& insertSql,
+                                 const QVariantList& insertParams,
+                                 const std::function<void(qint64 id)>& whenFound = {});
+
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
 
     // Transactions; use ScopedTransaction rather than these. Begin and commit
     // throw DatabaseError; a rollback that fails leaves the database to drop
-    // the transaction with the connection.
-    void beginTransaction();
+    // the transaction with the connection. `lockForWriting` takes the local
+    // file's write lock at once rather than at the first write.
+    void beginTransaction(bool lockForWriting = false);
     void commitTransaction();
     void rollbackTransaction() noexcept;
 

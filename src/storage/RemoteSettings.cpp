@@ -1,5 +1,7 @@
 #include "storage/RemoteSettings.h"
 
+#include <QRegularExpression>
+
 namespace tessaly {
 
 QString RemoteSettings::defaultAddress() const
@@ -7,7 +9,7 @@ QString RemoteSettings::defaultAddress() const
     return defaultHost + QLatin1Char(',') + QString::number(defaultPort);
 }
 
-RemoteAddress RemoteAddress::parse(const QString& address)
+std::optional<RemoteAddress> RemoteAddress::parse(const QString& address)
 {
     RemoteAddress result;
     const int comma = address.lastIndexOf(QLatin1Char(','));
@@ -16,10 +18,12 @@ RemoteAddress RemoteAddress::parse(const QString& address)
         return result;
     }
     result.host = address.left(comma).trimmed();
-    bool ok = false;
-    const int port = address.mid(comma + 1).trimmed().toInt(&ok);
-    if (ok && port > 0 && port < 65536)
-        result.port = port;
+    // Digits only: toInt alone would also take a sign or a hexadecimal prefix.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const QString port = address.mid(comma + 1).trimmed();
+    if (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535)
+        return std::nullopt;
+    result.port = port.toInt();
     return result;
 }
 

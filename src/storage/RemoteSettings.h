@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tessaly {
 
@@ -17,12 +18,13 @@ struct RemoteSettings {
     QString defaultAddress() const;
 };
 
-// A remote address "host,port"; a missing or unreadable port means PostgreSQL's default.
+// A remote address "host,port"; a missing port means PostgreSQL's default.
 struct RemoteAddress {
     QString host;
     int port = 5432;
 
-    static RemoteAddress parse(const QString& address);
+    // Nothing when the port is given but is not a number from 1 to 65535.
+    static std::optional<RemoteAddress> parse(const QString& address);
 };
 
 } // namespace tessaly

@@ -4,7 +4,10 @@
 
 namespace tessaly {
 
-ScopedTransaction::ScopedTransaction(Database& database) : database_(database) { database_.beginTransaction(); }
+ScopedTransaction::ScopedTransaction(Database& database, Lock lock) : database_(database)
+{
+    database_.beginTransaction(lock == Lock::Writing);
+}
 
 ScopedTransaction::~ScopedTransaction()
 {

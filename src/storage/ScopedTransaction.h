@@ -8,8 +8,13 @@ class Database;
 // called: work that fails or throws half way leaves nothing half-written.
 class ScopedTransaction {
 public:
+    enum class Lock {
+        OnFirstWrite,
+        Writing, // the local file's write lock at once, so another writer waits from the start
+    };
+
     // Begins the transaction (throws DatabaseError).
-    explicit ScopedTransaction(Database& database);
+    explicit ScopedTransaction(Database& database, Lock lock = Lock::OnFirstWrite);
     ~ScopedTransaction();
     ScopedTransaction(const ScopedTransaction&) = delete;
     ScopedTransaction& operator=(const ScopedTransaction&) = delete;

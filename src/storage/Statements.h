@@ -71,4 +71,17 @@ inline constexpr QLatin1String kRecordingsOfReadings{
     "select v.column1, (select du from zidian2 where yin=v.column1 order by id limit 1) "
     "from (values %1) as v"};
 
+// Transactions written out, for the find-or-add below.
+inline constexpr QLatin1String kBeginTransaction{"begin"};
+inline constexpr QLatin1String kCommitTransaction{"commit"};
+inline constexpr QLatin1String kRollbackTransaction{"rollback"};
+
+// Find-or-add by key. The local file takes its write lock before the lookup, so
+// a second writer waits until the first has added its row; the remote database
+// serialises on a lock of the table and the key as the columns compare it
+// (citext compares lower-cased text), released when the transaction ends.
+inline constexpr QLatin1String kBeginWriteTransaction{"begin immediate"};
+inline constexpr QLatin1String kLockKey{
+    "select pg_advisory_xact_lock(hashtextextended(cast(? as text) || chr(31) || lower(cast(? as text)), 0))"};
+
 } // namespace tessaly::sql

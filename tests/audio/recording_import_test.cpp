@@ -1,7 +1,7 @@
 #include "audio/RecordingImport.h"
 
 #include "audio/DecodedAudio.h"
-#include "base/Error.h"
+#include "storage/DatabaseError.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 #include "support/WavFixture.h"
@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <array>
+#include <cstdio>
+#include <latch>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace tessaly {
@@ -20,10 +24,14 @@ TEST(ReadingOfFileName, IsTheNameUpToTheFirstDot)
         {QStringLiteral("ka5.wav"), QStringLiteral("ka5")},
         {QStringLiteral("ka5.take2.wav"), QStringLiteral("ka5")},
         {QStringLiteral("KA5.WAV"), QStringLiteral("KA5")},
-        {QStringLiteral(".wav"), QString()},
+        {QStringLiteral(".wav"), QStringLiteral("")},
+        {QStringLiteral(".x.wav"), QStringLiteral("")},
     };
-    for (const auto& [name, reading] : cases)
+    for (const auto& [name, reading] : cases) {
         EXPECT_EQ(readingOfFileName(name), reading) << name.toStdString();
+        // A null text would be stored as NULL, a key no lookup finds.
+        EXPECT_FALSE(readingOfFileName(name).isNull()) << name.toStdString();
+    }
 }
 
 QByteArray clip(double hertz) { return test::toneWav(8000, 0.1, hertz); }
@@ -144,15 +152,50 @@ TEST_P(RecordingImportTest, UpperCaseFileNameUpdatesTheLowerCaseReading)
     EXPECT_EQ(rows[0].characters.toString(), QStringLiteral("卡"));
 }
 
-TEST_P(RecordingImportTest, FileNamedDotWavGivesAnEmptyReading)
+TEST_P(RecordingImportTest, FileNamedDotWavGivesAnEmptyReadingFoundAgainByTheNextRun)
 {
     addFile(QStringLiteral(".wav"), clip(440));
 
     EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件1个，成功处理wav格式图片1个"));
+    const QByteArray later = clip(660);
+    QFile::remove(QDir(soundFolder_).filePath(QStringLiteral(".wav")));
+    addFile(QStringLiteral(".x.wav"), later);
+    EXPECT_EQ(runImport().imported, 1);
 
     const std::vector<ReadingRow> rows = allReadings();
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 1u) << "the second run updates the row of the first";
     EXPECT_TRUE(rows[0].reading.isEmpty());
+    EXPECT_TRUE(rows[0].recording.toByteArray() == later);
+    Database database = dictionary->open();
+    EXPECT_FALSE(database.scalar(sql::kFirstIdOfReading, {QStringLiteral("")}).isNull())
+        << "stored as the empty text, not NULL";
+}
+
+// Writes a file whose name is given as raw bytes, which need not be UTF-8.
+void writeRawNamedFile(const QString& folder, const QByteArray& name, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    FILE* file = std::fopen(path.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file);
+    std::fclose(file);
+}
+
+TEST_P(RecordingImportTest, NamesThatAreNotUtf8AreCountedAndNamedEscaped)
+{
+    writeRawNamedFile(soundFolder_, QByteArray("\xff\xfe.wav"), clip(440));
+    writeRawNamedFile(soundFolder_, QByteArray("ka\xe9.WAV"), clip(440));
+    writeRawNamedFile(soundFolder_, QByteArray("\xe5\x8d\xa1.wav"), clip(440)); // 卡, valid UTF-8
+    writeRawNamedFile(soundFolder_, QByteArray("\xe5\x8d.wav"), clip(440));     // 卡 cut short
+
+    const RecordingImportReport report = runImport();
+
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件4个，成功处理wav格式图片1个\r\n"
+                                            "文件名不是UTF-8，未导入：\\xe5\\x8d.wav、\\xff\\xfe.wav、ka\\xe9.WAV"));
+    const std::vector<ReadingRow> rows = allReadings();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].reading, QStringLiteral("卡"));
 }
 
 TEST_P(RecordingImportTest, SkipsNumberedClipsAndNamesFilesThatAreNotAudio)
@@ -214,8 +257,9 @@ TEST_P(RecordingImportTest, UnreadableFileStopsTheImportThereKeepingEarlierFiles
     try {
         static_cast<void>(importRecordings(database, soundFolder_, removeNextFile));
         FAIL() << "the import went on past an unreadable file";
-    } catch (const FileError& error) {
+    } catch (const RecordingImportError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("b1.wav"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("此前已导入1个文件"))) << error.message().toStdString();
     }
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 1u);
@@ -235,6 +279,72 @@ TEST_P(RecordingImportTest, LargeRecordingIsStoredByteForByte)
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].recording.toByteArray() == large);
+}
+
+// Two imports of the same folder at once, each on its own connection and
+// thread, started together so that their lookups of each name meet: every
+// reading must end up in exactly one row. The local file has one writer at a
+// time, and an import that keeps it busy may outlast the other's wait: that
+// one then stops saying the file is locked, having added no duplicate.
+TEST_P(RecordingImportTest, TwoImportsAtOnceAddEachReadingOnce)
+{
+    constexpr int kFiles = 1000;
+    constexpr int kTrials = 3;
+    const QByteArray bytes = test::toneWav(8000, 0.005);
+    for (int i = 0; i < kFiles; ++i)
+        addFile(QStringLiteral("r%1.wav").arg(i, 4, 10, QLatin1Char('0')), bytes);
+
+    for (int trial = 0; trial < kTrials; ++trial) {
+        test::TestDictionary fresh(GetParam());
+        std::latch start(2);
+        std::array<QString, 2> failures;
+        std::vector<std::thread> imports;
+        for (QString& failure : failures) {
+            imports.emplace_back([&] {
+                try {
+                    Database database = fresh.open();
+                    start.arrive_and_wait();
+                    static_cast<void>(importRecordings(database, soundFolder_));
+                } catch (const RecordingImportError& error) {
+                    failure = error.message();
+                } catch (const DatabaseError& error) {
+                    failure = error.message();
+                }
+            });
+        }
+        for (std::thread& import : imports)
+            import.join();
+        for (const QString& failure : failures) {
+            if (GetParam() == DatabaseKind::Local && failure.startsWith(QStringLiteral("database is locked")))
+                continue;
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        }
+        EXPECT_TRUE(failures[0].isEmpty() || failures[1].isEmpty()) << "one import always finishes";
+        Database database = fresh.open();
+        EXPECT_EQ(database.scalar(sql::kCountReadings).toLongLong(), kFiles) << "trial " << trial;
+        for (const char* name : {"r0000", "r0500", "r0999"})
+            EXPECT_FALSE(database.scalar(sql::kFirstIdOfReading, {QString::fromLatin1(name)}).isNull());
+    }
+}
+
+// Another program writing to the local file: the import waits a little, then
+// says the file is locked and how far it got.
+TEST(RecordingImportOnLockedFile, SaysTheDatabaseIsLocked)
+{
+    test::TestDictionary dictionary(DatabaseKind::Local);
+    const QString folder = QDir(dictionary.folder()).filePath(QStringLiteral("sound"));
+    test::writeFile(QDir(folder).filePath(QStringLiteral("ka5.wav")), clip(440));
+    Database writer = dictionary.open();
+    writer.withKeyLocked(QStringLiteral("zidian2"), QStringLiteral("ka5"), [&] {
+        Database database = dictionary.open();
+        try {
+            static_cast<void>(importRecordings(database, folder));
+            ADD_FAILURE() << "the import wrote to a locked file";
+        } catch (const RecordingImportError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("database is locked"))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("此前已导入0个文件"))) << error.message().toStdString();
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, RecordingImportTest, TESSALY_BOTH_DATABASES, test::kindName);

@@ -1,5 +1,7 @@
 #include "audio/SentenceAudio.h"
-#include "base/Error.h"
+
+#include "audio/WavEncoder.h"
+#include "support/WavFixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,15 +28,41 @@ QByteArray constantWav(int rate, int channels, int frames, float value, int form
     return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
 }
 
+// The sentence written to a scratch file and read back; a null rate when
+// nothing was written.
+struct Written {
+    SentenceWav result;
+    DecodedAudio audio;
+};
+
+Written mix(const QList<QByteArray>& clips, int gapMs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.wav"));
+    Written written{writeSentenceWav(path, clips, gapMs), {}};
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const std::optional<DecodedAudio> audio = test::decodeWav(file.readAll());
+        EXPECT_TRUE(audio.has_value());
+        if (audio)
+            written.audio = *audio;
+    }
+    EXPECT_EQ(written.result.frames, written.audio.frames());
+    return written;
+}
+
 float at(const DecodedAudio& audio, std::size_t frame) { return audio.samples.at(frame); }
 
-TEST(MixSentence, StartsClipsAGapApartCutsThemAndKeepsTheLastWhole)
+TEST(WriteSentenceWav, StartsClipsAGapApartCutsThemAndKeepsTheLastWhole)
 {
     const QByteArray longClip = constantWav(8000, 1, 2400, 0.5f);                     // 300 ms
     const QByteArray shortStereo = constantWav(16000, 2, 1600, 0.25f, SF_FORMAT_FLOAT); // 100 ms
     const QByteArray lastClip = constantWav(8000, 1, 1600, -0.5f);                    // 200 ms
 
-    const DecodedAudio mix = mixSentence({longClip, shortStereo, lastClip}, 200);
+    const Written written = mix({longClip, shortStereo, lastClip}, 200);
+    const DecodedAudio& mix = written.audio;
+    EXPECT_EQ(written.result.decoded, 3);
+    EXPECT_EQ(written.result.undecoded, 0);
     EXPECT_EQ(mix.sampleRate, 8000);
     EXPECT_EQ(mix.channels, 1);
     ASSERT_EQ(mix.samples.size(), 3200u + 1600u);
@@ -49,32 +77,37 @@ TEST(MixSentence, StartsClipsAGapApartCutsThemAndKeepsTheLastWhole)
     EXPECT_NEAR(at(mix, 4799), -0.5f, tolerance);
 }
 
-TEST(MixSentence, EdgeCases)
+TEST(WriteSentenceWav, EdgeCases)
 {
     const QByteArray clip = constantWav(8000, 1, 2400, 0.5f);
 
     // A zero gap cuts every clip but the last to nothing.
-    EXPECT_EQ(mixSentence({clip, clip, constantWav(8000, 1, 100, 0.1f)}, 0).samples.size(), 100u);
-    // A clip that is not audio keeps its place in silence; the rate comes from the first that decodes.
-    const DecodedAudio mix = mixSentence({QByteArray("not a wav file"), clip}, 100);
-    EXPECT_EQ(mix.sampleRate, 8000);
-    ASSERT_EQ(mix.samples.size(), 800u + 2400u);
-    EXPECT_EQ(at(mix, 799), 0.0f);
-    EXPECT_NEAR(at(mix, 800), 0.5f, 1e-3);
-    // Nothing to play.
-    EXPECT_EQ(mixSentence({}, 450).sampleRate, 0);
-    EXPECT_EQ(mixSentence({QByteArray("junk")}, 450).sampleRate, 0);
+    EXPECT_EQ(mix({clip, clip, constantWav(8000, 1, 100, 0.1f)}, 0).audio.samples.size(), 100u);
+    // A clip that is not audio keeps its place in silence and is counted apart;
+    // the rate comes from the first that decodes.
+    const Written junkFirst = mix({QByteArray("not a wav file"), clip}, 100);
+    EXPECT_EQ(junkFirst.result.decoded, 1);
+    EXPECT_EQ(junkFirst.result.undecoded, 1);
+    EXPECT_EQ(junkFirst.audio.sampleRate, 8000);
+    ASSERT_EQ(junkFirst.audio.samples.size(), 800u + 2400u);
+    EXPECT_EQ(at(junkFirst.audio, 799), 0.0f);
+    EXPECT_NEAR(at(junkFirst.audio, 800), 0.5f, 1e-3);
+    // A last clip that does not decode still keeps its start.
+    EXPECT_EQ(mix({clip, QByteArray("junk")}, 100).audio.samples.size(), 800u);
+    // Nothing to play: no file.
+    EXPECT_EQ(mix({}, 450).result.sampleRate, 0);
+    const Written junkOnly = mix({QByteArray("junk")}, 450);
+    EXPECT_EQ(junkOnly.result.sampleRate, 0);
+    EXPECT_EQ(junkOnly.result.undecoded, 1);
 }
 
-TEST(WritePcm16Wav, WritesMono16BitAtTheMixRate)
+TEST(WriteSentenceWav, WritesMono16BitClippedAndLeavesNoFileOnFailure)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.wav"));
-    DecodedAudio audio;
-    audio.sampleRate = 22050;
-    audio.channels = 1;
-    audio.samples = {0.0f, 0.5f, 2.0f, -1.0f};
-    ASSERT_NO_THROW(writePcm16Wav(path, audio));
+    const QByteArray loud = test::makeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, 1, {0.0f, 0.5f, 2.0f, -1.0f});
+    const SentenceWav result = writeSentenceWav(path, {loud}, 100);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
 
     SF_INFO info{};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
@@ -88,12 +121,31 @@ TEST(WritePcm16Wav, WritesMono16BitAtTheMixRate)
     EXPECT_EQ(samples[1], 16384);
     EXPECT_EQ(samples[2], 32767) << "loud samples are clipped, not wrapped";
 
-    try {
-        writePcm16Wav(dir.filePath(QStringLiteral("missing/folder/out.wav")), audio);
-        ADD_FAILURE() << "a file in a missing folder was written";
-    } catch (const FileError& error) {
-        EXPECT_FALSE(error.message().isEmpty());
-    }
+    const QString missing = dir.filePath(QStringLiteral("missing/folder/out.wav"));
+    EXPECT_FALSE(writeSentenceWav(missing, {loud}, 100).error.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(WriteSentenceWav, RefusesAudioPastTheWavLimitBeforeWriting)
+{
+    // The largest clip rate with the longest gap: each clip starts 12,582,528
+    // frames (25,165,056 bytes) after the one before, so the 172nd starts past
+    // 4 GB while the 171st would still fit.
+    const QByteArray clip = constantWav(kMaxSampleRate, 1, 10, 0.5f);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.wav"));
+    const SentenceWav result = writeSentenceWav(path, QList<QByteArray>(172, clip), 32767);
+    EXPECT_NE(result.error.indexOf(QStringLiteral("4 GB")), -1) << result.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(FitsInPcm16Wav, HoldsUpToTheFormatsLimit)
+{
+    const qint64 largest = (0xFFFFFFFFLL - 4096) / 2;
+    EXPECT_TRUE(fitsInPcm16Wav(0));
+    EXPECT_TRUE(fitsInPcm16Wav(largest));
+    EXPECT_FALSE(fitsInPcm16Wav(largest + 1));
+    EXPECT_FALSE(fitsInPcm16Wav(-1));
 }
 
 } // namespace

@@ -94,5 +94,45 @@ TEST(DecodeWav, TruncatedDataGivesTheFramesThatArePresent)
     EXPECT_NEAR(decoded->samples[100], written[100], 1e-3);
 }
 
+TEST(ReadableAudio, HoldsOnlyWithinTheBoundsAtTheExactValueAndOnePast)
+{
+    struct Case {
+        const char* name;
+        test::WavHeader header;
+        bool readable;
+    };
+    const auto with = [](auto change) {
+        test::WavHeader header;
+        change(header);
+        return header;
+    };
+    const Case cases[] = {
+        {"plain", {}, true},
+        {"rate 999 Hz", with([](auto& h) { h.sampleRate = 999; }), false},
+        {"rate 1000 Hz", with([](auto& h) { h.sampleRate = 1000; }), true},
+        {"rate 384000 Hz", with([](auto& h) { h.sampleRate = 384000; }), true},
+        {"rate 384001 Hz", with([](auto& h) { h.sampleRate = 384001; }), false},
+        {"rate 1 Hz", with([](auto& h) { h.sampleRate = 1; }), false},
+        {"rate 2^31-1 Hz", with([](auto& h) { h.sampleRate = 2147483647u; }), false},
+        {"8 channels", with([](auto& h) { h.channels = 8; h.dataBytes = 16 * 10; }), true},
+        {"9 channels", with([](auto& h) { h.channels = 9; h.dataBytes = 18 * 10; }), false},
+        {"1024 channels", with([](auto& h) { h.channels = 1024; h.dataBytes = 2048 * 2; }), false},
+        {"0 channels", with([](auto& h) { h.channels = 0; }), false},
+        {"one frame", with([](auto& h) { h.dataBytes = 2; }), true},
+        {"no frames", with([](auto& h) { h.dataBytes = 0; }), false},
+        {"header claims frames that are missing", with([](auto& h) { h.dataBytes = 0; h.declaredDataBytes = 4000; }),
+         false},
+        {"unknown format tag", with([](auto& h) { h.formatTag = 0x1234; }), false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray wav = test::handMadeWav(c.header);
+        EXPECT_EQ(isReadableAudio(wav), c.readable) << c.name;
+        // What is not readable is not decoded either: it plays as silence.
+        if (!c.readable) {
+            EXPECT_EQ(WavStream::open(wav), nullptr) << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace tessaly

@@ -77,6 +77,14 @@ TEST(CommandLine, ErrorsAndExitCodes)
         {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")}, 1}, // no zidian.mdb
         {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"), QStringLiteral("127.0.0.1,1"),
           QStringLiteral("count")}, 1},
+        // A bad port is refused, never replaced by the default one.
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"), QStringLiteral("127.0.0.1,notaport"),
+          QStringLiteral("count")}, 2},
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote=127.0.0.1,65536"), QStringLiteral("count")}, 2},
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"), QStringLiteral("127.0.0.1,0"),
+          QStringLiteral("count")}, 2},
+        {{QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"), QStringLiteral("127.0.0.1,65535"),
+          QStringLiteral("count")}, 1},
         {{QStringLiteral("--help")}, 0},
     };
     for (const Case& c : cases) {

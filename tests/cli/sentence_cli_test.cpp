@@ -1,7 +1,8 @@
-#include "audio/SentenceAudio.h"
+#include "audio/WavEncoder.h"
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/WavFixture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -26,16 +27,9 @@ protected:
         test::addRecording(db, QStringLiteral("jan4"), monoWav(16000, 3200)); // 200 ms
     }
 
-    QByteArray monoWav(int rate, int frames)
+    static QByteArray monoWav(int rate, int frames)
     {
-        DecodedAudio audio;
-        audio.sampleRate = rate;
-        audio.channels = 1;
-        audio.samples.assign(std::size_t(frames), 0.25f);
-        const QString path = QDir(dictionary.folder()).filePath(QStringLiteral("clip.wav"));
-        EXPECT_NO_THROW(writePcm16Wav(path, audio));
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1, std::vector<float>(std::size_t(frames), 0.25f));
     }
 
     QString outPath() const { return QDir(dictionary.folder()).filePath(QStringLiteral("sentence.wav")); }
@@ -69,6 +63,7 @@ TEST_F(SentenceCliTest, SayWritesTheClipsAGapApart)
     const Case cases[] = {
         {{QStringLiteral("--gap"), QStringLiteral("100")}, 800 + 800 + 2400},
         {{QStringLiteral("--gap"), QStringLiteral("0")}, 2400},
+        {{QStringLiteral("--gap"), QStringLiteral("32767")}, 262136 * 2 + 2400}, // the longest gap
         {{}, 3600 + 3600 + 2400}, // config.slee of a new dictionary: 450 ms
     };
     for (const Case& c : cases) {
@@ -108,6 +103,12 @@ TEST_F(SentenceCliTest, SayTakesTheGapFromConfigAndRefusesBadInput)
           QStringLiteral("soon")}, 2},
         {{QStringLiteral("say"), QStringLiteral("好"), QStringLiteral("--out"), outPath(), QStringLiteral("--gap"),
           QStringLiteral("-5")}, 2},
+        {{QStringLiteral("say"), QStringLiteral("好"), QStringLiteral("--out"), outPath(), QStringLiteral("--gap"),
+          QStringLiteral("-1")}, 2},
+        {{QStringLiteral("say"), QStringLiteral("好"), QStringLiteral("--out"), outPath(), QStringLiteral("--gap"),
+          QStringLiteral("32768")}, 2},
+        {{QStringLiteral("say"), QStringLiteral("好"), QStringLiteral("--out"), outPath(), QStringLiteral("--gap"),
+          QStringLiteral("2147483647")}, 2},
         {{QStringLiteral("say"), QStringLiteral("无字"), QStringLiteral("--out"), outPath()}, 1},
         {{QStringLiteral("say"), QStringLiteral("好"), QStringLiteral("--out"),
           QDir(dictionary.folder()).filePath(QStringLiteral("no/such/folder.wav"))}, 1},
@@ -119,6 +120,28 @@ TEST_F(SentenceCliTest, SayTakesTheGapFromConfigAndRefusesBadInput)
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(result.err.isEmpty()) << c.arguments.join(' ').toStdString();
     }
+}
+
+TEST_F(SentenceCliTest, SayCountsClipsThatDoNotDecodeApart)
+{
+    {
+        Database db = dictionary.open();
+        test::addEntry(db, QStringLiteral("坏"), QStringLiteral("waai6"), 1);
+        // Stored before recordings were checked: a header claiming 1 Hz.
+        test::WavHeader oneHertz;
+        oneHertz.sampleRate = 1;
+        test::addRecording(db, QStringLiteral("waai6"), test::handMadeWav(oneHertz));
+    }
+    const test::CliResult result =
+        cli({QStringLiteral("say"), QStringLiteral("好坏人"), QStringLiteral("--gap"), QStringLiteral("100"),
+             QStringLiteral("--out"), outPath()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, outPath() + QStringLiteral(": 2 clips, 400 ms, 1 clips not decoded\n"));
+
+    const test::CliResult nothing =
+        cli({QStringLiteral("say"), QStringLiteral("坏"), QStringLiteral("--out"), outPath()});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_TRUE(nothing.err.contains(QStringLiteral("1 clips not decoded"))) << nothing.err.toStdString();
 }
 
 } // namespace

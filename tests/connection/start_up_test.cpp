@@ -125,6 +125,30 @@ TEST(StartUpTest, ReachableRemoteDatabaseBecomesCurrent)
     EXPECT_FALSE(ticked(window, "mdb"));
 }
 
+// A port outside 1..65535 in the settings is the "cannot connect" path, never
+// the server on the default port.
+TEST(StartUpTest, RemotePortOutOfRangeCannotConnect)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    TestDictionary dictionary(DatabaseKind::Remote);
+    {
+        Database database = dictionary.open();
+        setConfig(database, programVersion(), QStringLiteral("远程情景"), 300);
+    }
+    const int reachablePort = dictionary.settings().remote.defaultPort;
+    for (const int port : {0, 65536, reachablePort + 65536}) {
+        Settings settings = dictionary.settings();
+        settings.remote.defaultPort = port;
+        Session session(DataFolder(dictionary.folder()), settings);
+        ScriptedDialogs dialogs;
+
+        const StartUpOutcome outcome = startUp(session, dialogs);
+
+        EXPECT_FALSE(outcome.showWindow) << port;
+        EXPECT_EQ(dialogs.messages, QStringList{kRemoteFailure}) << port;
+    }
+}
+
 // A server that answers but lacks the tables or an announced version counts as unreachable.
 TEST(StartUpTest, RemoteWithoutUsableConfigCountsAsUnreachable)
 {

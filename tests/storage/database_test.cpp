@@ -160,6 +160,43 @@ TEST_P(DatabaseTest, FailuresCarryTheDatabaseMessage)
     }
 }
 
+TEST_P(DatabaseTest, FindOrInsertFindsTheFirstRowOfAKeyElseAddsOne)
+{
+    Database db = dictionary->open();
+    const qint64 first = addReading(QStringLiteral("ka5"), QVariant(), QStringLiteral("卡"));
+    addReading(QStringLiteral("ka5"), QVariant(), QStringLiteral("咖"));
+    const auto findOrAdd = [&](const QString& key, const std::function<void(qint64)>& whenFound = {}) {
+        return db.findOrInsert(QStringLiteral("zidian2"), key, sql::kFirstIdOfReading, {key},
+                               sql::kInsertRecording, {key, QVariant()}, whenFound);
+    };
+
+    qint64 foundId = 0;
+    const Database::FoundOrInserted found = findOrAdd(QStringLiteral("KA5"), [&](qint64 id) { foundId = id; });
+    EXPECT_EQ(found.id, first) << "the key compares without letter case; the first row wins";
+    EXPECT_FALSE(found.inserted);
+    EXPECT_EQ(foundId, first);
+
+    for (const QString& key : {QStringLiteral("ka6"), QStringLiteral("")}) {
+        const Database::FoundOrInserted added = findOrAdd(key);
+        EXPECT_TRUE(added.inserted) << key.toStdString();
+        EXPECT_GT(added.id, first);
+        const Database::FoundOrInserted again = findOrAdd(key);
+        EXPECT_FALSE(again.inserted) << key.toStdString();
+        EXPECT_EQ(again.id, added.id) << "the empty key is a key like any other";
+    }
+    EXPECT_EQ(db.scalar(sql::kCountReadings).toLongLong(), 4);
+
+    // Work that fails leaves nothing behind, and the connection works on.
+    EXPECT_THROW(db.withKeyLocked(QStringLiteral("zidian2"), QStringLiteral("ka7"),
+                                  [&] {
+                                      db.insert(sql::kInsertRecording, {QStringLiteral("ka7"), QVariant()});
+                                      throw DatabaseError(QStringLiteral("stop"));
+                                  }),
+                 DatabaseError);
+    EXPECT_TRUE(db.scalar(sql::kFirstIdOfReading, {QStringLiteral("ka7")}).isNull());
+    EXPECT_TRUE(findOrAdd(QStringLiteral("ka7")).inserted);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DatabaseTest, TESSALY_BOTH_DATABASES, tessaly::test::kindName);
 
 } // namespace

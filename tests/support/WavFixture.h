@@ -69,6 +69,41 @@ inline QByteArray makeWav(int format, int sampleRate, int channels, const std::v
     return encodeWav(format, sampleRate, channels, samples);
 }
 
+// A canonical 44-byte WAV header as a damaged or hostile file may write it,
+// followed by `dataBytes` bytes of a quiet pattern: every field is taken as
+// given, however absurd.
+struct WavHeader {
+    quint16 formatTag = 1; // PCM
+    quint16 channels = 1;
+    quint32 sampleRate = 8000;
+    quint16 bitsPerSample = 16;
+    quint32 dataBytes = 200;
+    std::optional<quint32> declaredDataBytes; // the size the header claims, when not the real one
+};
+
+inline QByteArray handMadeWav(const WavHeader& h)
+{
+    const auto le16 = [](QByteArray& out, quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    const auto le32 = [&](QByteArray& out, quint32 v) { le16(out, quint16(v & 0xffff)); le16(out, quint16(v >> 16)); };
+    const quint32 declared = h.declaredDataBytes.value_or(h.dataBytes);
+    const auto blockAlign = quint16(h.channels * ((h.bitsPerSample + 7) / 8));
+    QByteArray out("RIFF");
+    le32(out, 36 + declared);
+    out.append("WAVEfmt ");
+    le32(out, 16);
+    le16(out, h.formatTag);
+    le16(out, h.channels);
+    le32(out, h.sampleRate);
+    le32(out, h.sampleRate * blockAlign);
+    le16(out, blockAlign);
+    le16(out, h.bitsPerSample);
+    out.append("data");
+    le32(out, declared);
+    for (quint32 i = 0; i < h.dataBytes; ++i)
+        out.append(char((i * 37) & 0x0f));
+    return out;
+}
+
 // Every sample of a recording, read to its end; nullopt when it is not audio.
 inline std::optional<DecodedAudio> decodeWav(const QByteArray& bytes)
 {

@@ -10,6 +10,12 @@
 namespace tessaly {
 namespace {
 
+// Any other error of the program.
+class ImportError : public Error {
+public:
+    using Error::Error;
+};
+
 TEST(CommandGuard, ShowsWhatACommandThrowsAndStopsIt)
 {
     struct Case {
@@ -20,8 +26,8 @@ TEST(CommandGuard, ShowsWhatACommandThrowsAndStopsIt)
     const Case cases[] = {
         {"no failure", [] {}, {}},
         {"database", [] { throw DatabaseError(QStringLiteral("连接失败")); }, {QStringLiteral("【数据库错误】连接失败")}},
-        {"file", [] { throw FileError(QStringLiteral("无法读取文件 a.wav")); }, {QStringLiteral("无法读取文件 a.wav")}},
-        {"other", [] { throw std::runtime_error("out of range"); }, {QStringLiteral("out of range")}},
+        {"other error of the program", [] { throw ImportError(QStringLiteral("无法读取文件 a.wav")); }, {QStringLiteral("无法读取文件 a.wav")}},
+        {"not the program's", [] { throw std::runtime_error("out of range"); }, {QStringLiteral("out of range")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,7 +45,7 @@ void AudioCommands::importRecordings()
     if (!session_.gate().pass(AdminGate::Form::Keeping, dialogs_))
         return;
     const QString folder = session_.folder().soundFolder();
-    ImportProgressDialog progress(recordingFilesIn(folder).size(), window_);
+    ImportProgressDialog progress(recordingFilesIn(folder).count(), window_);
     Database database = session_.openCurrentDatabase();
     const RecordingImportReport report =
         tessaly::importRecordings(database, folder, [&](qint64 examined, qint64 imported, const QString& name) {
