@@ -9,17 +9,20 @@ namespace tessaly::sync {
 
 namespace {
 
-using Key = std::optional<QString>;
+// Marks a NULL column in a key; no text length starts with it.
+constexpr char16_t kNullColumn = 0xFFFF;
 
 // The lookup key of a row: its folded key columns, each preceded by its length
-// so that no two different column lists join to the same text. A NULL column
-// gives no key.
-Key lookupKey(std::initializer_list<const Text*> columns, KeyFolding folding)
+// so that no two different column lists join to the same text. NULL matches
+// NULL, so that a row with a NULL key is copied once, not again on every run.
+QString lookupKey(std::initializer_list<const Text*> columns, KeyFolding folding)
 {
     QString key;
     for (const Text* column : columns) {
-        if (!column->has_value())
-            return std::nullopt;
+        if (!column->has_value()) {
+            key.append(QChar(kNullColumn));
+            continue;
+        }
         const QString folded = foldKey(**column, folding);
         const qsizetype length = folded.size();
         key.append(QChar(char16_t(length >> 16)));
@@ -44,12 +47,10 @@ TablePlan<Row> plan(const std::vector<Row>& source, const std::vector<Row>& targ
     QHash<QString, Slot> firstRows;
     firstRows.reserve(qsizetype(target.size() + source.size()));
     for (qsizetype i = 0; i < qsizetype(target.size()); ++i) {
-        const Key key = rules.key(target[i]);
-        if (!key)
-            continue;
-        auto found = firstRows.find(*key);
+        const QString key = rules.key(target[i]);
+        auto found = firstRows.find(key);
         if (found == firstRows.end())
-            firstRows.insert(*key, Slot{i, false});
+            firstRows.insert(key, Slot{i, false});
         else if (target[i].id < target[found->index].id)
             found->index = i;
     }
@@ -57,12 +58,11 @@ TablePlan<Row> plan(const std::vector<Row>& source, const std::vector<Row>& targ
     // Target rows reached by the source, with their values as they will end.
     QHash<qsizetype, PlannedWrite<Row>> reached;
     for (const Row& row : source) {
-        const Key key = rules.key(row);
-        const auto found = key ? firstRows.constFind(*key) : firstRows.constEnd();
+        const QString key = rules.key(row);
+        const auto found = firstRows.constFind(key);
         if (found == firstRows.constEnd()) {
             ++result.counted;
-            if (key)
-                firstRows.insert(*key, Slot{qsizetype(result.inserts.size()), true});
+            firstRows.insert(key, Slot{qsizetype(result.inserts.size()), true});
             result.inserts.push_back({rules.inserted(row), 1});
             continue;
         }
@@ -93,7 +93,7 @@ TablePlan<Row> plan(const std::vector<Row>& source, const std::vector<Row>& targ
 struct Zidian1Rules {
     static constexpr bool kFoundIsWritten = false;
     KeyFolding folding;
-    Key key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
+    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
     static Zidian1Row inserted(Zidian1Row row)
     {
         row.id = 0;
@@ -107,7 +107,7 @@ struct Zidian2Rules {
     static constexpr bool kFoundIsWritten = true;
     KeyFolding folding;
     Zidian2Options options;
-    Key key(const Zidian2Row& row) const { return lookupKey({&row.yin}, folding); }
+    QString key(const Zidian2Row& row) const { return lookupKey({&row.yin}, folding); }
     Zidian2Row inserted(const Zidian2Row& row) const
     {
         Zidian2Row values;
@@ -133,7 +133,7 @@ struct Zidian2Rules {
 struct Zidian3Rules {
     static constexpr bool kFoundIsWritten = true;
     KeyFolding folding;
-    Key key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}, folding); }
+    QString key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}, folding); }
     static Zidian3Row inserted(Zidian3Row row)
     {
         row.id = 0;
@@ -151,7 +151,7 @@ struct Zidian3Rules {
 struct ConfigRules {
     static constexpr bool kFoundIsWritten = true;
     // One key for every row: the lookup reads the whole table.
-    static Key key(const ConfigRow&) { return QString(); }
+    static QString key(const ConfigRow&) { return QString(); }
     static ConfigRow inserted(ConfigRow row)
     {
         row.id = 0;

@@ -50,8 +50,8 @@ struct Zidian2Options {
 };
 
 // Each planner takes the source rows in source order and the target's rows
-// (any order; the lowest id is a key's first row). Rows whose key holds a NULL
-// never match: a bound NULL equals nothing, so each becomes a new row.
+// (any order; the lowest id is a key's first row). A NULL key column matches
+// NULL, as equal keys do, so a repeated copy adds nothing.
 
 // zidian1, keyed by xin and pinyin: a found entry stays as it is and is not
 // counted; a missing one is added with the first source row's values.

@@ -54,15 +54,16 @@ TEST(CopyPlan, Zidian1KeepsFoundEntriesAndAddsEachMissingKeyOnce)
         entry(1, t("好"), t("HOU2"), "新义"), // found without regard to case: untouched, not counted
         entry(2, t("好"), t("hou3")),         // a near miss: added
         entry(3, t("好"), t("Hou3"), "后来"), // finds the row added just before
-        entry(4, t("好"), kNull),             // a NULL key finds nothing, not even the target's
-        entry(5, t("好"), kNull),
+        entry(4, t("好"), kNull, "新义"),     // NULL finds the target's NULL
+        entry(5, t("好"), t("")),             // the empty text is not NULL: added
+        entry(6, t("好"), t(""), "后来"),
     };
     const auto plan = planZidian1(source, target, KeyFolding::Ascii);
-    EXPECT_EQ(plan.counted, 3);
+    EXPECT_EQ(plan.counted, 2);
     EXPECT_TRUE(plan.updates.empty());
-    ASSERT_EQ(plan.inserts.size(), 3u);
+    ASSERT_EQ(plan.inserts.size(), 2u);
     EXPECT_EQ(plan.inserts[0].values, entry(0, t("好"), t("hou3")));
-    EXPECT_EQ(plan.inserts[1].values, entry(0, t("好"), kNull));
+    EXPECT_EQ(plan.inserts[1].values, entry(0, t("好"), t("")));
     for (const auto& insert : plan.inserts)
         EXPECT_EQ(insert.sourceRows, 1);
 }
@@ -211,11 +212,13 @@ TEST(CopyPlan, ASecondRunWritesNothing)
     std::vector<Zidian2Row> target{reading(1, t("ka5"), t("甲"), QByteArray("x"))};
     const std::vector<Zidian2Row> source{reading(1, t("KA5"), t("乙"), QByteArray("y")),
                                          reading(2, t("hoeng1"), t("丙"), QByteArray()),
-                                         reading(3, t("Hoeng1"), t("丁"), QByteArray("z"))};
+                                         reading(3, t("Hoeng1"), t("丁"), QByteArray("z")),
+                                         reading(4, kNull, t("戊"), QByteArray("w")),
+                                         reading(5, kNull, t("己"), std::nullopt)};
     const Zidian2Options options{true, true};
     test::applyPlan(target, planZidian2(source, target, KeyFolding::Ascii, options), true);
     const auto again = planZidian2(source, target, KeyFolding::Ascii, options);
-    EXPECT_EQ(again.counted, 3);
+    EXPECT_EQ(again.counted, 5);
     EXPECT_TRUE(again.inserts.empty());
     EXPECT_TRUE(again.updates.empty());
 }

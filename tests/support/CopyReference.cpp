@@ -10,10 +10,12 @@ using namespace tessaly::sync;
 
 namespace {
 
-// A bound NULL equals nothing, not even another NULL.
+// NULL matches NULL; texts match as the database compares them.
 bool matches(const Text& a, const Text& b, KeyFolding folding)
 {
-    return a && b && foldKey(*a, folding) == foldKey(*b, folding);
+    if (!a || !b)
+        return !a && !b;
+    return foldKey(*a, folding) == foldKey(*b, folding);
 }
 
 template <class Row>
