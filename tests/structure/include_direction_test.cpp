@@ -16,7 +16,8 @@ const std::map<QString, QStringList>& allowedIncludes()
 {
     static const QStringList bottom{QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage")};
     static const QStringList features{QStringLiteral("audio"), QStringLiteral("mainwindow"),
-                                      QStringLiteral("editing"), QStringLiteral("connection")};
+                                      QStringLiteral("editing"), QStringLiteral("maintenance"),
+                                      QStringLiteral("connection")};
     static const QStringList windowPieces{QStringLiteral("platform/ui"), QStringLiteral("widgets")};
     static const std::map<QString, QStringList> allowed{
         {QStringLiteral("base"), {}},
@@ -26,6 +27,7 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("audio"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("mainwindow"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("editing"), bottom + QStringList{QStringLiteral("ports")}},
+        {QStringLiteral("maintenance"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("connection"), bottom},
         {QStringLiteral("platform/ui"), {QStringLiteral("base"), QStringLiteral("platform")}},
         {QStringLiteral("widgets"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("platform/ui")}},

@@ -1,0 +1,194 @@
+#include "maintenance/CopyPlan.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tessaly::sync {
+
+namespace {
+
+// Marks a NULL column in a key; no text length starts with it.
+constexpr char16_t kNullColumn = 0xFFFF;
+
+// The lookup key of a row: its folded key columns, each preceded by its length
+// so that no two different column lists join to the same text. NULL matches
+// NULL, so that a row with a NULL key is copied once, not again on every run.
+QString lookupKey(std::initializer_list<const Text*> columns, KeyFolding folding)
+{
+    QString key;
+    for (const Text* column : columns) {
+        if (!column->has_value()) {
+            key.append(QChar(kNullColumn));
+            continue;
+        }
+        const QString folded = foldKey(**column, folding);
+        const qsizetype length = folded.size();
+        key.append(QChar(char16_t(length >> 16)));
+        key.append(QChar(char16_t(length & 0xffff)));
+        key.append(folded);
+    }
+    return key;
+}
+
+// Where a key's rows go: an existing target row or a row the plan adds.
+struct Slot {
+    qsizetype index = 0; // into the target rows or into the plan's inserts
+    bool isInsert = false;
+};
+
+// The copy of one table. `Rules` gives the table's key, whether a found row is
+// written, the columns written, and whether two rows differ in those columns.
+template <class Row, class Rules>
+TablePlan<Row> plan(const std::vector<Row>& source, const std::vector<Row>& target, const Rules& rules)
+{
+    TablePlan<Row> result;
+    QHash<QString, Slot> firstRows;
+    firstRows.reserve(qsizetype(target.size() + source.size()));
+    for (qsizetype i = 0; i < qsizetype(target.size()); ++i) {
+        const QString key = rules.key(target[i]);
+        auto found = firstRows.find(key);
+        if (found == firstRows.end())
+            firstRows.insert(key, Slot{i, false});
+        else if (target[i].id < target[found->index].id)
+            found->index = i;
+    }
+
+    // Target rows reached by the source, with their values as they will end.
+    QHash<qsizetype, PlannedWrite<Row>> reached;
+    for (const Row& row : source) {
+        const QString key = rules.key(row);
+        const auto found = firstRows.constFind(key);
+        if (found == firstRows.constEnd()) {
+            ++result.counted;
+            firstRows.insert(key, Slot{qsizetype(result.inserts.size()), true});
+            result.inserts.push_back({rules.inserted(row), 1});
+            continue;
+        }
+        if (!Rules::kFoundIsWritten)
+            continue;
+        ++result.counted;
+        PlannedWrite<Row>* write = nullptr;
+        if (found->isInsert) {
+            write = &result.inserts[found->index];
+        } else {
+            auto it = reached.find(found->index);
+            if (it == reached.end())
+                it = reached.insert(found->index, {target[found->index], 0});
+            write = &*it;
+        }
+        rules.write(write->values, row);
+        ++write->sourceRows;
+    }
+
+    for (auto it = reached.cbegin(); it != reached.cend(); ++it)
+        if (rules.differs(it->values, target[it.key()]))
+            result.updates.push_back(*it);
+    std::sort(result.updates.begin(), result.updates.end(),
+              [](const auto& a, const auto& b) { return a.values.id < b.values.id; });
+    return result;
+}
+
+struct Zidian1Rules {
+    static constexpr bool kFoundIsWritten = false;
+    KeyFolding folding;
+    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
+    static Zidian1Row inserted(Zidian1Row row)
+    {
+        row.id = 0;
+        return row;
+    }
+    static void write(Zidian1Row&, const Zidian1Row&) {}
+    static bool differs(const Zidian1Row&, const Zidian1Row&) { return false; }
+};
+
+struct Zidian2Rules {
+    static constexpr bool kFoundIsWritten = true;
+    KeyFolding folding;
+    Zidian2Options options;
+    QString key(const Zidian2Row& row) const { return lookupKey({&row.yin}, folding); }
+    Zidian2Row inserted(const Zidian2Row& row) const
+    {
+        Zidian2Row values;
+        write(values, row);
+        return values;
+    }
+    void write(Zidian2Row& into, const Zidian2Row& from) const
+    {
+        into.xin = from.xin;
+        into.yin = from.yin;
+        into.intro = from.intro;
+        if (options.copyRecordings)
+            into.du = from.du;
+    }
+    bool differs(const Zidian2Row& planned, const Zidian2Row& stored) const
+    {
+        if (options.copyRecordings && (!options.targetRecordingsLoaded || planned.du != stored.du))
+            return true;
+        return planned.xin != stored.xin || planned.yin != stored.yin || planned.intro != stored.intro;
+    }
+};
+
+struct Zidian3Rules {
+    static constexpr bool kFoundIsWritten = true;
+    KeyFolding folding;
+    QString key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}, folding); }
+    static Zidian3Row inserted(Zidian3Row row)
+    {
+        row.id = 0;
+        return row;
+    }
+    static void write(Zidian3Row& into, const Zidian3Row& from)
+    {
+        into.xin = from.xin;
+        into.ci = from.ci;
+        into.yin = from.yin;
+    }
+    static bool differs(const Zidian3Row& planned, const Zidian3Row& stored) { return planned != stored; }
+};
+
+struct ConfigRules {
+    static constexpr bool kFoundIsWritten = true;
+    // One key for every row: the lookup reads the whole table.
+    static QString key(const ConfigRow&) { return QString(); }
+    static ConfigRow inserted(ConfigRow row)
+    {
+        row.id = 0;
+        return row;
+    }
+    static void write(ConfigRow& into, const ConfigRow& from)
+    {
+        into.qinjin = from.qinjin;
+        into.ver = from.ver;
+        into.slee = from.slee;
+    }
+    static bool differs(const ConfigRow& planned, const ConfigRow& stored) { return planned != stored; }
+};
+
+} // namespace
+
+TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target,
+                                  KeyFolding folding)
+{
+    return plan(source, target, Zidian1Rules{folding});
+}
+
+TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const std::vector<Zidian2Row>& target,
+                                  KeyFolding folding, Zidian2Options options)
+{
+    return plan(source, target, Zidian2Rules{folding, options});
+}
+
+TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target,
+                                  KeyFolding folding)
+{
+    return plan(source, target, Zidian3Rules{folding});
+}
+
+TablePlan<ConfigRow> planConfig(const std::vector<ConfigRow>& source, const std::vector<ConfigRow>& target)
+{
+    return plan(source, target, ConfigRules{});
+}
+
+} // namespace tessaly::sync

@@ -1,0 +1,74 @@
+#include "maintenance/PolyphoneCompletion.h"
+
+#include "maintenance/EntryOrder.h"
+#include "maintenance/TextKeys.h"
+
+#include <QSet>
+
+namespace tessaly {
+
+namespace {
+const QString kOpen = QStringLiteral("（");
+const QString kClose = QStringLiteral("）");
+
+using EntryKey = std::pair<QString, QString>; // folded character, folded reading
+} // namespace
+
+NullableText announcedReading(const NullableText& meaning)
+{
+    if (!meaning || !meaning->contains(kClose))
+        return std::nullopt;
+    if (!meaning->startsWith(QLatin1Char(']')) && !meaning->contains(kClose + QLatin1Char(']')))
+        return std::nullopt;
+    const QStringView head = QStringView(*meaning).left(meaning->indexOf(kOpen) < 0
+                                                            ? meaning->size()
+                                                            : meaning->indexOf(kOpen));
+    const qsizetype bracket = head.lastIndexOf(QLatin1Char('['));
+    if (bracket < 0)
+        return std::nullopt;
+    const QStringView reading = head.mid(bracket + 1);
+    if (reading.isEmpty() || reading.contains(QLatin1Char(']')))
+        return std::nullopt;
+    return reading.toString();
+}
+
+PolyphoneOutcome completePolyphones(const std::vector<EntryRow>& entries)
+{
+    QSet<EntryKey> present;
+    present.reserve(qsizetype(entries.size()));
+    for (const EntryRow& entry : entries) {
+        if (entry.xin && entry.pinyin)
+            present.insert({asciiFolded(*entry.xin), asciiFolded(*entry.pinyin)});
+    }
+    PolyphoneOutcome outcome;
+    for (const std::size_t e : indexesById(entries)) {
+        ++outcome.searched;
+        const EntryRow& entry = entries[e];
+        const NullableText reading = announcedReading(entry.yi);
+        // A NULL character equals no entry, so it would gain a copy on every run.
+        if (!reading || !entry.xin)
+            continue;
+        if (present.contains({asciiFolded(*entry.xin), asciiFolded(*reading)}))
+            continue;
+        present.insert({asciiFolded(*entry.xin), asciiFolded(*reading)});
+        outcome.added.push_back({entry.id, *entry.xin, *reading, entry.yi, entry.li, entry.kx, entry.gy});
+        outcome.reportLines.prepend(*entry.xin + QStringLiteral("→") + *reading);
+    }
+    return outcome;
+}
+
+QString PolyphoneOutcome::report() const
+{
+    return QStringLiteral("完成，共搜索表[zidian1]的字形:") + QString::number(searched)
+        + QStringLiteral(" ，其中新增多音字:") + QString::number(qint64(added.size()))
+        + QStringLiteral("(具体报告请看主界面右边栏)");
+}
+
+QString polyphoneStartTitle() { return QStringLiteral("正在检查zidian1多音字缺失....."); }
+
+QString polyphoneProgressTitle(qint64 added, const QString& character)
+{
+    return QString::number(added) + QStringLiteral(")正在检查zidian1多音字缺失..... ") + character;
+}
+
+} // namespace tessaly

@@ -1,0 +1,24 @@
+#include "maintenance/TextKeys.h"
+
+namespace tessaly {
+
+QString asciiFolded(const QString& text)
+{
+    QString folded = text;
+    for (QChar& ch : folded)
+        ch = QChar(asciiLower(ch.unicode()));
+    return folded;
+}
+
+bool sameKey(const NullableText& a, const NullableText& b)
+{
+    if (!a || !b || a->size() != b->size())
+        return false;
+    for (qsizetype i = 0; i < a->size(); ++i) {
+        if (asciiLower(a->at(i).unicode()) != asciiLower(b->at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tessaly

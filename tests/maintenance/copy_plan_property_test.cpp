@@ -1,0 +1,162 @@
+#include "maintenance/CopyPlan.h"
+#include "support/CopyReference.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <set>
+
+using namespace tessaly;
+using namespace tessaly::sync;
+
+namespace {
+
+// Random tables built from a few keys in several spellings, so that duplicate
+// keys, case variants, NULL and empty keys and rows only one side has all
+// turn up often.
+class Generator {
+public:
+    explicit Generator(quint32 seed) : random_(seed) {}
+
+    Text key(const QStringList& pool)
+    {
+        const int pick = int(random_.bounded(pool.size() + 1));
+        if (pick == pool.size())
+            return std::nullopt;
+        return pool[pick];
+    }
+    Text text()
+    {
+        switch (random_.bounded(4)) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return QString(QStringLiteral(""));
+        default:
+            return QStringLiteral("义%1").arg(random_.bounded(5));
+        }
+    }
+    Bytes bytes()
+    {
+        switch (random_.bounded(4)) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return QByteArray("");
+        default:
+            return QByteArray::number(random_.bounded(3));
+        }
+    }
+    SmallInt smallInt()
+    {
+        static const qint16 values[] = {0, 1, 2, -32768, 32767};
+        const int pick = int(random_.bounded(6));
+        return pick == 5 ? SmallInt() : SmallInt(values[pick]);
+    }
+    int count(int most) { return int(random_.bounded(most + 1)); }
+
+    // Ids with gaps, listed in a shuffled order.
+    template <class Row, class Make>
+    std::vector<Row> table(int most, Make make)
+    {
+        std::vector<Row> rows;
+        qint64 id = 0;
+        for (int i = count(most); i > 0; --i) {
+            Row row = make();
+            id += 1 + random_.bounded(3);
+            row.id = id;
+            rows.push_back(row);
+        }
+        for (qsizetype i = qsizetype(rows.size()) - 1; i > 0; --i)
+            std::swap(rows[i], rows[random_.bounded(i + 1)]);
+        return rows;
+    }
+
+    bool flip() { return random_.bounded(2) == 1; }
+
+private:
+    QRandomGenerator random_;
+};
+
+const QStringList kCharacters{QStringLiteral("好"), QStringLiteral("许"), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("𠀀"), QStringLiteral("Ǎ"), QStringLiteral("ǎ"), QStringLiteral("")};
+const QStringList kReadings{QStringLiteral("ka5"), QStringLiteral("KA5"), QStringLiteral("Ka5"), QStringLiteral("hoeng1"), QStringLiteral("HOENG1"),
+                            QStringLiteral("é1"),  QStringLiteral("É1"),  QStringLiteral("İ"),   QStringLiteral("i"),      QStringLiteral("")};
+const QStringList kPhrases{QStringLiteral("好ab"), QStringLiteral("好AB"), QStringLiteral("许好"), QStringLiteral("")};
+
+template <class Row>
+void expectWritesAreDistinct(const TablePlan<Row>& plan)
+{
+    std::set<qint64> ids;
+    for (const auto& update : plan.updates)
+        EXPECT_TRUE(ids.insert(update.values.id).second) << "two writes to one row";
+    EXPECT_GE(plan.countedWithoutWrite(), 0);
+}
+
+constexpr quint32 kDataSets = 400;
+
+TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
+{
+    for (quint32 seed = 1; seed <= kDataSets; ++seed) {
+        SCOPED_TRACE(seed);
+        Generator g(seed);
+        const KeyFolding folding = g.flip() ? KeyFolding::Ascii : KeyFolding::Lower;
+
+        const auto makeEntry = [&] {
+            return Zidian1Row{0, g.key(kCharacters), g.key(kReadings), g.text(), g.text(), g.text(), g.text(),
+                              g.smallInt()};
+        };
+        const auto entriesTarget = g.table<Zidian1Row>(12, makeEntry);
+        const auto entriesSource = g.table<Zidian1Row>(20, makeEntry);
+        auto expectedEntries = entriesTarget;
+        const qint64 entriesCounted = test::copyRowByRow(expectedEntries, entriesSource, folding);
+        const auto entriesPlan = planZidian1(entriesSource, entriesTarget, folding);
+        auto entries = entriesTarget;
+        test::applyPlan(entries, entriesPlan);
+        EXPECT_EQ(entries, expectedEntries);
+        EXPECT_EQ(entriesPlan.counted, entriesCounted);
+        expectWritesAreDistinct(entriesPlan);
+
+        const auto makeReading = [&] { return Zidian2Row{0, g.text(), g.key(kReadings), g.text(), g.bytes()}; };
+        const auto readingsTarget = g.table<Zidian2Row>(10, makeReading);
+        const auto readingsSource = g.table<Zidian2Row>(16, makeReading);
+        const Zidian2Options options{g.flip(), g.flip()};
+        auto expectedReadings = readingsTarget;
+        const qint64 readingsCounted =
+            test::copyRowByRow(expectedReadings, readingsSource, folding, options.copyRecordings);
+        const auto readingsPlan = planZidian2(readingsSource, readingsTarget, folding, options);
+        auto readings = readingsTarget;
+        test::applyPlan(readings, readingsPlan, options.copyRecordings);
+        EXPECT_EQ(readings, expectedReadings);
+        EXPECT_EQ(readingsPlan.counted, readingsCounted);
+        expectWritesAreDistinct(readingsPlan);
+
+        const auto makePhrase = [&] {
+            return Zidian3Row{0, g.key(kCharacters), g.key(kPhrases), g.key(kReadings)};
+        };
+        const auto phrasesTarget = g.table<Zidian3Row>(12, makePhrase);
+        const auto phrasesSource = g.table<Zidian3Row>(20, makePhrase);
+        auto expectedPhrases = phrasesTarget;
+        const qint64 phrasesCounted = test::copyRowByRow(expectedPhrases, phrasesSource, folding);
+        const auto phrasesPlan = planZidian3(phrasesSource, phrasesTarget, folding);
+        auto phrases = phrasesTarget;
+        test::applyPlan(phrases, phrasesPlan);
+        EXPECT_EQ(phrases, expectedPhrases);
+        EXPECT_EQ(phrasesPlan.counted, phrasesCounted);
+        expectWritesAreDistinct(phrasesPlan);
+
+        const auto makeConfig = [&] { return ConfigRow{0, g.text(), g.text(), g.smallInt()}; };
+        const auto configTarget = g.table<ConfigRow>(3, makeConfig);
+        const auto configSource = g.table<ConfigRow>(4, makeConfig);
+        auto expectedConfig = configTarget;
+        const qint64 configCounted = test::copyRowByRow(expectedConfig, configSource);
+        const auto configPlan = planConfig(configSource, configTarget);
+        auto configRows = configTarget;
+        test::applyPlan(configRows, configPlan);
+        EXPECT_EQ(configRows, expectedConfig);
+        EXPECT_EQ(configPlan.counted, configCounted);
+        expectWritesAreDistinct(configPlan);
+    }
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "maintenance/CopyPlan.h"
+#include "support/CopyReference.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tessaly;
+using namespace tessaly::sync;
+
+namespace {
+
+Text t(const char* text) { return QString::fromUtf8(text); }
+const Text kNull = std::nullopt;
+
+Zidian1Row entry(qint64 id, Text xin, Text pinyin, const char* meaning = "义")
+{
+    Zidian1Row row;
+    row.id = id;
+    row.xin = std::move(xin);
+    row.pinyin = std::move(pinyin);
+    row.yi = t(meaning);
+    row.yx = 0;
+    return row;
+}
+
+Zidian2Row reading(qint64 id, Text yin, Text xin, Bytes du = std::nullopt)
+{
+    Zidian2Row row;
+    row.id = id;
+    row.yin = std::move(yin);
+    row.xin = std::move(xin);
+    row.du = std::move(du);
+    return row;
+}
+
+Zidian3Row phrase(qint64 id, Text xin, Text ci, Text yin) { return {id, std::move(xin), std::move(ci), std::move(yin)}; }
+
+ConfigRow config(qint64 id, const char* ver, qint16 slee) { return {id, t("情景"), t(ver), slee}; }
+
+template <class Row>
+std::vector<qint64> updatedIds(const TablePlan<Row>& plan)
+{
+    std::vector<qint64> ids;
+    for (const auto& update : plan.updates)
+        ids.push_back(update.values.id);
+    return ids;
+}
+
+TEST(CopyPlan, Zidian1KeepsFoundEntriesAndAddsEachMissingKeyOnce)
+{
+    const std::vector<Zidian1Row> target{entry(5, t("好"), t("hou2"), "旧义"), entry(9, t("好"), kNull)};
+    const std::vector<Zidian1Row> source{
+        entry(1, t("好"), t("HOU2"), "新义"), // found without regard to case: untouched, not counted
+        entry(2, t("好"), t("hou3")),         // a near miss: added
+        entry(3, t("好"), t("Hou3"), "后来"), // finds the row added just before
+        entry(4, t("好"), kNull, "新义"),     // NULL finds the target's NULL
+        entry(5, t("好"), t("")),             // the empty text is not NULL: added
+        entry(6, t("好"), t(""), "后来"),
+    };
+    const auto plan = planZidian1(source, target, KeyFolding::Ascii);
+    EXPECT_EQ(plan.counted, 2);
+    EXPECT_TRUE(plan.updates.empty());
+    ASSERT_EQ(plan.inserts.size(), 2u);
+    EXPECT_EQ(plan.inserts[0].values, entry(0, t("好"), t("hou3")));
+    EXPECT_EQ(plan.inserts[1].values, entry(0, t("好"), t("")));
+    for (const auto& insert : plan.inserts)
+        EXPECT_EQ(insert.sourceRows, 1);
+}
+
+TEST(CopyPlan, Zidian2OverwritesTheFirstRowWithTheLastSourceValues)
+{
+    // The target lists its rows out of id order; the lowest id is the first row.
+    const std::vector<Zidian2Row> target{reading(8, t("ka5"), t("乙"), QByteArray("old8")),
+                                         reading(3, t("KA5"), t("甲"), QByteArray("old3"))};
+    const std::vector<Zidian2Row> source{
+        reading(1, t("ka5"), t("丙"), QByteArray("one")),
+        reading(2, t("Ka5"), t("丁"), QByteArray()),  // a zero-byte recording
+        reading(3, t("hoeng1"), t("戊"), std::nullopt),
+        reading(4, t("HOENG1"), t("己"), QByteArray("two")),
+    };
+    for (const bool recordings : {false, true}) {
+        const auto plan = planZidian2(source, target, KeyFolding::Ascii, {recordings, true});
+        EXPECT_EQ(plan.counted, 4);
+        ASSERT_EQ(plan.updates.size(), 1u);
+        EXPECT_EQ(plan.updates[0].values.id, 3);
+        EXPECT_EQ(plan.updates[0].values.yin, t("Ka5"));
+        EXPECT_EQ(plan.updates[0].values.xin, t("丁"));
+        EXPECT_EQ(plan.updates[0].sourceRows, 2);
+        ASSERT_EQ(plan.inserts.size(), 1u);
+        EXPECT_EQ(plan.inserts[0].values.yin, t("HOENG1"));
+        EXPECT_EQ(plan.inserts[0].sourceRows, 2);
+        if (recordings) {
+            EXPECT_EQ(plan.updates[0].values.du, Bytes(QByteArray())); // empty, not NULL, not the old bytes
+            EXPECT_EQ(plan.inserts[0].values.du, Bytes(QByteArray("two")));
+        } else {
+            EXPECT_EQ(plan.inserts[0].values.du, Bytes()); // a new row has no recording
+        }
+    }
+}
+
+TEST(CopyPlan, Zidian2NullRecordingReplacesAnEarlierOne)
+{
+    const std::vector<Zidian2Row> source{reading(1, t("ka5"), t("甲"), QByteArray("one")),
+                                         reading(2, t("ka5"), t("甲"), std::nullopt)};
+    const auto plan = planZidian2(source, {}, KeyFolding::Ascii, {true, true});
+    ASSERT_EQ(plan.inserts.size(), 1u);
+    EXPECT_EQ(plan.inserts[0].values.du, Bytes());
+}
+
+TEST(CopyPlan, FoundRowsAlreadyHoldingTheValuesNeedNoWriteButCount)
+{
+    const std::vector<Zidian2Row> readings{reading(4, t("ka5"), t("甲"), QByteArray("one"))};
+    const std::vector<Zidian2Row> sameReading{reading(1, t("ka5"), t("甲"), QByteArray("one"))};
+    struct Case {
+        Zidian2Options options;
+        size_t updates;
+    };
+    const Case cases[] = {
+        {{false, false}, 0},
+        {{true, true}, 0},
+        {{true, false}, 1}, // the target's recording is unknown: written
+    };
+    for (const Case& c : cases) {
+        const auto plan = planZidian2(sameReading, readings, KeyFolding::Ascii, c.options);
+        EXPECT_EQ(plan.counted, 1);
+        EXPECT_EQ(plan.updates.size(), c.updates);
+        EXPECT_EQ(plan.countedWithoutWrite(), qint64(1 - c.updates));
+    }
+    const std::vector<Zidian2Row> otherRecording{reading(1, t("ka5"), t("甲"), QByteArray("onE"))};
+    EXPECT_EQ(planZidian2(otherRecording, readings, KeyFolding::Ascii, {true, true}).updates.size(), 1u);
+    EXPECT_EQ(planZidian2(otherRecording, readings, KeyFolding::Ascii, {false, true}).updates.size(), 0u);
+}
+
+TEST(CopyPlan, Zidian3SavesFoundRowsAgainInTheSourceSpelling)
+{
+    const std::vector<Zidian3Row> target{phrase(2, t("好"), t("好AB"), t("hou2")),
+                                         phrase(7, t("好"), t("好CD"), t("hou3"))};
+    const std::vector<Zidian3Row> source{
+        phrase(1, t("好"), t("好ab"), t("HOU2")), // same row, other case: written
+        phrase(2, t("好"), t("好CD"), t("hou3")), // same spelling: counted, nothing to write
+        phrase(3, t("好"), t("好CD"), t("hou4")), // near miss in the reading: added
+        phrase(4, t("好"), t("好CD"), kNull),
+    };
+    const auto plan = planZidian3(source, target, KeyFolding::Ascii);
+    EXPECT_EQ(plan.counted, 4);
+    EXPECT_EQ(updatedIds(plan), std::vector<qint64>{2});
+    EXPECT_EQ(plan.updates[0].values, phrase(2, t("好"), t("好ab"), t("HOU2")));
+    EXPECT_EQ(plan.inserts.size(), 2u);
+    EXPECT_EQ(plan.countedWithoutWrite(), 1);
+}
+
+TEST(CopyPlan, ConfigRowsOverwriteTheFirstRowOneAfterAnother)
+{
+    const std::vector<ConfigRow> source{config(1, "1.2", 300), config(2, "1.3", 400), config(3, "1.5", 500)};
+    const auto intoEmpty = planConfig(source, {});
+    EXPECT_EQ(intoEmpty.counted, 3);
+    ASSERT_EQ(intoEmpty.inserts.size(), 1u);
+    EXPECT_EQ(intoEmpty.inserts[0].values, config(0, "1.5", 500));
+    EXPECT_EQ(intoEmpty.inserts[0].sourceRows, 3);
+
+    const auto intoRows = planConfig(source, {config(6, "1.0", 450), config(2, "1.1", 450)});
+    EXPECT_EQ(intoRows.counted, 3);
+    EXPECT_TRUE(intoRows.inserts.empty());
+    EXPECT_EQ(updatedIds(intoRows), std::vector<qint64>{2});
+    EXPECT_EQ(intoRows.updates[0].values, config(2, "1.5", 500));
+
+    const auto none = planConfig({}, {config(2, "1.1", 450)});
+    EXPECT_EQ(none.counted, 0);
+    EXPECT_TRUE(none.updates.empty() && none.inserts.empty());
+}
+
+TEST(CopyPlan, NonAsciiCaseMatchesOnlyUnderTheServersFolding)
+{
+    const std::vector<Zidian2Row> target{reading(1, t("Ǎ1"), t("甲"))};
+    const std::vector<Zidian2Row> source{reading(1, t("ǎ1"), t("乙"))};
+    const auto local = planZidian2(source, target, KeyFolding::Ascii, {});
+    EXPECT_EQ(local.inserts.size(), 1u);
+    EXPECT_TRUE(local.updates.empty());
+    const auto server = planZidian2(source, target, KeyFolding::Lower, {});
+    EXPECT_TRUE(server.inserts.empty());
+    EXPECT_EQ(updatedIds(server), std::vector<qint64>{1});
+}
+
+TEST(CopyPlan, KeyColumnsNeverRunTogether)
+{
+    // Joined naively, ("ab", "c") and ("a", "bc") would be one key.
+    const std::vector<Zidian3Row> target{phrase(1, t("a"), t("bc"), t("x1"))};
+    const auto plan = planZidian3({phrase(1, t("ab"), t("c"), t("x1"))}, target, KeyFolding::Ascii);
+    EXPECT_EQ(plan.inserts.size(), 1u);
+    // An empty text is a key like any other, unlike NULL.
+    const auto empty = planZidian3({phrase(1, t(""), t(""), t("")), phrase(2, t(""), t(""), t(""))}, {},
+                                   KeyFolding::Ascii);
+    EXPECT_EQ(empty.inserts.size(), 1u);
+    EXPECT_EQ(empty.counted, 2);
+}
+
+TEST(CopyPlan, CountsPastSixteenBits)
+{
+    for (const qint64 rows : {32767, 32768}) {
+        std::vector<Zidian3Row> source;
+        for (qint64 i = 0; i < rows; ++i)
+            source.push_back(phrase(i + 1, t("好"), QString::number(i), t("hou2")));
+        const auto plan = planZidian3(source, {}, KeyFolding::Ascii);
+        EXPECT_EQ(plan.counted, rows);
+        EXPECT_EQ(qint64(plan.inserts.size()), rows);
+    }
+}
+
+TEST(CopyPlan, ASecondRunWritesNothing)
+{
+    std::vector<Zidian2Row> target{reading(1, t("ka5"), t("甲"), QByteArray("x"))};
+    const std::vector<Zidian2Row> source{reading(1, t("KA5"), t("乙"), QByteArray("y")),
+                                         reading(2, t("hoeng1"), t("丙"), QByteArray()),
+                                         reading(3, t("Hoeng1"), t("丁"), QByteArray("z")),
+                                         reading(4, kNull, t("戊"), QByteArray("w")),
+                                         reading(5, kNull, t("己"), std::nullopt)};
+    const Zidian2Options options{true, true};
+    test::applyPlan(target, planZidian2(source, target, KeyFolding::Ascii, options), true);
+    const auto again = planZidian2(source, target, KeyFolding::Ascii, options);
+    EXPECT_EQ(again.counted, 5);
+    EXPECT_TRUE(again.inserts.empty());
+    EXPECT_TRUE(again.updates.empty());
+}
+
+} // namespace
