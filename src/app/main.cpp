@@ -1,11 +1,13 @@
 #include "audio/ClipConverter.h"
 #include "connection/StartUp.h"
 #include "mainwindow/ui/AudioCommands.h"
+#include "mainwindow/ui/EditingCommands.h"
 #include "mainwindow/ui/Form1.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/CjkFont.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtTranslation.h"
 #include "storage/Session.h"
 
@@ -108,6 +110,8 @@ int main(int argc, char* argv[])
     tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
     tessaly::Form1 window(session, dialogs, clipboard, outcome.scenarioText);
     tessaly::AudioCommands audioCommands(window, window.controls(), session, dialogs, sound, &window);
+    tessaly::QtFileChooser fileChooser;
+    tessaly::EditingCommands editingCommands(window.controls(), session, dialogs, clipboard, fileChooser, sound, &window);
     window.show();
     return app.exec();
 }

@@ -26,28 +26,6 @@ bool isNumberedClip(const QString& fileName)
     return numbered.match(fileName).hasMatch();
 }
 
-QByteArray readWholeFile(const QString& path, const QString& fileName)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
-    // An empty file still is a recording of zero bytes, not a missing one.
-    if (bytes.isNull())
-        bytes = QByteArray("");
-    return bytes;
-}
-
-void storeRecording(Database& database, const QString& reading, const QByteArray& bytes)
-{
-    database.findOrInsert(QStringLiteral("zidian2"), reading, sql::kFirstIdOfReading, {reading},
-                          sql::kInsertRecording, {reading, bytes}, [&](qint64 id) {
-                              database.execute(sql::kSetRecording, {reading, bytes, id});
-                          });
-}
-
 bool isWavName(const QByteArray& name) { return name.toLower().endsWith(".wav"); }
 
 // A name that is not UTF-8, as text a person can read: each byte that does not
@@ -109,6 +87,29 @@ QString storedBeforeText(qint64 stored)
 }
 
 } // namespace
+
+QByteArray readWholeFile(const QString& path, const QString& fileName)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
+    // An empty file still is a recording of zero bytes, not a missing one.
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
+void storeRecording(Database& database, const QString& reading, const QByteArray& bytes)
+{
+    database.findOrInsert(QStringLiteral("zidian2"), reading, sql::kFirstIdOfReading, {reading},
+                          sql::kInsertRecording, {reading, bytes}, [&](qint64 id) {
+                              database.execute(sql::kSetRecording, {reading, bytes, id});
+                          });
+}
+
 
 QString RecordingImportReport::summary() const
 {

@@ -55,6 +55,14 @@ using RecordingImportProgress = std::function<void(qint64 examined, qint64 impor
 [[nodiscard]] RecordingImportReport importRecordings(Database& database, const QString& folder,
                                        const RecordingImportProgress& progress = {});
 
+// The whole file at `path` as bytes; an empty file gives zero bytes, not
+// null. Throws RecordingImportError naming `fileName` when it cannot be read.
+QByteArray readWholeFile(const QString& path, const QString& fileName);
+
+// Stores `bytes` as the recording of `reading`: in the first row of that
+// reading, or in a new row, under the reading's key lock. Throws DatabaseError.
+void storeRecording(Database& database, const QString& reading, const QByteArray& bytes);
+
 // The title shown while a file is imported.
 QString importProgressTitle(qint64 count, const QString& name);
 

@@ -4,11 +4,13 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "cli/CountCommand.h"
+#include "cli/EditCommands.h"
 #include "cli/ImportSoundCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
+#include "cli/SettingCommands.h"
 #include "storage/DatabaseError.h"
 #include "storage/RemoteSettings.h"
 
@@ -108,6 +110,10 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());
     commands_.push_back(std::make_unique<PlayCommand>());
+    commands_.push_back(std::make_unique<AddEntryCommand>());
+    commands_.push_back(std::make_unique<AddReadingCommand>());
+    commands_.push_back(std::make_unique<SetVersionCommand>());
+    commands_.push_back(std::make_unique<SetGapCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -23,6 +23,12 @@ inline constexpr QLatin1String kSetPriorityOfCharacter{
 inline constexpr QLatin1String kInsertEntry{
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kClearAllPriorities{"update zidian1 set yx=0"};
+inline constexpr QLatin1String kFirstIdOfEntry{
+    "select id from zidian1 where xin=? and pinyin=? order by id limit 1"};
+// A null value keeps the column as it is.
+inline constexpr QLatin1String kUpdateEntryTexts{
+    "update zidian1 set pinyin=coalesce(?, pinyin), yi=coalesce(?, yi), li=coalesce(?, li), "
+    "kx=coalesce(?, kx), gy=coalesce(?, gy) where id=?"};
 
 // zidian2: readings with their recordings.
 inline constexpr QLatin1String kReadingRow{"select * from zidian2 where yin=? order by id"};
@@ -37,6 +43,9 @@ inline constexpr QLatin1String kInsertReading{
     "insert into zidian2 (yin, du, xin, intro) values (?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kInsertRecording{"insert into zidian2 (yin, du) values (?, ?) returning id"};
 inline constexpr QLatin1String kSetRecording{"update zidian2 set yin=?, du=? where id=?"};
+// A null value keeps the column as it is.
+inline constexpr QLatin1String kUpdateReadingTexts{
+    "update zidian2 set intro=coalesce(?, intro), xin=coalesce(?, xin) where id=?"};
 
 // zidian3: phrase-specific readings.
 inline constexpr QLatin1String kPhrasesOfCharacter{"select * from zidian3 where xin=? order by id"};
@@ -49,6 +58,7 @@ inline constexpr QLatin1String kScenarioText{"select qinjin from config order by
 inline constexpr QLatin1String kReadingGap{"select slee from config order by id limit 1"};
 inline constexpr QLatin1String kLatestVersion{"select ver from config order by id limit 1"};
 inline constexpr QLatin1String kSetReadingGap{"update config set slee=?"};
+inline constexpr QLatin1String kSetLatestVersion{"update config set ver=?"};
 inline constexpr QLatin1String kSetScenarioText{"update config set qinjin=? where id=?"};
 inline constexpr QLatin1String kInsertConfig{
     "insert into config (ver, qinjin, slee) values (?, ?, ?) returning id"};

@@ -26,17 +26,21 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("ports"), {QStringLiteral("base")}},
         {QStringLiteral("audio"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("mainwindow"), bottom + QStringList{QStringLiteral("ports")}},
-        {QStringLiteral("editing"), bottom + QStringList{QStringLiteral("ports")}},
+        {QStringLiteral("editing"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")}},
         {QStringLiteral("maintenance"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("connection"), bottom},
         {QStringLiteral("platform/ui"), {QStringLiteral("base"), QStringLiteral("platform")}},
         {QStringLiteral("widgets"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("platform/ui")}},
         {QStringLiteral("audio/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")} + windowPieces},
+        {QStringLiteral("editing/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio"),
+                                                             QStringLiteral("editing")} + windowPieces},
         {QStringLiteral("mainwindow/ui"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui")} + features + windowPieces},
+         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui")} + features
+             + windowPieces},
         {QStringLiteral("cli"), bottom + features},
         {QStringLiteral("app"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("mainwindow/ui")}
+         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui"),
+                              QStringLiteral("mainwindow/ui")}
              + features + windowPieces},
     };
     return allowed;

@@ -1,0 +1,95 @@
+#include "editing/EditingDialogue.h"
+
+#include "base/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/FileChooser.h"
+#include "storage/Session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tessaly {
+
+namespace {
+
+const QString kCloseTitle = QStringLiteral("完成，是否要关闭窗口");
+const QString kCloseQuestion = QStringLiteral("■要关闭窗口吗？");
+const QString kRetryTitle = QStringLiteral("请输入文件路径(留空撤消上传)");
+
+AfterCommand askToClose(Dialogs& dialogs, const QString& question)
+{
+    return dialogs.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
+}
+
+// The path of an existing file the user confirms, starting from `path`; empty
+// when an answer is empty (the upload is then given up).
+QString confirmedPath(Dialogs& dialogs, QString path)
+{
+    while (!path.isEmpty()) {
+        if (QFileInfo(path).isFile()) {
+            if (dialogs.askYesNo(QStringLiteral("输入的路径可以，确定用这个文件吗？") + kLineBreak + path,
+                                 QStringLiteral("确认文件路径"), DefaultAnswer::Yes))
+                return path;
+            path = dialogs.input(QStringLiteral("请输入文件绝对路径: 如 /home/user/1.wav"), kRetryTitle, path);
+        } else {
+            path = dialogs.input(QStringLiteral("路径不对，请输入正确的文件绝对路径: 如 /home/user/1.wav"),
+                                 kRetryTitle, path);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry)
+{
+    Database database = session.openCurrentDatabase();
+    const SaveOutcome outcome = saveEntry(database, entry, [&] {
+        return dialogs.askYesNo(entryOverwriteQuestion(entry.character), overwriteTitle(), DefaultAnswer::No);
+    });
+    if (outcome == SaveOutcome::Declined)
+        return AfterCommand::StayOpen;
+    dialogs.message(QStringLiteral("记录保存成功！"));
+    return AfterCommand::Close;
+}
+
+AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& chooser, const NewReading& reading)
+{
+    {
+        Database database = session.openCurrentDatabase();
+        const SaveOutcome outcome = saveReading(database, reading, [&] {
+            return dialogs.askYesNo(readingOverwriteQuestion(reading.reading), overwriteTitle(), DefaultAnswer::No);
+        });
+        if (outcome == SaveOutcome::Declined)
+            return AfterCommand::StayOpen;
+    }
+    if (!dialogs.askYesNo(QStringLiteral("【现在要上传录音文件吗？】必须为wav格式..."),
+                          QStringLiteral("是否上传录音文件"), DefaultAnswer::Yes))
+        return askToClose(dialogs, kCloseQuestion);
+    return uploadRecordingOf(session, dialogs, chooser, reading.reading);
+}
+
+AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& chooser, const QString& reading)
+{
+    const QString suggested = QDir::home().filePath(reading + QStringLiteral(".wav"));
+    const QString chosen = chooser.chooseFile(QStringLiteral("选择录音文件"), QDir::homePath(),
+                                              QStringLiteral("wav录音 (*.wav *.WAV);;所有文件 (*)"));
+    const QString answer = dialogs.input(
+        QStringLiteral("请输入文件绝对路径: 如 ") + suggested
+            + QStringLiteral(" 在文件选择窗口中选好的文件，其路径已填在下面，可直接确定或修改"),
+        QStringLiteral("请输入文件路径"), chosen.isEmpty() ? suggested : chosen);
+    // Only the first answer must be absolute; inside the loop existence decides.
+    if (answer.isEmpty() || !QDir::isAbsolutePath(answer))
+        return AfterCommand::StayOpen;
+    const QString path = confirmedPath(dialogs, answer);
+    if (path.isEmpty())
+        return AfterCommand::StayOpen;
+    const QByteArray bytes = uploadableRecording(path);
+    {
+        Database database = session.openCurrentDatabase();
+        uploadRecording(database, reading, bytes);
+    }
+    return askToClose(dialogs, QStringLiteral("录音上传完成") + kLineBreak + kLineBreak + kCloseQuestion);
+}
+
+} // namespace tessaly

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "editing/NewEntry.h"
+#include "editing/NewReading.h"
+
+namespace tessaly {
+
+class Dialogs;
+class FileChooser;
+class Session;
+
+// Whether an editing window closes once its command has run.
+enum class AfterCommand { StayOpen, Close };
+
+// The new-character window's save: asks before overwriting (starting on No),
+// then says "记录保存成功！". Closes after a save. Throws DatabaseError.
+AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry);
+
+// The new-reading window's save: asks before overwriting (starting on No),
+// saves the row, then offers the upload of its recording and to close the
+// window. The row stays saved whatever the upload does. Throws DatabaseError
+// and EditingRefusal (a file that is not readable audio, before anything of it is stored).
+AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& chooser, const NewReading& reading);
+
+// The upload dialogue: the file chooser, then the path prompt with its
+// answer as default, the checks and the confirmation loop, then the store.
+AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& chooser, const QString& reading);
+
+} // namespace tessaly

@@ -1,0 +1,31 @@
+#include "editing/NewEntry.h"
+
+#include "storage/Database.h"
+#include "storage/Statements.h"
+
+namespace tessaly {
+
+QString entryOverwriteQuestion(const QString& character)
+{
+    return QStringLiteral("这个字形【") + character + QStringLiteral("】记录已经存在，要覆盖信息吧一?");
+}
+
+SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOverwrite& confirm)
+{
+    const KeyedSave save{
+        QStringLiteral("zidian1"),
+        entry.character + QLatin1Char(' ') + entry.reading,
+        sql::kFirstIdOfEntry,
+        {entry.character, entry.reading},
+        sql::kInsertEntry,
+        {entry.character, unlessEmpty(entry.reading), QVariant(), unlessEmpty(entry.meaning),
+         unlessEmpty(entry.examples), unlessEmpty(entry.kangxi), unlessEmpty(entry.guangyun)},
+        [&](qint64 id) {
+            database.execute(sql::kUpdateEntryTexts,
+                             {unlessEmpty(entry.reading), unlessEmpty(entry.meaning), unlessEmpty(entry.examples),
+                              unlessEmpty(entry.kangxi), unlessEmpty(entry.guangyun), id});
+        }};
+    return saveByKey(database, save, confirm);
+}
+
+} // namespace tessaly

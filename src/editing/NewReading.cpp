@@ -1,0 +1,49 @@
+#include "editing/NewReading.h"
+
+#include "audio/RecordingImport.h"
+#include "audio/WavStream.h"
+#include "editing/EditingRefusal.h"
+#include "storage/Database.h"
+#include "storage/Statements.h"
+
+namespace tessaly {
+
+QString readingOverwriteQuestion(const QString& reading)
+{
+    return QStringLiteral("这个拼音【") + reading + QStringLiteral("】记录已经存在，要覆盖信息吧一?");
+}
+
+SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm)
+{
+    const KeyedSave save{
+        QStringLiteral("zidian2"),
+        reading.reading,
+        sql::kFirstIdOfReading,
+        {reading.reading},
+        sql::kInsertReading,
+        {reading.reading, QVariant(), unlessEmpty(reading.characters), unlessEmpty(reading.intro)},
+        [&](qint64 id) {
+            database.execute(sql::kUpdateReadingTexts, {unlessEmpty(reading.intro), unlessEmpty(reading.characters), id});
+        }};
+    return saveByKey(database, save, confirm);
+}
+
+QByteArray uploadableRecording(const QString& path)
+{
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path, path);
+    } catch (const RecordingImportError& error) {
+        throw EditingRefusal(error.message());
+    }
+    if (!isReadableAudio(bytes))
+        throw EditingRefusal(QStringLiteral("不是可读的wav录音，未上传：") + path);
+    return bytes;
+}
+
+void uploadRecording(Database& database, const QString& reading, const QByteArray& bytes)
+{
+    storeRecording(database, reading, bytes);
+}
+
+} // namespace tessaly

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editing/SaveByKey.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tessaly {
+
+class Database;
+
+// A reading row as typed: the reading already cleaned, the other texts as
+// they are. An empty text leaves its column as it is (unset on a new row).
+struct NewReading {
+    QString reading;    // yin, the key
+    QString intro;      // intro
+    QString characters; // xin
+};
+
+// The longest reading a window or command stores, in characters.
+inline constexpr qsizetype kMaxReadingCharacters = 10;
+
+// The question asked before an existing reading is overwritten.
+QString readingOverwriteQuestion(const QString& reading);
+
+// Adds the reading's row, or, once `confirm` says so, writes the non-empty
+// texts over its first row. The lookup and the write hold the key's lock.
+// Throws DatabaseError.
+SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm);
+
+// The bytes of the WAV file at `path`, ready to store: refused (EditingRefusal
+// naming the file) when it cannot be read or is not audio libsndfile can read,
+// since an unplayable recording would be lost work.
+QByteArray uploadableRecording(const QString& path);
+
+// Stores `bytes` unchanged as the reading's recording, in its first row or a
+// new one. Throws DatabaseError.
+void uploadRecording(Database& database, const QString& reading, const QByteArray& bytes);
+
+} // namespace tessaly

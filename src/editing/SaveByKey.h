@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace tessaly {
+
+class Database;
+
+// What a save by key did.
+enum class SaveOutcome {
+    Added,    // no row had the key: a new one was added
+    Replaced, // the first row with the key was overwritten, as confirmed
+    Declined  // a row had the key and overwriting it was declined: nothing written
+};
+
+// Asked when a row with the key exists; true lets it be overwritten.
+using ConfirmOverwrite = std::function<bool()>;
+
+// One row of a table found or added by its key.
+struct KeyedSave {
+    QString table;
+    QString key;   // the lock's key, and how a refusal names the row
+    QString findSql; // gives the id of the first row with the key
+    QVariantList findParams;
+    QString insertSql; // INSERT ... RETURNING id
+    QVariantList insertParams;
+    std::function<void(qint64 id)> overwrite;
+};
+
+// Adds the row, or, once `confirm` says so, overwrites the first row with the
+// key. The question is asked before the key's lock is taken, so a slow answer
+// holds no other writer up; a row added by someone else meanwhile is refused
+// (EditingRefusal), since nobody was asked about it. Throws DatabaseError.
+SaveOutcome saveByKey(Database& database, const KeyedSave& save, const ConfirmOverwrite& confirm);
+
+// An empty box as a value: none, so that it never overwrites a column.
+inline QVariant unlessEmpty(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+inline QString overwriteTitle() { return QStringLiteral("是否覆盖"); }
+
+} // namespace tessaly

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tessaly {
+
+class Clipboard;
+
+// A column of labelled single-line boxes Text1, Text2, ... as the editing
+// windows lay them out, with the paste button beside the first.
+struct EditingBoxes {
+    QList<QLineEdit*> boxes; // Text1 first
+    QPushButton* paste = nullptr; // Command3
+
+    // Builds them on `window`, one per label, top to bottom.
+    static EditingBoxes build(QWidget* window, const QList<QString>& labels);
+    // The clipboard's text replaces the first box's when it is not empty.
+    void pasteInto(const Clipboard& clipboard) const;
+    QString text(int index) const;
+};
+
+// The note label Label2 of an editing window, below its buttons.
+void addNote(QWidget* window, const QString& text, int top);
+
+} // namespace tessaly

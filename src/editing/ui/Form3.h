@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editing/ui/EditingBoxes.h"
+
+#include <QDialog>
+
+namespace tessaly {
+
+class Clipboard;
+class Dialogs;
+class FileChooser;
+class Session;
+class SoundOutput;
+
+// Adds or edits a reading and uploads its recording; its listen button plays
+// the stored recording. Modal; closes when a close question is answered Yes.
+class Form3 : public QDialog {
+    Q_OBJECT
+
+public:
+    Form3(Session& session, Dialogs& dialogs, const Clipboard& clipboard, FileChooser& chooser, SoundOutput& sound,
+          QWidget* parent = nullptr);
+
+private:
+    // The cleaned reading, written back into the box; empty when there is none.
+    QString cleanedReading();
+    void save();
+    void listen();
+
+    Session& session_;
+    Dialogs& dialogs_;
+    FileChooser& chooser_;
+    SoundOutput& sound_;
+    EditingBoxes boxes_;
+};
+
+} // namespace tessaly
