@@ -16,10 +16,13 @@ bool ScriptedDialogs::askYesNo(const QString& text, const QString& title, Defaul
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
-QString ScriptedDialogs::input(const QString& prompt, const QString&, const QString&)
+QString ScriptedDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     prompts << prompt;
-    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+    inputTitles << title;
+    inputDefaults << defaultText;
+    const QString answer = inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+    return answer == kShownDefault ? defaultText : answer;
 }
 
 } // namespace tessaly

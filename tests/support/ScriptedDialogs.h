@@ -18,6 +18,8 @@ public:
 
     void answerYesNo(bool yes) { yesNoAnswers.enqueue(yes); }
     void answerInput(const QString& text) { inputAnswers.enqueue(text); }
+    // The next input box is answered with what it shows, as OK on its default does.
+    void answerInputWithDefault() { inputAnswers.enqueue(kShownDefault); }
 
     QStringList messages;       // texts of message boxes, in order
     QStringList messageTitles;  // their titles
@@ -25,8 +27,13 @@ public:
     QStringList questionTitles;
     QList<DefaultAnswer> questionDefaults; // the button each question started on
     QStringList prompts;        // prompts of input boxes
+    QStringList inputTitles;
+    QStringList inputDefaults;  // the answer each input box started with
     QQueue<bool> yesNoAnswers;
     QQueue<QString> inputAnswers;
+
+private:
+    inline static const QString kShownDefault = QStringLiteral("\x01shown default");
 };
 
 } // namespace tessaly

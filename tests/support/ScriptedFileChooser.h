@@ -4,6 +4,7 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 namespace tessaly {
 
@@ -13,11 +14,14 @@ public:
     QString chooseFile(const QString& title, const QString&, const QString&) override
     {
         titles << title;
+        if (whileOpen)
+            whileOpen();
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
 
     QQueue<QString> answers;
     QStringList titles; // one per opening
+    std::function<void()> whileOpen; // what happens elsewhere while the user browses
 };
 
 } // namespace tessaly

@@ -1,0 +1,239 @@
+#include "editing/ConfigSettings.h"
+#include "editing/EditingRefusal.h"
+#include "editing/NewEntry.h"
+#include "editing/NewReading.h"
+#include "support/DictionaryTest.h"
+#include "support/WavFixture.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+
+// The texts that break hand-built SQL or patterns, a character outside the
+// BMP, and 100 KB: each must come back as typed.
+QStringList awkwardTexts()
+{
+    return {QStringLiteral("it's \"quoted\""), QStringLiteral("100%_off"), QStringLiteral("𠀀𪚥"),
+            QString(100 * 1024, QLatin1Char('x')), QStringLiteral("a\\b';--")};
+}
+
+class EditingFeaturesTest : public test::ConnectedDictionaryTest {
+protected:
+    std::vector<QSqlRecord> all(const char* table)
+    {
+        return db->rows(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
+    }
+    static ConfirmOverwrite answer(bool yes, int* asked)
+    {
+        return [yes, asked] {
+            ++*asked;
+            return yes;
+        };
+    }
+};
+
+TEST_P(EditingFeaturesTest, EntryIsAddedThenOverwrittenOnlyInTheTextsGiven)
+{
+    test::addEntry(*db, QStringLiteral("许"), QStringLiteral("hoi2"), 1, QStringLiteral("other"));
+    int asked = 0;
+    EXPECT_EQ(saveEntry(*db, {QStringLiteral("许"), QStringLiteral("heoi2"), QStringLiteral("义"), QStringLiteral("例"),
+                              QStringLiteral("康"), QStringLiteral("广")},
+                        answer(true, &asked)),
+              SaveOutcome::Added);
+    EXPECT_EQ(asked, 0);
+    // Only the meaning is given: the other columns keep what they hold.
+    EXPECT_EQ(saveEntry(*db, {QStringLiteral("许"), QStringLiteral("heoi2"), QStringLiteral("新义"), {}, {}, {}},
+                        answer(true, &asked)),
+              SaveOutcome::Replaced);
+    EXPECT_EQ(asked, 1);
+    const auto rows = all("zidian1");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value("yi").toString(), QStringLiteral("other"));
+    EXPECT_EQ(rows[1].value("pinyin").toString(), QStringLiteral("heoi2"));
+    EXPECT_EQ(rows[1].value("yi").toString(), QStringLiteral("新义"));
+    EXPECT_EQ(rows[1].value("li").toString(), QStringLiteral("例"));
+    EXPECT_EQ(rows[1].value("kx").toString(), QStringLiteral("康"));
+    EXPECT_EQ(rows[1].value("gy").toString(), QStringLiteral("广"));
+    EXPECT_TRUE(rows[1].value("yx").isNull());
+}
+
+TEST_P(EditingFeaturesTest, DeclinedOverwriteWritesNothing)
+{
+    test::addEntry(*db, QStringLiteral("许"), QStringLiteral("heoi2"), 1, QStringLiteral("义"));
+    addReading(QStringLiteral("ka5"), test::toneWav(), QStringLiteral("家"), QStringLiteral("说明"));
+    int asked = 0;
+    EXPECT_EQ(saveEntry(*db, {QStringLiteral("许"), QStringLiteral("HEOI2"), QStringLiteral("新"), {}, {}, {}},
+                        answer(false, &asked)),
+              SaveOutcome::Declined);
+    EXPECT_EQ(saveReading(*db, {QStringLiteral("ka5"), QStringLiteral("新"), QStringLiteral("新")}, answer(false, &asked)),
+              SaveOutcome::Declined);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(all("zidian1")[0].value("yi").toString(), QStringLiteral("义"));
+    EXPECT_EQ(all("zidian1")[0].value("pinyin").toString(), QStringLiteral("heoi2"));
+    EXPECT_EQ(all("zidian2")[0].value("intro").toString(), QStringLiteral("说明"));
+}
+
+TEST_P(EditingFeaturesTest, EntryWithoutReadingIsAddedAgainEachTime)
+{
+    // No reading stores none, which the key's empty text never matches.
+    int asked = 0;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(saveEntry(*db, {QStringLiteral("许"), {}, QStringLiteral("义"), {}, {}, {}}, answer(true, &asked)),
+                  SaveOutcome::Added);
+    EXPECT_EQ(asked, 0);
+    const auto rows = all("zidian1");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].value("pinyin").isNull());
+}
+
+TEST_P(EditingFeaturesTest, AwkwardTextsAreStoredAsTypedAndTouchNoOtherRow)
+{
+    test::addEntry(*db, QStringLiteral("x"), QStringLiteral("%"), 0, QStringLiteral("keep"));
+    addReading(QStringLiteral("_"), QVariant(), QStringLiteral("keep"), QStringLiteral("keep"));
+    int asked = 0;
+    for (const QString& text : awkwardTexts()) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        const QString character = QStringLiteral("𠀀");
+        EXPECT_NE(saveEntry(*db, {character, text, text, text, text, text}, answer(true, &asked)), SaveOutcome::Declined);
+        const QVariant id = db->scalar(QStringLiteral("select id from zidian1 where xin=? and pinyin=?"), {character, text});
+        ASSERT_FALSE(id.isNull());
+        const QSqlRecord row = db->rows(QStringLiteral("select * from zidian1 where id=?"), {id})[0];
+        for (const char* column : {"pinyin", "yi", "li", "kx", "gy"})
+            EXPECT_EQ(row.value(column).toString(), text) << column;
+
+        const QString reading = text.left(10);
+        EXPECT_NE(saveReading(*db, {reading, text, text}, answer(true, &asked)), SaveOutcome::Declined);
+        const QSqlRecord readingRow =
+            db->rows(QStringLiteral("select * from zidian2 where yin=? order by id"), {reading})[0];
+        EXPECT_EQ(readingRow.value("intro").toString(), text);
+        EXPECT_EQ(readingRow.value("xin").toString(), text);
+    }
+    EXPECT_EQ(all("zidian1")[0].value("yi").toString(), QStringLiteral("keep"));
+    EXPECT_EQ(all("zidian2")[0].value("intro").toString(), QStringLiteral("keep"));
+    EXPECT_EQ(all("zidian2")[0].value("xin").toString(), QStringLiteral("keep"));
+}
+
+TEST_P(EditingFeaturesTest, ReadingIsAddedThenOverwrittenOnlyInTheTextsGiven)
+{
+    int asked = 0;
+    EXPECT_EQ(saveReading(*db, {QStringLiteral("ka5"), QStringLiteral("说明"), QStringLiteral("家|加")},
+                          answer(true, &asked)),
+              SaveOutcome::Added);
+    EXPECT_EQ(saveReading(*db, {QStringLiteral("ka5"), {}, QStringLiteral("家")}, answer(true, &asked)),
+              SaveOutcome::Replaced);
+    EXPECT_EQ(asked, 1);
+    const auto rows = all("zidian2");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value("intro").toString(), QStringLiteral("说明"));
+    EXPECT_EQ(rows[0].value("xin").toString(), QStringLiteral("家"));
+    EXPECT_TRUE(rows[0].value("du").isNull());
+}
+
+TEST_P(EditingFeaturesTest, UploadStoresEveryReadableEncodingByteForByte)
+{
+    addReading(QStringLiteral("ka5"), QVariant(), QStringLiteral("家"), QStringLiteral("说明"));
+    for (const test::WavEncoding& encoding : test::allWavEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        const QByteArray wav = test::makeWav(encoding.format, 8000, 1, test::sineTone(8000, 1, 0.05, 440));
+        ASSERT_FALSE(wav.isEmpty());
+        const QString path = QDir(dictionary->folder()).filePath(QStringLiteral("%1.wav").arg(encoding.name));
+        test::writeFile(path, wav);
+        uploadRecording(*db, QStringLiteral("KA5"), uploadableRecording(path));
+        const auto rows = all("zidian2");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value("du").toByteArray(), wav);
+        EXPECT_EQ(rows[0].value("intro").toString(), QStringLiteral("说明"));
+    }
+}
+
+TEST_P(EditingFeaturesTest, UnreadableFilesAreRefusedNamingThem)
+{
+    const QDir folder(dictionary->folder());
+    const QString text = folder.filePath(QStringLiteral("notes.wav"));
+    test::writeFile(text, QByteArrayLiteral("just some text, renamed"));
+    const QString cut = folder.filePath(QStringLiteral("cut.wav"));
+    test::writeFile(cut, test::toneWav().left(30));
+    const QString empty = folder.filePath(QStringLiteral("empty.wav"));
+    test::writeFile(empty, {});
+    for (const QString& path : {text, cut, empty, folder.filePath(QStringLiteral("missing.wav"))}) {
+        try {
+            (void)uploadableRecording(path);
+            ADD_FAILURE() << path.toStdString() << " was accepted";
+        } catch (const EditingRefusal& refusal) {
+            EXPECT_TRUE(refusal.message().contains(path)) << refusal.message().toStdString();
+        }
+    }
+}
+
+TEST_P(EditingFeaturesTest, VersionIsStoredAsTextExactly)
+{
+    for (const QString& version : {QStringLiteral("1.5"), QStringLiteral("1.10"), QStringLiteral("0.0"),
+                                   QStringLiteral("10.01")}) {
+        setLatestVersion(*db, version);
+        EXPECT_EQ(storedLatestVersion(*db), version);
+    }
+}
+
+TEST_P(EditingFeaturesTest, VersionThatIsNotMajorMinorIsRefusedUnwritten)
+{
+    setLatestVersion(*db, QStringLiteral("1.4"));
+    for (const char* answer : {"1.", ".5", "1", "a.b", " 1.5", "1.5 ", "1.4.2", "1,5", "-1.5", "+1.5", "１.５", "1.5a",
+                               "1e1.5", "1..5"}) {
+        EXPECT_FALSE(versionOf(QString::fromUtf8(answer))) << answer;
+        EXPECT_THROW(setLatestVersion(*db, QString::fromUtf8(answer)), EditingRefusal) << answer;
+    }
+    EXPECT_EQ(storedLatestVersion(*db), QStringLiteral("1.4"));
+}
+
+TEST_P(EditingFeaturesTest, SettingsUpdateEveryConfigRowAndRefuseAnEmptyTable)
+{
+    db->execute(QStringLiteral("insert into config (ver, qinjin, slee) values ('1.0', '', 1)"));
+    setReadingGap(*db, -32768);
+    setLatestVersion(*db, QStringLiteral("2.0"));
+    for (const QSqlRecord& row : all("config")) {
+        EXPECT_EQ(row.value("slee").toInt(), -32768);
+        EXPECT_EQ(row.value("ver").toString(), QStringLiteral("2.0"));
+    }
+    db->execute(QStringLiteral("delete from config"));
+    EXPECT_THROW(setReadingGap(*db, 600), EditingRefusal);
+    EXPECT_THROW(setLatestVersion(*db, QStringLiteral("2.1")), EditingRefusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, EditingFeaturesTest, TESSALY_BOTH_DATABASES, test::kindName);
+
+struct GapCase {
+    const char* answer;
+    GapAnswer::Kind kind;
+    int gap;
+};
+
+void PrintTo(const GapCase& c, std::ostream* out) { *out << '"' << c.answer << '"'; }
+
+class ReadingGapAnswerTest : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(ReadingGapAnswerTest, RoundsDownAndKeepsTo16Bits)
+{
+    const GapCase& c = GetParam();
+    const GapAnswer answer = readingGapOf(QString::fromUtf8(c.answer));
+    EXPECT_EQ(answer.kind, c.kind);
+    if (c.kind == GapAnswer::Kind::Gap)
+        EXPECT_EQ(answer.gap, c.gap);
+}
+
+using K = GapAnswer::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadingGapAnswerTest,
+    ::testing::Values(GapCase{"600", K::Gap, 600}, GapCase{"600.7", K::Gap, 600}, GapCase{"500.9", K::Gap, 500},
+                      GapCase{"-0.5", K::Gap, -1}, GapCase{"0", K::Gap, 0}, GapCase{" 480 ", K::Gap, 480},
+                      GapCase{"32767", K::Gap, 32767}, GapCase{"32767.9", K::Gap, 32767},
+                      GapCase{"32768", K::OutOfRange, 0}, GapCase{"-32768", K::Gap, -32768},
+                      GapCase{"-32768.5", K::OutOfRange, 0}, GapCase{"-32769", K::OutOfRange, 0},
+                      GapCase{"1e9", K::OutOfRange, 0}, GapCase{"inf", K::OutOfRange, 0},
+                      GapCase{"abc", K::NotANumber, 0}, GapCase{"", K::NotANumber, 0},
+                      GapCase{"nan", K::NotANumber, 0}, GapCase{"12ms", K::NotANumber, 0}));
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "editing/KeyCleaning.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+
+struct CleaningCase {
+    const char* typed;
+    qsizetype maxCharacters;
+    const char* cleaned;
+};
+
+void PrintTo(const CleaningCase& c, std::ostream* out) { *out << '"' << c.typed << "\" cut to " << c.maxCharacters; }
+
+class KeyCleaningTest : public ::testing::TestWithParam<CleaningCase> {};
+
+TEST_P(KeyCleaningTest, CleansAsTheSaveReadsIt)
+{
+    const CleaningCase& c = GetParam();
+    EXPECT_EQ(cleanedKey(QString::fromUtf8(c.typed), c.maxCharacters), QString::fromUtf8(c.cleaned));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyCleaningTest,
+    ::testing::Values(
+        // the character of a new entry: one character
+        CleaningCase{"[许]", 1, "许"}, CleaningCase{"许字", 1, "许"}, CleaningCase{"'许", 1, "许"},
+        CleaningCase{"[", 1, ""}, CleaningCase{"]", 1, ""}, CleaningCase{"'", 1, ""}, CleaningCase{"", 1, ""},
+        CleaningCase{"甲[乙]丙[丁]", 1, "乙"},     // after the first "[", up to the next "["
+        CleaningCase{"甲[乙丙[丁]", 1, "乙"},
+        CleaningCase{"乙]丙", 1, "乙"},            // before the first "]"
+        CleaningCase{"[]许", 1, ""},               // the piece between is empty
+        CleaningCase{"a'b'[c", 1, "c"},            // apostrophes go before the brackets are read
+        CleaningCase{"𠀀字", 1, "𠀀"},             // a character outside the BMP stays whole
+        CleaningCase{"[𪚥]", 1, "𪚥"},
+        // a reading: at most ten characters
+        CleaningCase{"[ka5]", 10, "ka5"}, CleaningCase{"abcdefghij", 10, "abcdefghij"},
+        CleaningCase{"abcdefghijk", 10, "abcdefghij"}, CleaningCase{"abcdefghi𠀀x", 10, "abcdefghi𠀀"},
+        CleaningCase{"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀", 10, "𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀"},
+        CleaningCase{"'k'a'5", 10, "ka5"}, CleaningCase{"%_\"", 10, "%_\""}));
+
+} // namespace
