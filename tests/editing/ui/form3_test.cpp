@@ -6,6 +6,7 @@
 #include "support/ScriptedFileChooser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,9 @@ protected:
         wavPath = QDir(dictionary->folder()).filePath(QStringLiteral("rec/录音 1.wav"));
         test::writeFile(wavPath, wav);
     }
+    // Some cases answer with a path relative to the recording's folder.
+    void enterRecordingFolder() { QDir::setCurrent(QFileInfo(wavPath).absolutePath()); }
+    void TearDown() override { QDir::setCurrent(startFolder); }
 
     QLineEdit* box(int n) { return form->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
     void click(const char* name) { form->findChild<QPushButton*>(QLatin1String(name))->click(); }
@@ -47,6 +51,7 @@ protected:
     }
 
     const QByteArray wav = test::toneWav(8000, 0.05);
+    const QString startFolder = QDir::currentPath();
     QString wavPath;
     ScriptedDialogs dialogs;
     FixedClipboard clipboard;
@@ -154,7 +159,7 @@ TEST_P(Form3OnSqlite, CancelledChooserSuggestsTheReadingInTheHomeFolder)
 
 TEST_P(Form3OnSqlite, FirstAnswerMustBeAbsolute)
 {
-    QDir::setCurrent(QDir(wavPath).absolutePath().section(QLatin1Char('/'), 0, -2));
+    enterRecordingFolder();
     dialogs.answerYesNo(true);
     dialogs.answerInput(QStringLiteral("录音 1.wav")); // exists here, but is not absolute
     save(QStringLiteral("ka5"));
@@ -167,7 +172,7 @@ TEST_P(Form3OnSqlite, FirstAnswerMustBeAbsolute)
 TEST_P(Form3OnSqlite, PathLoopAsksAgainUntilTheFileExistsAndIsConfirmed)
 {
     const QString missing = QDir(dictionary->folder()).filePath(QStringLiteral("missing.wav"));
-    QDir::setCurrent(QDir(wavPath).absolutePath().section(QLatin1Char('/'), 0, -2));
+    enterRecordingFolder();
     dialogs.answerYesNo(true);
     dialogs.answerInput(missing);
     dialogs.answerInput(QStringLiteral("录音 1.wav")); // inside the loop only existence counts
