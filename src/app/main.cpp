@@ -1,5 +1,6 @@
 #include "audio/ClipConverter.h"
 #include "connection/StartUp.h"
+#include "editing/ui/PhraseRuleCommands.h"
 #include "mainwindow/ui/AudioCommands.h"
 #include "mainwindow/ui/EditingCommands.h"
 #include "mainwindow/ui/Form1.h"
@@ -112,6 +113,8 @@ int main(int argc, char* argv[])
     tessaly::AudioCommands audioCommands(window, window.controls(), session, dialogs, sound, &window);
     tessaly::QtFileChooser fileChooser;
     tessaly::EditingCommands editingCommands(window.controls(), session, dialogs, clipboard, fileChooser, sound, &window);
+    tessaly::PhraseRuleCommands phraseRuleCommands(window, window.controls().actions.addPhraseRule, session, dialogs,
+                                                   clipboard, sound, &window);
     window.show();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #include "cli/EditCommands.h"
 
 #include "cli/CliContext.h"
-#include "editing/EditingRefusal.h"
+#include "editing/EditRefused.h"
 #include "editing/KeyCleaning.h"
 #include "storage/Database.h"
 
@@ -26,7 +26,7 @@ QString cleanedArgument(const QString& typed, qsizetype maxCharacters)
 {
     const QString key = cleanedKey(typed, maxCharacters);
     if (key.isEmpty())
-        throw EditingRefusal(QStringLiteral("nothing left of \"%1\" after cleaning; nothing written").arg(typed));
+        throw EditRefused(QStringLiteral("nothing left of \"%1\" after cleaning; nothing written").arg(typed));
     return key;
 }
 

@@ -2,7 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "editing/ConfigSettings.h"
-#include "editing/EditingRefusal.h"
+#include "editing/EditRefused.h"
 #include "storage/Database.h"
 
 namespace tessaly::cli {
@@ -12,7 +12,7 @@ bool SetVersionCommand::check(CliContext& context)
     // Refused before the password is asked: there is nothing to authorise.
     version_ = context.arguments().first();
     if (!versionOf(version_))
-        throw EditingRefusal(notAVersionText(version_));
+        throw EditRefused(notAVersionText(version_));
     return true;
 }
 
@@ -30,7 +30,7 @@ bool SetGapCommand::check(CliContext& context)
     if (gap.kind == GapAnswer::Kind::NotANumber)
         throw UsageError(QStringLiteral("set-gap takes a number of milliseconds, not \"%1\"").arg(answer));
     if (gap.kind == GapAnswer::Kind::OutOfRange)
-        throw EditingRefusal(gapOutOfRangeText(answer));
+        throw EditRefused(gapOutOfRangeText(answer));
     gap_ = gap.gap;
     return true;
 }

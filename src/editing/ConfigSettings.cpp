@@ -1,6 +1,6 @@
 #include "editing/ConfigSettings.h"
 
-#include "editing/EditingRefusal.h"
+#include "editing/EditRefused.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
 
@@ -17,7 +17,7 @@ namespace {
 void requireConfigRow(int updated)
 {
     if (updated == 0)
-        throw EditingRefusal(QStringLiteral("config表中没有设置记录，未保存"));
+        throw EditRefused(QStringLiteral("config表中没有设置记录，未保存"));
 }
 
 } // namespace
@@ -40,7 +40,7 @@ QString notAVersionText(const QString& answer)
 void setLatestVersion(Database& database, const QString& version)
 {
     if (!versionOf(version))
-        throw EditingRefusal(notAVersionText(version));
+        throw EditRefused(notAVersionText(version));
     requireConfigRow(database.execute(sql::kSetLatestVersion, {version}));
 }
 

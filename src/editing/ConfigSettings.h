@@ -18,7 +18,7 @@ std::optional<QString> versionOf(const QString& answer);
 QString notAVersionText(const QString& answer);
 
 // Stores the version as text in every config row, so that 1.10 reads back as
-// 1.10. Refused (EditingRefusal) when it is not major.minor or config has no
+// 1.10. Refused (EditRefused) when it is not major.minor or config has no
 // row to hold it. Throws DatabaseError.
 void setLatestVersion(Database& database, const QString& version);
 
@@ -32,7 +32,7 @@ GapAnswer readingGapOf(const QString& answer);
 // Why an answer is outside what the gap can hold.
 QString gapOutOfRangeText(const QString& answer);
 
-// Stores the gap in every config row. Refused (EditingRefusal) when config has
+// Stores the gap in every config row. Refused (EditRefused) when config has
 // no row to hold it. Throws DatabaseError.
 void setReadingGap(Database& database, qint16 gap);
 

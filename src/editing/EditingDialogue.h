@@ -19,7 +19,7 @@ AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& en
 // The new-reading window's save: asks before overwriting (starting on No),
 // saves the row, then offers the upload of its recording and to close the
 // window. The row stays saved whatever the upload does. Throws DatabaseError
-// and EditingRefusal (a file that is not readable audio, before anything of it is stored).
+// and EditRefused (a file that is not readable audio, before anything of it is stored).
 AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& chooser, const NewReading& reading);
 
 // The upload dialogue: the file chooser, then the path prompt with its

@@ -16,7 +16,7 @@ QString cleanedKey(const QString& typed, qsizetype maxCharacters)
     const qsizetype close = text.indexOf(QLatin1Char(']'));
     if (close >= 0)
         text = text.left(close);
-    return firstCharacters(text, maxCharacters);
+    return leftCharacters(text, maxCharacters);
 }
 
 } // namespace tessaly

@@ -1,5 +1,6 @@
 #include "editing/NewEntry.h"
 
+#include "editing/RowKey.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
 
@@ -14,6 +15,7 @@ SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOv
 {
     const KeyedSave save{
         QStringLiteral("zidian1"),
+        rowKey({entry.character, entry.reading}),
         entry.character + QLatin1Char(' ') + entry.reading,
         sql::kFirstIdOfEntry,
         {entry.character, entry.reading},

@@ -2,7 +2,7 @@
 
 #include "audio/RecordingImport.h"
 #include "audio/WavStream.h"
-#include "editing/EditingRefusal.h"
+#include "editing/EditRefused.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
 
@@ -17,6 +17,7 @@ SaveOutcome saveReading(Database& database, const NewReading& reading, const Con
 {
     const KeyedSave save{
         QStringLiteral("zidian2"),
+        reading.reading,
         reading.reading,
         sql::kFirstIdOfReading,
         {reading.reading},
@@ -34,10 +35,10 @@ QByteArray uploadableRecording(const QString& path)
     try {
         bytes = readWholeFile(path, path);
     } catch (const RecordingImportError& error) {
-        throw EditingRefusal(error.message());
+        throw EditRefused(error.message());
     }
     if (!isReadableAudio(bytes))
-        throw EditingRefusal(QStringLiteral("不是可读的wav录音，未上传：") + path);
+        throw EditRefused(QStringLiteral("不是可读的wav录音，未上传：") + path);
     return bytes;
 }
 

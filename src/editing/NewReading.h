@@ -28,7 +28,7 @@ QString readingOverwriteQuestion(const QString& reading);
 // Throws DatabaseError.
 SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm);
 
-// The bytes of the WAV file at `path`, ready to store: refused (EditingRefusal
+// The bytes of the WAV file at `path`, ready to store: refused (EditRefused
 // naming the file) when it cannot be read or is not audio libsndfile can read,
 // since an unplayable recording would be lost work.
 QByteArray uploadableRecording(const QString& path);

@@ -1,6 +1,6 @@
 #include "editing/SaveByKey.h"
 
-#include "editing/EditingRefusal.h"
+#include "editing/EditRefused.h"
 #include "storage/Database.h"
 
 namespace tessaly {
@@ -13,7 +13,7 @@ SaveOutcome saveByKey(Database& database, const KeyedSave& save, const ConfirmOv
     const Database::FoundOrInserted row = database.findOrInsert(
         save.table, save.key, save.findSql, save.findParams, save.insertSql, save.insertParams, [&](qint64 id) {
             if (!exists)
-                throw EditingRefusal(QStringLiteral("【") + save.key
+                throw EditRefused(QStringLiteral("【") + save.name
                                      + QStringLiteral("】的记录刚刚被别人添加，未覆盖，请重新保存"));
             save.overwrite(id);
         });

@@ -21,7 +21,8 @@ using ConfirmOverwrite = std::function<bool()>;
 // One row of a table found or added by its key.
 struct KeyedSave {
     QString table;
-    QString key;   // the lock's key, and how a refusal names the row
+    QString key;   // the lock's key
+    QString name;  // how a refusal names the row
     QString findSql; // gives the id of the first row with the key
     QVariantList findParams;
     QString insertSql; // INSERT ... RETURNING id
@@ -32,7 +33,7 @@ struct KeyedSave {
 // Adds the row, or, once `confirm` says so, overwrites the first row with the
 // key. The question is asked before the key's lock is taken, so a slow answer
 // holds no other writer up; a row added by someone else meanwhile is refused
-// (EditingRefusal), since nobody was asked about it. Throws DatabaseError.
+// (EditRefused), since nobody was asked about it. Throws DatabaseError.
 SaveOutcome saveByKey(Database& database, const KeyedSave& save, const ConfirmOverwrite& confirm);
 
 // An empty box as a value: none, so that it never overwrites a column.

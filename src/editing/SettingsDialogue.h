@@ -6,7 +6,7 @@ class Dialogs;
 class Session;
 
 // Asks the administrator for the latest version and stores it. An answer
-// that is not major.minor is refused (EditingRefusal) and writes nothing.
+// that is not major.minor is refused (EditRefused) and writes nothing.
 // Throws DatabaseError.
 void askLatestVersion(Session& session, Dialogs& dialogs);
 

@@ -69,7 +69,10 @@ ReadingSlot slotOf(const QSqlRecord& row)
 
 } // namespace
 
-QString firstCharacter(const QString& text) { return firstCharacters(text, 1); }
+QString firstCharacter(const QString& text)
+{
+    return leftCharacters(text, 1);
+}
 
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character)
 {

@@ -1,5 +1,5 @@
 #include "editing/ConfigSettings.h"
-#include "editing/EditingRefusal.h"
+#include "editing/EditRefused.h"
 #include "editing/NewEntry.h"
 #include "editing/NewReading.h"
 #include "support/DictionaryTest.h"
@@ -163,7 +163,7 @@ TEST_P(EditingFeaturesTest, UnreadableFilesAreRefusedNamingThem)
         try {
             (void)uploadableRecording(path);
             ADD_FAILURE() << path.toStdString() << " was accepted";
-        } catch (const EditingRefusal& refusal) {
+        } catch (const EditRefused& refusal) {
             EXPECT_TRUE(refusal.message().contains(path)) << refusal.message().toStdString();
         }
     }
@@ -184,7 +184,7 @@ TEST_P(EditingFeaturesTest, VersionThatIsNotMajorMinorIsRefusedUnwritten)
     for (const char* answer : {"1.", ".5", "1", "a.b", " 1.5", "1.5 ", "1.4.2", "1,5", "-1.5", "+1.5", "１.５", "1.5a",
                                "1e1.5", "1..5"}) {
         EXPECT_FALSE(versionOf(QString::fromUtf8(answer))) << answer;
-        EXPECT_THROW(setLatestVersion(*db, QString::fromUtf8(answer)), EditingRefusal) << answer;
+        EXPECT_THROW(setLatestVersion(*db, QString::fromUtf8(answer)), EditRefused) << answer;
     }
     EXPECT_EQ(storedLatestVersion(*db), QStringLiteral("1.4"));
 }
@@ -199,8 +199,8 @@ TEST_P(EditingFeaturesTest, SettingsUpdateEveryConfigRowAndRefuseAnEmptyTable)
         EXPECT_EQ(row.value("ver").toString(), QStringLiteral("2.0"));
     }
     db->execute(QStringLiteral("delete from config"));
-    EXPECT_THROW(setReadingGap(*db, 600), EditingRefusal);
-    EXPECT_THROW(setLatestVersion(*db, QStringLiteral("2.1")), EditingRefusal);
+    EXPECT_THROW(setReadingGap(*db, 600), EditRefused);
+    EXPECT_THROW(setLatestVersion(*db, QStringLiteral("2.1")), EditRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, EditingFeaturesTest, TESSALY_BOTH_DATABASES, test::kindName);
