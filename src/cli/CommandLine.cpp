@@ -7,6 +7,7 @@
 #include "cli/ImportSoundCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
+#include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
 #include "storage/DatabaseError.h"
@@ -108,6 +109,11 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());
     commands_.push_back(std::make_unique<PlayCommand>());
+    commands_.push_back(std::make_unique<FillListsCommand>());
+    commands_.push_back(std::make_unique<ClearListsCommand>());
+    commands_.push_back(std::make_unique<ResetPrioritiesCommand>());
+    commands_.push_back(std::make_unique<AddPolyphonesCommand>());
+    commands_.push_back(std::make_unique<RemoveDuplicatesCommand>());
 }
 
 CommandLine::~CommandLine() = default;
