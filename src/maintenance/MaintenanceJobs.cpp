@@ -5,6 +5,7 @@
 #include "storage/Statements.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -17,9 +18,10 @@ namespace {
 // driver's limit.
 constexpr std::size_t kBatchRows = 500;
 
-NullableText column(const QSqlRecord& row, int index)
+// A column by name; NULL when the statement did not select it.
+NullableText column(const QSqlRecord& row, const char* name)
 {
-    const QVariant value = row.value(index);
+    const QVariant value = row.value(QLatin1String(name));
     if (value.isNull())
         return std::nullopt;
     // An empty text must stay the empty text, not turn into a null QString.
@@ -54,7 +56,7 @@ void inBatches(Database& database, std::size_t total, Write write, Committed com
 {
     for (std::size_t first = 0; first < total; first += kBatchRows) {
         const std::size_t count = std::min(kBatchRows, total - first);
-        ScopedTransaction transaction(database);
+        ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
         const int touched = write(first, count);
         transaction.commit();
         committed(first, count, touched);
@@ -80,9 +82,9 @@ CharacterListOutcome decideLists(Database& database, ListJob job, const std::vec
 {
     switch (job) {
     case ListJob::FromReadings:
-        return fillListsFromReadings(readEntries(database), readings);
+        return fillListsFromReadings(readEntries(database, EntryColumns::Keys), readings);
     case ListJob::FromMeanings:
-        return fillListsFromMeanings(readEntries(database), readings);
+        return fillListsFromMeanings(readEntries(database, EntryColumns::All), readings);
     case ListJob::Clear:
         break;
     }
@@ -91,13 +93,15 @@ CharacterListOutcome decideLists(Database& database, ListJob job, const std::vec
 
 } // namespace
 
-std::vector<EntryRow> readEntries(Database& database)
+std::vector<EntryRow> readEntries(Database& database, EntryColumns columns)
 {
     std::vector<EntryRow> entries;
-    database.forEach(sql::kEntriesForMaintenance, {}, [&entries](const QSqlRecord& row) {
-        entries.push_back({row.value(0).toLongLong(), column(row, 1), column(row, 2), column(row, 3),
-                           column(row, 4), column(row, 5), column(row, 6)});
-    });
+    database.forEach(columns == EntryColumns::Keys ? sql::kEntryKeysForMaintenance : sql::kEntriesForMaintenance, {},
+                     [&entries](const QSqlRecord& row) {
+                         entries.push_back({row.value(0).toLongLong(), column(row, "xin"), column(row, "pinyin"),
+                                            column(row, "yi"), column(row, "li"), column(row, "kx"),
+                                            column(row, "gy")});
+                     });
     return entries;
 }
 
@@ -105,7 +109,7 @@ std::vector<ReadingRow> readReadings(Database& database)
 {
     std::vector<ReadingRow> readings;
     database.forEach(sql::kReadingListsForMaintenance, {}, [&readings](const QSqlRecord& row) {
-        readings.push_back({row.value(0).toLongLong(), column(row, 1), column(row, 2)});
+        readings.push_back({row.value(0).toLongLong(), column(row, "yin"), column(row, "xin")});
     });
     return readings;
 }
@@ -141,33 +145,57 @@ CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgre
 
 PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& progress)
 {
-    const PolyphoneOutcome planned = completePolyphones(readEntries(database));
+    const PolyphoneOutcome planned = completePolyphones(readEntries(database, EntryColumns::All));
     PolyphoneOutcome outcome;
     outcome.searched = planned.searched;
     const auto total = qint64(planned.added.size());
     try {
-        for (std::size_t i = 0; i < planned.added.size(); ++i) {
-            const AddedEntry& entry = planned.added[i];
-            const Database::FoundOrInserted row = database.findOrInsert(
-                QStringLiteral("zidian1"), entry.xin, sql::kEntryOfCharacterAndReading, {entry.xin, entry.pinyin},
-                sql::kInsertEntry,
-                {entry.xin, entry.pinyin, QVariant::fromValue<qint16>(entry.yx), bound(entry.yi), bound(entry.li),
-                 bound(entry.kx), bound(entry.gy)});
-            if (row.inserted) {
-                outcome.added.push_back(entry);
+        std::vector<bool> inserted(planned.added.size(), false);
+        inBatches(database, planned.added.size(), [&](std::size_t first, std::size_t count) {
+            // Each character's key lock, as the find-or-add takes it, held for
+            // the whole batch: a writer adding the same entry meanwhile waits,
+            // and what it added is found here rather than added twice. Taken
+            // in one order so that two batches never wait on each other.
+            if (database.kind() == DatabaseKind::Remote) {
+                QMap<QString, QString> keys; // by lower case, for the order only
+                for (std::size_t i = first; i < first + count; ++i)
+                    keys.insert(planned.added[i].xin.toLower(), planned.added[i].xin);
+                for (const QString& key : keys)
+                    database.scalar(sql::kLockKey, {QStringLiteral("zidian1"), key});
+            }
+            int added = 0;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const AddedEntry& entry = planned.added[i];
+                inserted[i] = database.scalar(sql::kEntryOfCharacterAndReading, {entry.xin, entry.pinyin}).isNull();
+                if (!inserted[i])
+                    continue;
+                database.insert(sql::kInsertEntry, {entry.xin, entry.pinyin, QVariant::fromValue<qint16>(entry.yx),
+                                                    bound(entry.yi), bound(entry.li), bound(entry.kx), bound(entry.gy)});
+                ++added;
+            }
+            return added;
+        }, [&](std::size_t first, std::size_t count, int) {
+            for (std::size_t i = first; i < first + count; ++i) {
+                if (!inserted[i])
+                    continue;
+                outcome.added.push_back(planned.added[i]);
                 // The planned lines run newest first, so entry i's line is counted from the end.
                 outcome.reportLines.prepend(planned.reportLines.at(qsizetype(planned.added.size() - 1 - i)));
             }
             if (progress)
-                progress(qint64(i) + 1, total, polyphoneProgressTitle(qint64(outcome.added.size()), entry.xin));
-        }
+                progress(qint64(first + count), total,
+                         polyphoneProgressTitle(qint64(outcome.added.size()), planned.added[first + count - 1].xin));
+        });
     } catch (const DatabaseError& error) {
         throw stopped(error, QStringLiteral("此前已新增%1个多音字").arg(outcome.added.size()));
     }
     return outcome;
 }
 
-DuplicateOutcome findDuplicateEntries(Database& database) { return findDuplicates(readEntries(database)); }
+DuplicateOutcome findDuplicateEntries(Database& database)
+{
+    return findDuplicates(readEntries(database, EntryColumns::Keys));
+}
 
 qint64 deleteDuplicates(Database& database, const DuplicateOutcome& found, const JobProgress& progress)
 {

@@ -21,8 +21,10 @@ public:
 // written, out of how many, and the progress title of the last one.
 using JobProgress = std::function<void(qint64 done, qint64 total, const QString& title)>;
 
-// The tables as the jobs read them, each in one statement, in ascending id.
-std::vector<EntryRow> readEntries(Database& database);
+// The tables as the jobs read them, each in one statement, in ascending id;
+// entries with every column or only their id, character and reading.
+enum class EntryColumns { All, Keys };
+std::vector<EntryRow> readEntries(Database& database, EntryColumns columns);
 std::vector<ReadingRow> readReadings(Database& database);
 
 enum class ListJob { FromReadings, FromMeanings, Clear };
@@ -31,9 +33,9 @@ enum class ListJob { FromReadings, FromMeanings, Clear };
 // lists that change, a batch per transaction.
 CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgress& progress);
 
-// Adds the entries that meaning texts announce. Each is added through the
-// atomic find-or-add, so an entry another writer added meanwhile is not added
-// twice (nor reported).
+// Adds the entries that meaning texts announce, a batch per transaction under
+// the characters' key locks of the find-or-add, so an entry another writer
+// added meanwhile is not added twice (nor reported).
 PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& progress);
 
 // Finds the repeated entries; writes nothing.

@@ -76,6 +76,7 @@ inline constexpr QLatin1String kRecordingsOfReadings{
 // joined by ", ". Ids are cast so both databases compare them as integers.
 inline constexpr QLatin1String kEntriesForMaintenance{
     "select id, xin, pinyin, yi, li, kx, gy from zidian1 order by id"};
+inline constexpr QLatin1String kEntryKeysForMaintenance{"select id, xin, pinyin from zidian1 order by id"};
 inline constexpr QLatin1String kReadingListsForMaintenance{"select id, yin, xin from zidian2 order by id"};
 inline constexpr QLatin1String kListUpdateRow{"(cast(? as bigint), cast(? as text))"};
 inline constexpr QLatin1String kSetReadingLists{
