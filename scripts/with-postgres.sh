@@ -24,12 +24,17 @@ trap stop EXIT
 
 "${as_owner[@]}" "$bindir/initdb" -D "$workdir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$workdir/initdb.log" 2>&1 \
   || { cat "$workdir/initdb.log" >&2; exit 1; }
-"${as_owner[@]}" "$bindir/pg_ctl" -D "$workdir/data" -l "$workdir/server.log" -w \
-  -o "-p $port -k $workdir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" start >/dev/null \
+options="-p $port -k $workdir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off"
+"${as_owner[@]}" "$bindir/pg_ctl" -D "$workdir/data" -l "$workdir/server.log" -w -o "$options" start >/dev/null \
   || { cat "$workdir/server.log" >&2; exit 1; }
 
 export TESSALY_TEST_PG_HOST=127.0.0.1
 export TESSALY_TEST_PG_PORT="$port"
 export TESSALY_TEST_PG_USER=postgres
+# For tests that stop the server mid-work and start it again.
+export TESSALY_TEST_PG_CTL="$bindir/pg_ctl"
+export TESSALY_TEST_PG_DATA="$workdir/data"
+export TESSALY_TEST_PG_OPTIONS="$options"
+export TESSALY_TEST_PG_LOG="$workdir/server.log"
 echo "with-postgres: test server on 127.0.0.1:$port"
 "$@"

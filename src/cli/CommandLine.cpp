@@ -10,6 +10,7 @@
 #include "cli/ImportSoundCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
+#include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
 #include "cli/SetCommonCommand.h"
@@ -120,6 +121,11 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<AddPhraseCommand>());
     commands_.push_back(std::make_unique<AddPolyphoneCommand>());
     commands_.push_back(std::make_unique<SetCommonCommand>());
+    commands_.push_back(std::make_unique<FillListsCommand>());
+    commands_.push_back(std::make_unique<ClearListsCommand>());
+    commands_.push_back(std::make_unique<ResetPrioritiesCommand>());
+    commands_.push_back(std::make_unique<AddPolyphonesCommand>());
+    commands_.push_back(std::make_unique<RemoveDuplicatesCommand>());
 }
 
 CommandLine::~CommandLine() = default;

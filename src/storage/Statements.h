@@ -87,6 +87,21 @@ inline constexpr QLatin1String kRecordingsOfReadings{
     "select v.column1, (select du from zidian2 where yin=v.column1 order by id limit 1) "
     "from (values %1) as v"};
 
+// The maintenance jobs read each table once and write only the rows that
+// change, a batch per statement: "%1" stands for copies of the row pattern
+// joined by ", ". Ids are cast so both databases compare them as integers.
+inline constexpr QLatin1String kEntriesForMaintenance{
+    "select id, xin, pinyin, yi, li, kx, gy from zidian1 order by id"};
+inline constexpr QLatin1String kEntryKeysForMaintenance{"select id, xin, pinyin from zidian1 order by id"};
+inline constexpr QLatin1String kReadingListsForMaintenance{"select id, yin, xin from zidian2 order by id"};
+inline constexpr QLatin1String kListUpdateRow{"(cast(? as bigint), cast(? as text))"};
+inline constexpr QLatin1String kSetReadingLists{
+    "update zidian2 set xin=v.column2 from (values %1) as v where zidian2.id=v.column1"};
+inline constexpr QLatin1String kIdRow{"cast(? as bigint)"};
+inline constexpr QLatin1String kDeleteEntries{"delete from zidian1 where id in (%1)"};
+inline constexpr QLatin1String kEntryOfCharacterAndReading{
+    "select id from zidian1 where xin=? and pinyin=? order by id limit 1"};
+
 // Transactions written out, for the find-or-add below.
 inline constexpr QLatin1String kBeginTransaction{"begin"};
 inline constexpr QLatin1String kCommitTransaction{"commit"};

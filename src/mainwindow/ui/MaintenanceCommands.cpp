@@ -1,5 +1,6 @@
 #include "mainwindow/ui/MaintenanceCommands.h"
 
+#include "maintenance/MaintenanceRows.h"
 #include "mainwindow/CommonReading.h"
 #include "platform/Dialogs.h"
 #include "ports/MainWindowPort.h"
@@ -7,6 +8,8 @@
 #include "widgets/CommandGuard.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QProgressDialog>
 
 namespace tessaly {
 
@@ -14,8 +17,50 @@ MaintenanceCommands::MaintenanceCommands(MainWindowPort& window, const MainWindo
                                          Session& session, Dialogs& dialogs, QObject* parent)
     : QObject(parent), window_(window), session_(session), dialogs_(dialogs)
 {
-    connect(controls.actions.resetPriorities, &QAction::triggered, this,
+    const MainWindowActions& actions = controls.actions;
+    connect(actions.fillListsByReading, &QAction::triggered, this,
+            guarded(dialogs, [this] { runListJob(ListJob::FromReadings); }));
+    connect(actions.fillListsByMeaning, &QAction::triggered, this,
+            guarded(dialogs, [this] { runListJob(ListJob::FromMeanings); }));
+    connect(actions.clearLists, &QAction::triggered, this, guarded(dialogs, [this] { runListJob(ListJob::Clear); }));
+    connect(actions.resetPriorities, &QAction::triggered, this,
             guarded(dialogs, [this] { resetPriorities(); }));
+    connect(actions.addMissingPolyphones, &QAction::triggered, this,
+            guarded(dialogs, [this] { addMissingPolyphones(); }));
+    connect(actions.removeDuplicates, &QAction::triggered, this,
+            guarded(dialogs, [this] { removeDuplicates(); }));
+}
+
+JobProgress MaintenanceCommands::showProgress(QProgressDialog& dialog)
+{
+    // Only a job that lasts more than a moment shows the dialog; each batch
+    // lets the window repaint, so the title is seen moving.
+    dialog.setCancelButton(nullptr);
+    dialog.setMinimumDuration(500);
+    dialog.setAutoClose(false);
+    QCoreApplication::processEvents();
+    return [this, &dialog](qint64 done, qint64 total, const QString& title) {
+        window_.setTitle(title);
+        dialog.setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
+        dialog.setValue(int(std::min<qint64>(done, std::numeric_limits<int>::max())));
+        dialog.setLabelText(title);
+        QCoreApplication::processEvents();
+    };
+}
+
+void MaintenanceCommands::runListJob(ListJob job)
+{
+    if (!session_.gate().pass(AdminGate::Form::Keeping, dialogs_))
+        return;
+    CharacterListOutcome outcome;
+    {
+        Database database = session_.openCurrentDatabase();
+        window_.setTitle(characterListStartTitle());
+        QProgressDialog dialog(qobject_cast<QWidget*>(parent()));
+        outcome = tessaly::runListJob(database, job, showProgress(dialog));
+    }
+    window_.setTitle(outcome.report());
+    dialogs_.message(outcome.report());
 }
 
 void MaintenanceCommands::resetPriorities()
@@ -31,6 +76,42 @@ void MaintenanceCommands::resetPriorities()
         });
     }
     window_.setTitle(QStringLiteral("完成，共处理:") + QString::number(count));
+    dialogs_.message(window_.title());
+}
+
+void MaintenanceCommands::addMissingPolyphones()
+{
+    if (!session_.gate().pass(AdminGate::Form::Clearing, dialogs_))
+        return;
+    PolyphoneOutcome outcome;
+    {
+        Database database = session_.openCurrentDatabase();
+        window_.setTitle(polyphoneStartTitle());
+        window_.setPaneText(QString());
+        QProgressDialog dialog(qobject_cast<QWidget*>(parent()));
+        outcome = runPolyphoneCompletion(database, showProgress(dialog));
+    }
+    window_.setPaneText(reportPaneText(outcome.reportLines));
+    window_.setTitle(outcome.report());
+    dialogs_.message(outcome.report());
+}
+
+void MaintenanceCommands::removeDuplicates()
+{
+    if (!session_.gate().pass(AdminGate::Form::Clearing, dialogs_))
+        return;
+    Database database = session_.openCurrentDatabase();
+    window_.setTitle(duplicateStartTitle());
+    window_.setPaneText(QString());
+    QCoreApplication::processEvents();
+    const DuplicateOutcome found = findDuplicateEntries(database);
+    window_.setPaneText(reportPaneText(found.reportLines));
+    if (found.found() > 0
+        && dialogs_.askYesNo(found.question(), duplicateQuestionTitle(), DefaultAnswer::No)) {
+        QProgressDialog dialog(qobject_cast<QWidget*>(parent()));
+        deleteDuplicates(database, found, showProgress(dialog));
+    }
+    window_.setTitle(found.finalTitle());
     dialogs_.message(window_.title());
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "mainwindow/ui/Form1Controls.h"
+#include "maintenance/MaintenanceJobs.h"
 
 #include <QObject>
+
+class QProgressDialog;
 
 namespace tessaly {
 
@@ -19,8 +22,17 @@ public:
                         Dialogs& dialogs, QObject* parent);
 
 private:
+    // Builds, extends or empties the character lists of the readings.
+    void runListJob(ListJob job);
     // Clears every reading priority.
     void resetPriorities();
+    // Adds the entries that meaning texts announce but the table lacks.
+    void addMissingPolyphones();
+    // Lists repeated entries and deletes them once confirmed.
+    void removeDuplicates();
+
+    // The progress line and dialog of a job that may run for a while.
+    JobProgress showProgress(QProgressDialog& dialog);
 
     MainWindowPort& window_;
     Session& session_;

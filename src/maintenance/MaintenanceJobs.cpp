@@ -1,0 +1,222 @@
+#include "maintenance/MaintenanceJobs.h"
+
+#include "base/Text.h"
+#include "storage/ScopedTransaction.h"
+#include "storage/Statements.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace tessaly {
+
+namespace {
+
+// Rows per statement and per transaction: large enough that a big table costs
+// few round trips, small enough that the bound values stay well inside every
+// driver's limit.
+constexpr std::size_t kBatchRows = 500;
+
+// A column by name; NULL when the statement did not select it.
+NullableText column(const QSqlRecord& row, const char* name)
+{
+    const QVariant value = row.value(QLatin1String(name));
+    if (value.isNull())
+        return std::nullopt;
+    // An empty text must stay the empty text, not turn into a null QString.
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// A text bound as it is, NULL when there is none.
+QVariant bound(const NullableText& value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
+}
+
+QString joinedRows(QLatin1String rowPattern, std::size_t count)
+{
+    QStringList rows;
+    for (std::size_t i = 0; i < count; ++i)
+        rows << rowPattern;
+    return rows.join(QStringLiteral(", "));
+}
+
+MaintenanceError stopped(const DatabaseError& error, const QString& written)
+{
+    return MaintenanceError(error.message() + kLineBreak + QStringLiteral("任务已停止，") + written);
+}
+
+// Runs `write(first, count)` for each batch in its own transaction, so a
+// batch is written whole or not at all, and tells `committed` how many rows
+// it touched once they are permanent.
+template <typename Write, typename Committed>
+void inBatches(Database& database, std::size_t total, Write write, Committed committed)
+{
+    for (std::size_t first = 0; first < total; first += kBatchRows) {
+        const std::size_t count = std::min(kBatchRows, total - first);
+        ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
+        const int touched = write(first, count);
+        transaction.commit();
+        committed(first, count, touched);
+    }
+}
+
+// The progress title of each reading row the job handles, by id.
+QHash<qint64, QString> listTitles(const std::vector<ReadingRow>& readings, ListJob job)
+{
+    QHash<qint64, QString> titles;
+    qint64 handled = 0;
+    for (const ReadingRow& row : readings) {
+        const QString yin = row.yin.value_or(QString());
+        if (job == ListJob::Clear)
+            titles.insert(row.id, clearListProgressTitle(++handled, yin));
+        else if (!yin.isEmpty())
+            titles.insert(row.id, fillListProgressTitle(++handled, yin));
+    }
+    return titles;
+}
+
+CharacterListOutcome decideLists(Database& database, ListJob job, const std::vector<ReadingRow>& readings)
+{
+    switch (job) {
+    case ListJob::FromReadings:
+        return fillListsFromReadings(readEntries(database, EntryColumns::Keys), readings);
+    case ListJob::FromMeanings:
+        return fillListsFromMeanings(readEntries(database, EntryColumns::All), readings);
+    case ListJob::Clear:
+        break;
+    }
+    return clearLists(readings);
+}
+
+} // namespace
+
+std::vector<EntryRow> readEntries(Database& database, EntryColumns columns)
+{
+    std::vector<EntryRow> entries;
+    database.forEach(columns == EntryColumns::Keys ? sql::kEntryKeysForMaintenance : sql::kEntriesForMaintenance, {},
+                     [&entries](const QSqlRecord& row) {
+                         entries.push_back({row.value(0).toLongLong(), column(row, "xin"), column(row, "pinyin"),
+                                            column(row, "yi"), column(row, "li"), column(row, "kx"),
+                                            column(row, "gy")});
+                     });
+    return entries;
+}
+
+std::vector<ReadingRow> readReadings(Database& database)
+{
+    std::vector<ReadingRow> readings;
+    database.forEach(sql::kReadingListsForMaintenance, {}, [&readings](const QSqlRecord& row) {
+        readings.push_back({row.value(0).toLongLong(), column(row, "yin"), column(row, "xin")});
+    });
+    return readings;
+}
+
+CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgress& progress)
+{
+    const std::vector<ReadingRow> readings = readReadings(database);
+    const CharacterListOutcome outcome = decideLists(database, job, readings);
+    const QHash<qint64, QString> titles = listTitles(readings, job);
+    const auto total = qint64(outcome.updates.size());
+    qint64 written = 0;
+    try {
+        inBatches(database, outcome.updates.size(), [&](std::size_t first, std::size_t count) {
+            QVariantList values;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const ListUpdate& update = outcome.updates[i];
+                // Never a null QString: that would be bound as NULL.
+                values << update.readingId
+                       << (update.characters.isNull() ? QStringLiteral("") : update.characters);
+            }
+            return database.execute(QString(sql::kSetReadingLists).arg(joinedRows(sql::kListUpdateRow, count)),
+                                    values);
+        }, [&](std::size_t first, std::size_t count, int) {
+            written += qint64(count);
+            if (progress)
+                progress(written, total, titles.value(outcome.updates[first + count - 1].readingId));
+        });
+    } catch (const DatabaseError& error) {
+        throw stopped(error, QStringLiteral("此前已写入%1个读音的字形").arg(written));
+    }
+    return outcome;
+}
+
+PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& progress)
+{
+    const PolyphoneOutcome planned = completePolyphones(readEntries(database, EntryColumns::All));
+    PolyphoneOutcome outcome;
+    outcome.searched = planned.searched;
+    const auto total = qint64(planned.added.size());
+    try {
+        std::vector<bool> inserted(planned.added.size(), false);
+        inBatches(database, planned.added.size(), [&](std::size_t first, std::size_t count) {
+            // Each character's key lock, as the find-or-add takes it, held for
+            // the whole batch: a writer adding the same entry meanwhile waits,
+            // and what it added is found here rather than added twice. Taken
+            // in one order so that two batches never wait on each other.
+            if (database.kind() == DatabaseKind::Remote) {
+                QMap<QString, QString> keys; // by lower case, for the order only
+                for (std::size_t i = first; i < first + count; ++i)
+                    keys.insert(planned.added[i].xin.toLower(), planned.added[i].xin);
+                for (const QString& key : keys)
+                    database.scalar(sql::kLockKey, {QStringLiteral("zidian1"), key});
+            }
+            int added = 0;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const AddedEntry& entry = planned.added[i];
+                inserted[i] = database.scalar(sql::kEntryOfCharacterAndReading, {entry.xin, entry.pinyin}).isNull();
+                if (!inserted[i])
+                    continue;
+                database.insert(sql::kInsertEntry, {entry.xin, entry.pinyin, QVariant::fromValue<qint16>(entry.yx),
+                                                    bound(entry.yi), bound(entry.li), bound(entry.kx), bound(entry.gy)});
+                ++added;
+            }
+            return added;
+        }, [&](std::size_t first, std::size_t count, int) {
+            for (std::size_t i = first; i < first + count; ++i) {
+                if (!inserted[i])
+                    continue;
+                outcome.added.push_back(planned.added[i]);
+                // The planned lines run newest first, so entry i's line is counted from the end.
+                outcome.reportLines.prepend(planned.reportLines.at(qsizetype(planned.added.size() - 1 - i)));
+            }
+            if (progress)
+                progress(qint64(first + count), total,
+                         polyphoneProgressTitle(qint64(outcome.added.size()), planned.added[first + count - 1].xin));
+        });
+    } catch (const DatabaseError& error) {
+        throw stopped(error, QStringLiteral("此前已新增%1个多音字").arg(outcome.added.size()));
+    }
+    return outcome;
+}
+
+DuplicateOutcome findDuplicateEntries(Database& database)
+{
+    return findDuplicates(readEntries(database, EntryColumns::Keys));
+}
+
+qint64 deleteDuplicates(Database& database, const DuplicateOutcome& found, const JobProgress& progress)
+{
+    qint64 deleted = 0;
+    qint64 done = 0;
+    try {
+        inBatches(database, found.duplicateIds.size(), [&](std::size_t first, std::size_t count) {
+            QVariantList ids;
+            for (std::size_t i = first; i < first + count; ++i)
+                ids << found.duplicateIds[i];
+            return database.execute(QString(sql::kDeleteEntries).arg(joinedRows(sql::kIdRow, count)), ids);
+        }, [&](std::size_t, std::size_t count, int gone) {
+            deleted += gone;
+            done += qint64(count);
+            if (progress)
+                progress(done, found.found(), duplicateStartTitle());
+        });
+    } catch (const DatabaseError& error) {
+        throw stopped(error, QStringLiteral("此前已删除%1个重复字").arg(deleted));
+    }
+    return deleted;
+}
+
+} // namespace tessaly

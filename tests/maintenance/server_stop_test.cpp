@@ -1,0 +1,114 @@
+// A job whose PostgreSQL server stops half way: it ends with the server's
+// error and says what it wrote; what it wrote stays whole, and a second run
+// finishes the work.
+
+#include "maintenance/MaintenanceJobs.h"
+#include "support/DictionaryTest.h"
+
+#include <QProcess>
+#include <unistd.h>
+
+using namespace tessaly;
+using namespace tessaly::test;
+
+namespace {
+
+// Runs the test server's pg_ctl as the owner of its data folder.
+void serverControl(const QStringList& arguments)
+{
+    QStringList command{qEnvironmentVariable("TESSALY_TEST_PG_CTL"), QStringLiteral("-D"),
+                        qEnvironmentVariable("TESSALY_TEST_PG_DATA"), QStringLiteral("-w")};
+    command += arguments;
+    if (::getuid() == 0) // the server refuses to run as root
+        command = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command;
+    QProcess process;
+    process.start(::getuid() == 0 ? QStringLiteral("runuser") : command.takeFirst(), command);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+void stopServer() { serverControl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")}); }
+
+void startServer()
+{
+    serverControl({QStringLiteral("-l"), qEnvironmentVariable("TESSALY_TEST_PG_LOG"), QStringLiteral("-o"),
+                   qEnvironmentVariable("TESSALY_TEST_PG_OPTIONS"), QStringLiteral("start")});
+}
+
+class ServerStopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+        if (qEnvironmentVariableIsEmpty("TESSALY_TEST_PG_CTL"))
+            GTEST_SKIP() << "the test server's pg_ctl is not known (run through scripts/with-postgres.sh)";
+        dictionary = std::make_unique<TestDictionary>(DatabaseKind::Remote);
+    }
+
+    // Runs `job` and stops the server once its first batch is written.
+    template <typename Job>
+    QString stoppedAfterFirstBatch(Job job)
+    {
+        Database database = dictionary->open();
+        bool stopped = false;
+        QString message;
+        try {
+            job(database, [&stopped](qint64, qint64, const QString&) {
+                if (!std::exchange(stopped, true))
+                    stopServer();
+            });
+        } catch (const MaintenanceError& error) {
+            message = error.message();
+        }
+        startServer();
+        return message;
+    }
+
+    qint64 count(const QString& sql) { return dictionary->open().scalar(sql).toLongLong(); }
+
+    std::unique_ptr<TestDictionary> dictionary;
+};
+
+TEST_F(ServerStopTest, ListJobKeepsWholeBatchesAndARerunCompletes)
+{
+    {
+        Database database = dictionary->open();
+        for (int i = 0; i < 1200; ++i) {
+            const QString reading = QStringLiteral("r%1").arg(i);
+            addEntry(database, QStringLiteral("字"), reading, 0);
+            addReading(database, reading, QVariant());
+        }
+    }
+    const QString message = stoppedAfterFirstBatch([](Database& database, const JobProgress& progress) {
+        runListJob(database, ListJob::FromReadings, progress);
+    });
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\r\n任务已停止，此前已写入500个读音的字形"))) << message.toStdString();
+    EXPECT_FALSE(message.startsWith(QStringLiteral("\r\n"))) << "the server's own error comes first";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zidian2 where xin='字'")), 500);
+
+    Database database = dictionary->open();
+    EXPECT_EQ(runListJob(database, ListJob::FromReadings, {}).report(), QStringLiteral("完成，共处理:1200"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zidian2 where xin='字'")), 1200);
+}
+
+TEST_F(ServerStopTest, DeletionKeepsWholeBatchesAndARerunCompletes)
+{
+    {
+        Database database = dictionary->open();
+        for (int i = 0; i <= 1200; ++i)
+            addEntry(database, QStringLiteral("艾"), QStringLiteral("ai3"), 0);
+    }
+    const QString message = stoppedAfterFirstBatch([](Database& database, const JobProgress& progress) {
+        deleteDuplicates(database, findDuplicateEntries(database), progress);
+    });
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\r\n任务已停止，此前已删除500个重复字"))) << message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zidian1")), 701);
+
+    Database database = dictionary->open();
+    const DuplicateOutcome rest = findDuplicateEntries(database);
+    EXPECT_EQ(rest.found(), 700);
+    EXPECT_EQ(deleteDuplicates(database, rest, {}), 700);
+    EXPECT_EQ(count(QStringLiteral("select min(id) from zidian1")), count(QStringLiteral("select max(id) from zidian1")));
+}
+
+} // namespace
