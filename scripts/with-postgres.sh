@@ -31,5 +31,7 @@ trap stop EXIT
 export TESSALY_TEST_PG_HOST=127.0.0.1
 export TESSALY_TEST_PG_PORT="$port"
 export TESSALY_TEST_PG_USER=postgres
+# Lets a test restart the server under its clients, as a server restart would.
+export TESSALY_TEST_PG_RESTART="${as_owner[*]} $bindir/pg_ctl -D $workdir/data -l $workdir/server.log -m fast -w restart"
 echo "with-postgres: test server on 127.0.0.1:$port"
 "$@"
