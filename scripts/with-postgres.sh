@@ -36,5 +36,7 @@ export TESSALY_TEST_PG_CTL="$bindir/pg_ctl"
 export TESSALY_TEST_PG_DATA="$workdir/data"
 export TESSALY_TEST_PG_OPTIONS="$options"
 export TESSALY_TEST_PG_LOG="$workdir/server.log"
+# Lets a test restart the server under its clients, as a server restart would.
+export TESSALY_TEST_PG_RESTART="${as_owner[*]} $bindir/pg_ctl -D $workdir/data -l $workdir/server.log -m fast -w restart"
 echo "with-postgres: test server on 127.0.0.1:$port"
 "$@"

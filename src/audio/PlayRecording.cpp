@@ -1,22 +1,22 @@
 #include "audio/PlayRecording.h"
 
 #include "platform/DataFolder.h"
+#include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"
 #include "storage/Statements.h"
 
-#include <QSaveFile>
 
 namespace tessaly {
 
 std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading)
 {
-    const std::vector<QSqlRecord> rows = database.rows(sql::kFirstRowOfReading, {reading});
-    if (rows.empty() || rows.front().isNull(QStringLiteral("du")))
-        return std::nullopt;
-    const QSqlRecord& row = rows.front();
-    return StoredRecording{row.value(QStringLiteral("yin")).toString(), row.value(QStringLiteral("xin")).toString(),
-                           row.value(QStringLiteral("du")).toByteArray()};
+    std::optional<StoredRecording> stored;
+    database.forEachRow(sql::kFirstRowOfReading, {reading}, [&stored](const StatementRow& row) {
+        if (!row.isNull(3))
+            stored = StoredRecording{row.value(1).toString(), row.value(2).toString(), row.value(3).toByteArray()};
+    });
+    return stored;
 }
 
 std::optional<QByteArray> fetchRecording(Database& database, const QString& reading)
@@ -30,9 +30,7 @@ std::optional<QByteArray> fetchRecording(Database& database, const QString& read
 bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const QByteArray& bytes)
 {
     const QString path = folder.scratchClipPath();
-    // Written aside and renamed, so a failed write leaves no half clip behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeScratchFile(path, bytes))
         return false;
     sound.playFile(path);
     return true;

@@ -2,7 +2,6 @@
 
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -26,7 +25,7 @@ constexpr qsizetype kLongestPhrase = 6;
 // limit on bound values allows, and hands each row to `visit` with the text it
 // answers (the row's first column gives it back as bound).
 void lookUpAll(Database& database, QLatin1String statement, const QStringList& texts,
-               const std::function<void(const QString& text, const QSqlRecord& row)>& visit)
+               const std::function<void(const QString& text, const StatementRow& row)>& visit)
 {
     for (qsizetype first = 0; first < texts.size(); first += kTextsPerStatement) {
         const QStringList chunk = texts.mid(first, kTextsPerStatement);
@@ -37,7 +36,7 @@ void lookUpAll(Database& database, QLatin1String statement, const QStringList& t
             params << text;
         }
         const QString sqlText = statement.arg(rows.join(QStringLiteral(", ")));
-        database.forEach(sqlText, params, [&](const QSqlRecord& row) { visit(row.value(0).toString(), row); });
+        database.forEachRow(sqlText, params, [&](const StatementRow& row) { visit(row.value(0).toString(), row); });
     }
 }
 
@@ -72,7 +71,7 @@ QHash<QString, QString> loadPreferredReadings(Database& database, const QStringL
 {
     QHash<QString, QString> preferred;
     lookUpAll(database, sql::kPreferredReadingsOfCharacters, characters,
-              [&](const QString& character, const QSqlRecord& row) {
+              [&](const QString& character, const StatementRow& row) {
                   if (!row.isNull(1))
                       preferred.insert(character, row.value(1).toString());
               });
@@ -83,7 +82,7 @@ QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStr
 {
     QHash<QString, QList<PhraseRule>> rules;
     lookUpAll(database, sql::kPhraseRulesOfCharacters, characters,
-              [&](const QString& character, const QSqlRecord& row) {
+              [&](const QString& character, const StatementRow& row) {
                   rules[character].append({row.value(1).toString().toStdU32String(),
                                            row.value(2).toString().toStdU32String(), row.value(3)});
               });
@@ -97,10 +96,15 @@ QList<ChosenReading> chooseReadings(const QString& text, const ReadingSources& s
     chosen.reserve(qsizetype(codePoints.size()));
     for (qsizetype position = 0; position < qsizetype(codePoints.size()); ++position) {
         const QString character = QString::fromStdU32String(std::u32string(1, codePoints[std::size_t(position)]));
-        QString key = sources.preferred.value(character, placeholderReading());
-        for (const PhraseRule& rule : sources.phraseRules.value(character)) {
-            if (!rule.reading.isNull() && phraseFits(rule, codePoints, position))
-                key = rule.reading.toString();
+        const auto preferred = sources.preferred.constFind(character);
+        QString key = preferred != sources.preferred.cend() ? *preferred : placeholderReading();
+        // Read in place: a copy of the list would be copied rule by rule when iterated.
+        const auto rules = sources.phraseRules.constFind(character);
+        if (rules != sources.phraseRules.cend()) {
+            for (const PhraseRule& rule : *rules) {
+                if (!rule.reading.isNull() && phraseFits(rule, codePoints, position))
+                    key = rule.reading.toString();
+            }
         }
         chosen.append({character, key});
     }
@@ -127,7 +131,7 @@ QHash<QString, QByteArray> loadRecordings(Database& database, const QStringList&
     QStringList distinct = keys;
     distinct.removeDuplicates();
     QHash<QString, QByteArray> recordings;
-    lookUpAll(database, sql::kRecordingsOfReadings, distinct, [&](const QString& key, const QSqlRecord& row) {
+    lookUpAll(database, sql::kRecordingsOfReadings, distinct, [&](const QString& key, const StatementRow& row) {
         if (!row.isNull(1))
             recordings.insert(key, row.value(1).toByteArray());
     });

@@ -4,11 +4,11 @@
 #include "audio/SentenceNormaliser.h"
 #include "ports/MainWindowPort.h"
 #include "platform/Dialogs.h"
+#include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
 #include "storage/Session.h"
 
 #include <QDir>
-#include <QFile>
 #include <optional>
 
 namespace tessaly {
@@ -26,12 +26,6 @@ void skippingFailure(Step step)
         step();
     } catch (const DatabaseError&) {
     }
-}
-
-bool writeClip(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -109,7 +103,7 @@ bool SentenceReader::loadClips(const QString& text)
         // A clip that cannot be written is left out, so the numbers stay without gaps.
         const auto recording = recordings.constFind(reading.key);
         if (recording != recordings.cend()
-            && writeClip(session_.folder().numberedClipPath(loadedClips_ + 1), *recording))
+            && writeScratchFile(session_.folder().numberedClipPath(loadedClips_ + 1), *recording))
             ++loadedClips_;
     }
     return true;

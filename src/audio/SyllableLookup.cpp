@@ -61,11 +61,11 @@ void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, 
 {
     qint64 count = 0;
     QString line;
-    database.forEach(sql::kReadingNamesWithPrefix, {likePrefixPattern(prefix)},
-                     [&](const QSqlRecord& row) {
-                         ++count;
-                         line += QStringLiteral(" [") + row.value(0).toString() + QLatin1Char(']');
-                     });
+    database.forEachRow(sql::kReadingNamesWithPrefix, {likePrefixPattern(prefix)},
+                        [&](const StatementRow& row) {
+                            ++count;
+                            line += QStringLiteral(" [") + row.value(0).toString() + QLatin1Char(']');
+                        });
     putOnTopOfCommonView(window, line);
     dialogs.message(QStringLiteral("【完成模糊查找】共发现此读音") + QString::number(count)
                     + QStringLiteral("个，已将结果保存在常用栏，请精确选择您需要的拼音再读出。"));

@@ -3,7 +3,7 @@
 #include "base/Text.h"
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
+#include <optional>
 
 namespace tessaly {
 
@@ -11,16 +11,19 @@ namespace {
 
 const QString kPhraseHeading = QStringLiteral("【词组情景读音】");
 
-// A null column reads as the empty text.
-QString text(const QSqlRecord& row, const char* column)
-{
-    return row.value(QLatin1String(column)).toString();
-}
+// The columns of a looked-up entry, as the lookup statement reads them.
+struct EntryRow {
+    qint64 id = 0;
+    QString character, reading, meaning, examples, classical, rhymes; // null reads as empty
+    bool common = false;
+};
 
-bool isCommon(const QSqlRecord& row)
+EntryRow entryRowOf(const StatementRow& row)
 {
-    const QVariant priority = row.value(QStringLiteral("yx"));
-    return !priority.isNull() && priority.toInt() == 1;
+    const QVariant priority = row.value(3);
+    return {row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(), row.value(4).toString(),
+            row.value(5).toString(),   row.value(6).toString(), row.value(7).toString(),
+            !priority.isNull() && priority.toInt() == 1};
 }
 
 void appendSection(QString& entry, const QString& heading, const QString& body)
@@ -37,31 +40,30 @@ void appendOptionalSection(QString& entry, const QString& heading, const QString
 // The text the meaning view shows for one entry: the character, its meaning
 // (always), examples, the phrases that give it a particular reading, and the
 // two classical excerpts, in that order.
-QString entryText(Database& database, const QSqlRecord& row)
+QString entryText(Database& database, const EntryRow& row)
 {
-    const QString character = text(row, "xin");
-    QString entry = character;
-    appendSection(entry, QStringLiteral("【字义】"), text(row, "yi"));
-    appendOptionalSection(entry, QStringLiteral("【例子】"), text(row, "li"));
-    database.forEach(sql::kPhrasesOfCharacter, {character},
-                     [&entry](const QSqlRecord& phrase) {
-                         if (!entry.contains(kPhraseHeading))
-                             entry += kLineBreak + kLineBreak + kPhraseHeading;
-                         entry += kLineBreak + text(phrase, "ci") + QStringLiteral(" →此词组中读 [")
-                             + text(phrase, "yin") + QLatin1Char(']');
-                     });
-    appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), text(row, "kx"));
-    appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), text(row, "gy"));
+    QString entry = row.character;
+    appendSection(entry, QStringLiteral("【字义】"), row.meaning);
+    appendOptionalSection(entry, QStringLiteral("【例子】"), row.examples);
+    database.forEachRow(sql::kLookupPhrasesOfCharacter, {row.character},
+                        [&entry](const StatementRow& phrase) {
+                            if (!entry.contains(kPhraseHeading))
+                                entry += kLineBreak + kLineBreak + kPhraseHeading;
+                            entry += kLineBreak + phrase.value(0).toString() + QStringLiteral(" →此词组中读 [")
+                                + phrase.value(1).toString() + QLatin1Char(']');
+                        });
+    appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), row.classical);
+    appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), row.rhymes);
     return entry;
 }
 
-ReadingSlot slotOf(const QSqlRecord& row)
+ReadingSlot slotOf(const EntryRow& row)
 {
     ReadingSlot slot;
-    slot.id = row.value(QStringLiteral("id")).toLongLong();
-    slot.reading = text(row, "pinyin");
-    slot.common = isCommon(row);
-    slot.caption = text(row, "xin") + QStringLiteral(" → [") + slot.reading + QLatin1Char(']');
+    slot.id = row.id;
+    slot.reading = row.reading;
+    slot.common = row.common;
+    slot.caption = row.character + QStringLiteral(" → [") + slot.reading + QLatin1Char(']');
     if (slot.common)
         slot.caption += QStringLiteral(" [常用]");
     return slot;
@@ -78,19 +80,19 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
 {
     CharacterLookupResult result;
     result.character = character;
-    const std::vector<QSqlRecord> rows =
-        database.rows(sql::kEntriesOfCharacter, {character});
-    result.entryCount = int(rows.size());
-    for (const QSqlRecord& row : rows) {
+    std::optional<EntryRow> last;
+    database.forEachRow(sql::kLookupEntriesOfCharacter, {character}, [&](const StatementRow& row) {
+        last = entryRowOf(row);
+        ++result.entryCount;
         if (result.readingSlots.size() == kReadingSlotCount)
-            break;
-        result.readingSlots.append(slotOf(row));
+            return;
+        result.readingSlots.append(slotOf(*last));
         if (result.readingSlots.last().common)
             result.selectedSlot = int(result.readingSlots.size() - 1);
-    }
+    });
     // Only the last entry's text is kept, so only that one is built.
-    if (!rows.empty())
-        result.entryText = entryText(database, rows.back());
+    if (last)
+        result.entryText = entryText(database, *last);
     return result;
 }
 

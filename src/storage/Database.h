@@ -4,19 +4,36 @@
 #include "storage/RemoteSettings.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tessaly {
 
 enum class DatabaseKind { Local, Remote };
 
-// One open connection to the local file or the remote database, living for one
-// command. Every statement takes its values as bound parameters; every failure
-// throws DatabaseError with the database's message.
+// A row of an answer, its columns read by position.
+class StatementRow {
+public:
+    explicit StatementRow(const QSqlQuery& query) : query_(query) {}
+    QVariant value(int column) const { return query_.value(column); }
+    bool isNull(int column) const { return query_.isNull(column); }
+
+private:
+    const QSqlQuery& query_;
+};
+
+// A handle on one open connection to the local file or the remote database.
+// Handles made by share() use the same connection, which closes with the last
+// of them. Each statement text is prepared once per connection and reused.
+// Every statement takes its values as bound parameters; every failure throws
+// DatabaseError with the database's message. A remote connection found lost
+// is opened again before the next statement outside a transaction, and a read
+// that failed because the connection was lost is run once more on the new one.
 class Database {
 public:
     // Opens an existing local database file; a missing file or one that is not
@@ -33,7 +50,12 @@ public:
     Database& operator=(const Database&) = delete;
     ~Database();
 
-    DatabaseKind kind() const { return kind_; }
+    DatabaseKind kind() const;
+    // Another handle on this connection.
+    Database share() const;
+    // Whether the connection was lost (a remote server gone away); it is then
+    // opened again before its next statement.
+    bool lost() const;
 
     // First column of the first row; a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
@@ -42,6 +64,9 @@ public:
     // Walks a read-only query row by row without holding all rows in memory.
     void forEach(const QString& sql, const QVariantList& params,
                  const std::function<void(const QSqlRecord&)>& visit);
+    // The same, reading columns by position (no record per row).
+    void forEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<void(const StatementRow&)>& visit);
     // Runs an INSERT ... RETURNING id and gives the new row's id.
     qint64 insert(const QString& sql, const QVariantList& params);
     // Runs an UPDATE or DELETE and gives the number of rows it touched.
@@ -79,17 +104,17 @@ public:
     void rollbackTransaction() noexcept;
 
     // Number of statements this connection has run (for the benchmarks).
-    qint64 statementCount() const { return statementCount_; }
+    qint64 statementCount() const;
 
 private:
-    Database(DatabaseKind kind, const QString& connectionName);
-    QSqlDatabase handle() const;
-    class QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly);
-    void release();
+    struct Connection;
+    class Lease;
+    explicit Database(std::shared_ptr<Connection> connection);
+    static Database open(DatabaseKind kind, const std::function<void(QSqlDatabase&)>& configure);
+    Lease run(const QString& sql, const QVariantList& params, bool cacheable = true);
+    void read(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& visit);
 
-    DatabaseKind kind_ = DatabaseKind::Local;
-    QString connectionName_;
-    qint64 statementCount_ = 0;
+    std::shared_ptr<Connection> connection_;
 };
 
 } // namespace tessaly

@@ -1,6 +1,23 @@
 #include "storage/Session.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace tessaly {
+
+namespace {
+
+// Stays "no file" (all zero) when the path names nothing.
+template <typename Identity>
+Identity identityOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+} // namespace
 
 Session::Session(const DataFolder& folder)
     : Session(folder, Settings::load(folder.path())) {}
@@ -9,16 +26,51 @@ Session::Session(const DataFolder& folder, const Settings& settings)
     : folder_(folder), settings_(settings), gate_(settings.administratorPassword),
       remoteAddress_(settings.remote.defaultAddress()) {}
 
+void Session::setRemoteAddress(const QString& address)
+{
+    if (address != remoteAddress_)
+        remote_.reset();
+    remoteAddress_ = address;
+}
+
+void Session::setCurrent(DatabaseKind kind)
+{
+    if (kind != current_)
+        closeConnections();
+    current_ = kind;
+}
+
+void Session::closeConnections() const
+{
+    local_.reset();
+    remote_.reset();
+}
+
 Database Session::openCurrentDatabase() const
 {
     return current_ == DatabaseKind::Remote ? openRemote() : openLocal();
 }
 
-Database Session::openLocal() const { return Database::openLocal(folder_.localDatabasePath()); }
+Database Session::openLocal() const
+{
+    const QString path = folder_.localDatabasePath();
+    const FileIdentity file = identityOf<FileIdentity>(path);
+    if (local_ && local_->file == file && file != FileIdentity{})
+        return local_->database.share();
+    local_.reset();
+    Database database = Database::openLocal(path);
+    local_ = HeldLocal{database.share(), file};
+    return database;
+}
 
 Database Session::openRemote() const
 {
-    return Database::openRemote(settings_.remote, remoteAddress_);
+    if (remote_ && !remote_->lost())
+        return remote_->share();
+    remote_.reset();
+    Database database = Database::openRemote(settings_.remote, remoteAddress_);
+    remote_ = database.share();
+    return database;
 }
 
 } // namespace tessaly

@@ -6,6 +6,8 @@
 #include "storage/Settings.h"
 #include "storage/Version.h"
 
+#include <optional>
+
 namespace tessaly {
 
 // The state one run of the program keeps outside its windows: where its files
@@ -22,27 +24,46 @@ public:
 
     // Remote server address "host,port" (`datef`).
     const QString& remoteAddress() const { return remoteAddress_; }
-    void setRemoteAddress(const QString& address) { remoteAddress_ = address; }
+    // A new address closes the connection to the old one.
+    void setRemoteAddress(const QString& address);
 
     DatabaseKind current() const { return current_; }
-    void setCurrent(DatabaseKind kind) { current_ = kind; }
+    // Switching closes the connections held to the other database.
+    void setCurrent(DatabaseKind kind);
 
     // Gap in milliseconds between syllables read aloud (`slee`).
     qint16 readingGap() const { return readingGap_; }
     void setReadingGap(qint16 gap) { readingGap_ = gap; }
 
-    // Opens the current database (throws DatabaseError).
+    // The current database (throws DatabaseError). Each kind's connection is
+    // opened on first use and held for the session; the handles given out share
+    // it. A lost remote connection is opened again, and so is the local file
+    // when another file took its place.
     Database openCurrentDatabase() const;
     Database openLocal() const;
     Database openRemote() const;
+    // Closes the held connections (once the handles given out are gone).
+    void closeConnections() const;
 
 private:
+    // Which file a path names; another file put in its place has another.
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    };
+    struct HeldLocal {
+        Database database;
+        FileIdentity file;
+    };
     DataFolder folder_;
     Settings settings_;
     AdminGate gate_;
     QString remoteAddress_;
     DatabaseKind current_ = DatabaseKind::Remote;
     qint16 readingGap_ = kDefaultReadingGap;
+    mutable std::optional<HeldLocal> local_;
+    mutable std::optional<Database> remote_;
 };
 
 } // namespace tessaly

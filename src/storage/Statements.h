@@ -13,6 +13,10 @@ namespace tessaly::sql {
 
 // zidian1: character entries, one row per character and reading.
 inline constexpr QLatin1String kEntriesOfCharacter{"select * from zidian1 where xin=? order by id"};
+// What a lookup shows, columns in the order the lookup reads them.
+inline constexpr QLatin1String kLookupEntriesOfCharacter{
+    "select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 where xin=? order by id"};
+inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where xin=? order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
 inline constexpr QLatin1String kEntryById{"select * from zidian1 where id=?"};
 inline constexpr QLatin1String kEntriesOfReading{"select * from zidian1 where pinyin=?"};
@@ -101,6 +105,9 @@ inline constexpr QLatin1String kIdRow{"cast(? as bigint)"};
 inline constexpr QLatin1String kDeleteEntries{"delete from zidian1 where id in (%1)"};
 inline constexpr QLatin1String kEntryOfCharacterAndReading{
     "select id from zidian1 where xin=? and pinyin=? order by id limit 1"};
+
+// Reading the catalogue tells a database file from any other file.
+inline constexpr QLatin1String kCountCatalogue{"select count(*) from sqlite_master"};
 
 // Transactions written out, for the find-or-add below.
 inline constexpr QLatin1String kBeginTransaction{"begin"};
