@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "cli/CountCommand.h"
+#include "cli/ImportRimeCommand.h"
 #include "cli/ImportSoundCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
@@ -104,6 +105,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<CountCommand>());
     commands_.push_back(std::make_unique<LookupCommand>());
     commands_.push_back(std::make_unique<ImportSoundCommand>());
+    commands_.push_back(std::make_unique<ImportRimeCommand>());
     commands_.push_back(std::make_unique<NormaliseCommand>());
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());

@@ -71,6 +71,23 @@ inline constexpr QLatin1String kRecordingsOfReadings{
     "select v.column1, (select du from zidian2 where yin=v.column1 order by id limit 1) "
     "from (values %1) as v"};
 
+// Importing a lexicon: what exists is read once, then each row is added only
+// when it is still missing once its key is locked, so an editor adding the
+// same row meanwhile leaves no duplicate. A new entry is the common reading
+// only while its character has none.
+inline constexpr QLatin1String kAllEntryKeys{"select xin, pinyin, yx from zidian1 order by id"};
+inline constexpr QLatin1String kAllReadingNames{"select yin from zidian2 order by id"};
+inline constexpr QLatin1String kAllPhraseRuleKeys{"select xin, ci from zidian3 order by id"};
+inline constexpr QLatin1String kInsertEntryIfMissing{
+    "insert into zidian1 (xin, pinyin, yx) select cast(? as text), cast(? as text), "
+    "case when exists (select 1 from zidian1 where xin=? and yx=1) then 0 else cast(? as smallint) end "
+    "where not exists (select 1 from zidian1 where xin=? and pinyin=?)"};
+inline constexpr QLatin1String kInsertReadingIfMissing{
+    "insert into zidian2 (yin) select cast(? as text) where not exists (select 1 from zidian2 where yin=?)"};
+inline constexpr QLatin1String kInsertPhraseRuleIfMissing{
+    "insert into zidian3 (xin, ci, yin) select cast(? as text), cast(? as text), cast(? as text) "
+    "where not exists (select 1 from zidian3 where xin=? and ci=?)"};
+
 // Transactions written out, for the find-or-add below.
 inline constexpr QLatin1String kBeginTransaction{"begin"};
 inline constexpr QLatin1String kCommitTransaction{"commit"};
