@@ -6,14 +6,15 @@
 #include "storage/Statements.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace tessaly {
 
 namespace {
 
-// Small enough that another writer waits briefly, large enough that commits
-// do not dominate.
-constexpr qint64 kRowsPerTransaction = 2000;
+// Small enough that another writer waits briefly and within both databases'
+// limits on bound values, large enough that statements and commits do not dominate.
+constexpr qsizetype kRowsPerStatement = 500;
 
 ExistingRows readExisting(Database& database)
 {
@@ -34,31 +35,36 @@ ExistingRows readExisting(Database& database)
     return existing;
 }
 
-// One row to add: the table and key it is locked under, and its statement.
-struct PendingRow {
+// One table's rows of a batch: each row's key and values, written by one statement.
+struct TableRows {
     QLatin1String table;
-    QString key;
-    QLatin1String statement;
-    QVariantList params;
+    QLatin1String row;       // one row of the statement's values
+    QLatin1String statement; // "%1" for the rows
+    QStringList keys;
+    QVariantList values;
 };
 
-std::vector<PendingRow> rowsOf(const RimeImportPlan& plan)
+QString joinedRows(QLatin1String row, qsizetype count)
 {
-    std::vector<PendingRow> rows;
-    rows.reserve(plan.readings.size() + plan.entries.size() + plan.phraseRules.size());
-    // Readings first, so an entry never names a reading that is not there yet.
-    for (const QString& reading : plan.readings)
-        rows.push_back({QLatin1String("zidian2"), reading, sql::kInsertReadingIfMissing, {reading, reading}});
-    for (const PlannedEntry& entry : plan.entries) {
-        rows.push_back({QLatin1String("zidian1"), entry.character, sql::kInsertEntryIfMissing,
-                        {entry.character, entry.reading, entry.character, entry.priority, entry.character,
-                         entry.reading}});
+    QStringList rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rows << row;
+    return rows.join(QStringLiteral(", "));
+}
+
+// Adds the rows still missing and gives how many were added.
+qint64 writeRows(Database& database, const TableRows& rows)
+{
+    if (rows.keys.isEmpty())
+        return 0;
+    if (database.kind() == DatabaseKind::Remote) {
+        QVariantList lockValues;
+        for (const QString& key : rows.keys)
+            lockValues << QString(rows.table) << key;
+        database.scalar(QString(sql::kLockKeys).arg(joinedRows(sql::kLockKeyRow, rows.keys.size())), lockValues);
     }
-    for (const PlannedPhraseRule& rule : plan.phraseRules) {
-        rows.push_back({QLatin1String("zidian3"), rule.character, sql::kInsertPhraseRuleIfMissing,
-                        {rule.character, rule.phrase, rule.reading, rule.character, rule.phrase}});
-    }
-    return rows;
+    return database.execute(QString(rows.statement).arg(joinedRows(rows.row, rows.keys.size())), rows.values);
 }
 
 RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QString& path)
@@ -120,32 +126,44 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
     report.skippedCharacterLines = plan.skippedCharacterLines;
     report.skippedWordLines = plan.skippedWordLines;
 
-    const std::vector<PendingRow> rows = rowsOf(plan);
-    const auto total = qint64(rows.size());
-    for (qint64 start = 0; start < total; start += kRowsPerTransaction) {
-        const qint64 end = std::min(total, start + kRowsPerTransaction);
-        RimeImportReport batch;
+    // Readings first, so an entry never names a reading that is not there yet.
+    const qint64 total = plan.readings.size() + qint64(plan.entries.size()) + qint64(plan.phraseRules.size());
+    qint64 written = 0;
+    const auto commitBatch = [&](const TableRows& rows, qint64* added) {
         ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
-        for (qint64 i = start; i < end; ++i) {
-            const PendingRow& row = rows[std::size_t(i)];
-            if (database.kind() == DatabaseKind::Remote)
-                database.scalar(sql::kLockKey, {row.table, row.key});
-            if (database.execute(row.statement, row.params) == 0)
-                continue;
-            if (row.table == QLatin1String("zidian1"))
-                ++batch.entriesAdded;
-            else if (row.table == QLatin1String("zidian2"))
-                ++batch.readingsAdded;
-            else
-                ++batch.phraseRulesAdded;
-        }
+        const qint64 count = writeRows(database, rows);
         transaction.commit();
         // Counted once committed, so a failed batch is not reported as added.
-        report.entriesAdded += batch.entriesAdded;
-        report.readingsAdded += batch.readingsAdded;
-        report.phraseRulesAdded += batch.phraseRulesAdded;
+        *added += count;
+        written += rows.keys.size();
         if (progress)
-            progress(end, total);
+            progress(written, total);
+    };
+    for (qsizetype start = 0; start < plan.readings.size(); start += kRowsPerStatement) {
+        TableRows rows{QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}};
+        for (const QString& reading : plan.readings.mid(start, kRowsPerStatement)) {
+            rows.keys << reading;
+            rows.values << reading;
+        }
+        commitBatch(rows, &report.readingsAdded);
+    }
+    for (std::size_t start = 0; start < plan.entries.size(); start += std::size_t(kRowsPerStatement)) {
+        TableRows rows{QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}};
+        for (std::size_t i = start; i < std::min(plan.entries.size(), start + std::size_t(kRowsPerStatement)); ++i) {
+            const PlannedEntry& entry = plan.entries[i];
+            rows.keys << entry.character;
+            rows.values << entry.character << entry.reading << entry.priority;
+        }
+        commitBatch(rows, &report.entriesAdded);
+    }
+    for (std::size_t start = 0; start < plan.phraseRules.size(); start += std::size_t(kRowsPerStatement)) {
+        TableRows rows{QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}};
+        for (std::size_t i = start; i < std::min(plan.phraseRules.size(), start + std::size_t(kRowsPerStatement)); ++i) {
+            const PlannedPhraseRule& rule = plan.phraseRules[i];
+            rows.keys << rule.character;
+            rows.values << rule.character << rule.phrase << rule.reading;
+        }
+        commitBatch(rows, &report.phraseRulesAdded);
     }
     return report;
 }
