@@ -1,6 +1,7 @@
 #include "editing/RimeImport.h"
 
 #include "editing/RimeImportPlan.h"
+#include "editing/RowKey.h"
 #include "storage/Database.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
@@ -35,7 +36,8 @@ ExistingRows readExisting(Database& database)
     return existing;
 }
 
-// One table's rows of a batch: each row's key and values, written by one statement.
+// One table's rows of a batch: each row's lock key (as the editing commands
+// lock the same rows) and values, written by one statement.
 struct TableRows {
     QLatin1String table;
     QLatin1String row;       // one row of the statement's values
@@ -151,7 +153,7 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
         TableRows rows{QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}};
         for (std::size_t i = start; i < std::min(plan.entries.size(), start + std::size_t(kRowsPerStatement)); ++i) {
             const PlannedEntry& entry = plan.entries[i];
-            rows.keys << entry.character;
+            rows.keys << rowKey({entry.character, entry.reading});
             rows.values << entry.character << entry.reading << entry.priority;
         }
         commitBatch(rows, &report.entriesAdded);
@@ -160,7 +162,7 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
         TableRows rows{QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}};
         for (std::size_t i = start; i < std::min(plan.phraseRules.size(), start + std::size_t(kRowsPerStatement)); ++i) {
             const PlannedPhraseRule& rule = plan.phraseRules[i];
-            rows.keys << rule.character;
+            rows.keys << rowKey({rule.character, rule.phrase});
             rows.values << rule.character << rule.phrase << rule.reading;
         }
         commitBatch(rows, &report.phraseRulesAdded);

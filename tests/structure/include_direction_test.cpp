@@ -34,9 +34,12 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("audio/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")} + windowPieces},
         {QStringLiteral("mainwindow/ui"),
          bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui")} + features + windowPieces},
+        {QStringLiteral("editing/ui"), bottom + QStringList{QStringLiteral("ports")} + features + windowPieces},
         {QStringLiteral("cli"), bottom + features},
         {QStringLiteral("app"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("mainwindow/ui")}
+         bottom
+             + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("mainwindow/ui"),
+                           QStringLiteral("editing/ui")}
              + features + windowPieces},
     };
     return allowed;
