@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/CountCommand.h"
 #include "cli/EditCommands.h"
+#include "cli/ImportRimeCommand.h"
 #include "cli/ImportSoundCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
@@ -110,6 +111,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<CountCommand>());
     commands_.push_back(std::make_unique<LookupCommand>());
     commands_.push_back(std::make_unique<ImportSoundCommand>());
+    commands_.push_back(std::make_unique<ImportRimeCommand>());
     commands_.push_back(std::make_unique<NormaliseCommand>());
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/Error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace tessaly {
@@ -32,14 +33,9 @@ struct RimeDictionary {
 };
 
 // The file is not a Rime dictionary, or cannot be read.
-class RimeDictionaryError : public std::runtime_error {
+class RimeDictionaryError : public Error {
 public:
-    explicit RimeDictionaryError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using Error::Error;
 };
 
 // Parses the bytes of a dictionary file (UTF-8): a YAML header that starts with

@@ -109,6 +109,34 @@ inline constexpr QLatin1String kEntryOfCharacterAndReading{
 // Reading the catalogue tells a database file from any other file.
 inline constexpr QLatin1String kCountCatalogue{"select count(*) from sqlite_master"};
 
+// Importing a lexicon: what exists is read once, then the rows are added a
+// batch per statement, each only when it is still missing once its key is
+// locked, so an editor adding the same row meanwhile leaves no duplicate. A
+// new entry is the common reading only while its character has none. "%1"
+// stands for copies of the batch's row, joined by ", "; as in sentence
+// loading, citext is the remote database's case-blind text type.
+inline constexpr QLatin1String kAllEntryKeys{"select xin, pinyin, yx from zidian1 order by id"};
+inline constexpr QLatin1String kAllReadingNames{"select yin from zidian2 order by id"};
+inline constexpr QLatin1String kAllPhraseRuleKeys{"select xin, ci from zidian3 order by id"};
+inline constexpr QLatin1String kImportReadingRow{"(cast(? as citext))"};
+inline constexpr QLatin1String kInsertReadingsIfMissing{
+    "insert into zidian2 (yin) select v.column1 from (values %1) as v "
+    "where not exists (select 1 from zidian2 where yin=v.column1)"};
+inline constexpr QLatin1String kImportEntryRow{"(cast(? as citext), cast(? as citext), cast(? as integer))"};
+inline constexpr QLatin1String kInsertEntriesIfMissing{
+    "insert into zidian1 (xin, pinyin, yx) select v.column1, v.column2, "
+    "case when exists (select 1 from zidian1 where xin=v.column1 and yx=1) then 0 else v.column3 end "
+    "from (values %1) as v where not exists (select 1 from zidian1 where xin=v.column1 and pinyin=v.column2)"};
+inline constexpr QLatin1String kImportPhraseRuleRow{"(cast(? as citext), cast(? as citext), cast(? as citext))"};
+inline constexpr QLatin1String kInsertPhraseRulesIfMissing{
+    "insert into zidian3 (xin, ci, yin) select v.column1, v.column2, v.column3 from (values %1) as v "
+    "where not exists (select 1 from zidian3 where xin=v.column1 and ci=v.column2)"};
+// The key locks of the find-or-add below, for a batch of (table, key) rows at once.
+inline constexpr QLatin1String kLockKeyRow{"(cast(? as text), cast(? as text))"};
+inline constexpr QLatin1String kLockKeys{
+    "select count(*) from (select pg_advisory_xact_lock(hashtextextended(v.column1 || chr(31) || "
+    "lower(v.column2), 0)) from (values %1) as v) as locked"};
+
 // Transactions written out, for the find-or-add below.
 inline constexpr QLatin1String kBeginTransaction{"begin"};
 inline constexpr QLatin1String kCommitTransaction{"commit"};

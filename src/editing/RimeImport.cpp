@@ -1,0 +1,173 @@
+#include "editing/RimeImport.h"
+
+#include "editing/RimeImportPlan.h"
+#include "editing/RowKey.h"
+#include "storage/Database.h"
+#include "storage/ScopedTransaction.h"
+#include "storage/Statements.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace tessaly {
+
+namespace {
+
+// Small enough that another writer waits briefly and within both databases'
+// limits on bound values, large enough that statements and commits do not dominate.
+constexpr qsizetype kRowsPerStatement = 500;
+
+ExistingRows readExisting(Database& database)
+{
+    ExistingRows existing;
+    database.forEach(sql::kAllEntryKeys, {}, [&](const QSqlRecord& row) {
+        const QString character = row.value(0).toString();
+        const QString reading = row.value(1).toString();
+        existing.entries.append({character, reading});
+        if (row.value(2).toInt() == 1 && !existing.commonReadings.contains(character))
+            existing.commonReadings.insert(character, reading);
+    });
+    database.forEach(sql::kAllReadingNames, {}, [&](const QSqlRecord& row) {
+        existing.readings << row.value(0).toString();
+    });
+    database.forEach(sql::kAllPhraseRuleKeys, {}, [&](const QSqlRecord& row) {
+        existing.phraseRules.append({row.value(0).toString(), row.value(1).toString()});
+    });
+    return existing;
+}
+
+// One table's rows of a batch: each row's lock key (as the editing commands
+// lock the same rows) and values, written by one statement.
+struct TableRows {
+    QLatin1String table;
+    QLatin1String row;       // one row of the statement's values
+    QLatin1String statement; // "%1" for the rows
+    QStringList keys;
+    QVariantList values;
+};
+
+QString joinedRows(QLatin1String row, qsizetype count)
+{
+    QStringList rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rows << row;
+    return rows.join(QStringLiteral(", "));
+}
+
+// Adds the rows still missing and gives how many were added.
+qint64 writeRows(Database& database, const TableRows& rows)
+{
+    if (rows.keys.isEmpty())
+        return 0;
+    if (database.kind() == DatabaseKind::Remote) {
+        QVariantList lockValues;
+        for (const QString& key : rows.keys)
+            lockValues << QString(rows.table) << key;
+        database.scalar(QString(sql::kLockKeys).arg(joinedRows(sql::kLockKeyRow, rows.keys.size())), lockValues);
+    }
+    return database.execute(QString(rows.statement).arg(joinedRows(rows.row, rows.keys.size())), rows.values);
+}
+
+RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QString& path)
+{
+    return {path, qint64(dictionary.entries.size()), dictionary.malformedCount, dictionary.malformedLines};
+}
+
+QString lineList(const QList<int>& lines)
+{
+    QStringList numbers;
+    for (int line : lines)
+        numbers << QString::number(line);
+    return numbers.join(QStringLiteral(", "));
+}
+
+QString fileText(const RimeImportReport::File& file)
+{
+    QString text = QStringLiteral("%1: %2 entry lines").arg(file.path).arg(file.lines);
+    if (file.malformed > 0) {
+        text += QStringLiteral(", %1 malformed lines skipped (%2 %3%4)")
+                    .arg(file.malformed)
+                    .arg(file.malformedLines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                    .arg(lineList(file.malformedLines))
+                    .arg(file.malformed > file.malformedLines.size() ? QStringLiteral(", ...") : QString());
+    }
+    return text;
+}
+
+} // namespace
+
+QString RimeImportReport::text() const
+{
+    QStringList lines;
+    lines << fileText(characters);
+    if (skippedCharacterLines > 0)
+        lines << QStringLiteral("  %1 lines skipped: not one character with one syllable").arg(skippedCharacterLines);
+    if (!words.path.isEmpty()) {
+        lines << fileText(words);
+        if (skippedWordLines > 0)
+            lines << QStringLiteral("  %1 lines skipped: not 2 to 6 characters with one syllable each")
+                         .arg(skippedWordLines);
+    }
+    lines << QStringLiteral("added: %1 entries, %2 readings, %3 phrase rules")
+                 .arg(entriesAdded)
+                 .arg(readingsAdded)
+                 .arg(phraseRulesAdded);
+    return lines.join(QLatin1Char('\n'));
+}
+
+RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
+                            const RimeDictionary& words, const QString& wordsPath,
+                            const RimeImportProgress& progress)
+{
+    const RimeImportPlan plan = planRimeImport(characters, words, readExisting(database));
+    RimeImportReport report;
+    report.characters = fileReport(characters, charactersPath);
+    if (!wordsPath.isEmpty())
+        report.words = fileReport(words, wordsPath);
+    report.skippedCharacterLines = plan.skippedCharacterLines;
+    report.skippedWordLines = plan.skippedWordLines;
+
+    // Readings first, so an entry never names a reading that is not there yet.
+    const qint64 total = plan.readings.size() + qint64(plan.entries.size()) + qint64(plan.phraseRules.size());
+    qint64 written = 0;
+    const auto commitBatch = [&](const TableRows& rows, qint64* added) {
+        ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
+        const qint64 count = writeRows(database, rows);
+        transaction.commit();
+        // Counted once committed, so a failed batch is not reported as added.
+        *added += count;
+        written += rows.keys.size();
+        if (progress)
+            progress(written, total);
+    };
+    for (qsizetype start = 0; start < plan.readings.size(); start += kRowsPerStatement) {
+        TableRows rows{QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}};
+        for (const QString& reading : plan.readings.mid(start, kRowsPerStatement)) {
+            rows.keys << reading;
+            rows.values << reading;
+        }
+        commitBatch(rows, &report.readingsAdded);
+    }
+    for (std::size_t start = 0; start < plan.entries.size(); start += std::size_t(kRowsPerStatement)) {
+        TableRows rows{QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}};
+        for (std::size_t i = start; i < std::min(plan.entries.size(), start + std::size_t(kRowsPerStatement)); ++i) {
+            const PlannedEntry& entry = plan.entries[i];
+            rows.keys << rowKey({entry.character, entry.reading});
+            rows.values << entry.character << entry.reading << entry.priority;
+        }
+        commitBatch(rows, &report.entriesAdded);
+    }
+    for (std::size_t start = 0; start < plan.phraseRules.size(); start += std::size_t(kRowsPerStatement)) {
+        TableRows rows{QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}};
+        for (std::size_t i = start; i < std::min(plan.phraseRules.size(), start + std::size_t(kRowsPerStatement)); ++i) {
+            const PlannedPhraseRule& rule = plan.phraseRules[i];
+            rows.keys << rowKey({rule.character, rule.phrase});
+            rows.values << rule.character << rule.phrase << rule.reading;
+        }
+        commitBatch(rows, &report.phraseRulesAdded);
+    }
+    return report;
+}
+
+} // namespace tessaly

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editing/RimeDictionary.h"
+
+#include <QString>
+#include <functional>
+
+namespace tessaly {
+
+class Database;
+
+// What an import of a character and a word dictionary did.
+struct RimeImportReport {
+    struct File {
+        QString path;
+        qint64 lines = 0;          // entry lines read
+        qint64 malformed = 0;
+        QList<int> malformedLines; // the first few
+    };
+    File characters;
+    File words;
+    qint64 entriesAdded = 0;
+    qint64 readingsAdded = 0;
+    qint64 phraseRulesAdded = 0;
+    qint64 skippedCharacterLines = 0; // not one character with one syllable
+    qint64 skippedWordLines = 0;      // not 2 to 6 characters with one syllable each
+
+    // A few lines for the person who ran it.
+    QString text() const;
+};
+
+// Rows written so far out of all the rows the import adds.
+using RimeImportProgress = std::function<void(qint64 written, qint64 total)>;
+
+// Adds what `characters` and `words` give and `database` lacks (see
+// planRimeImport): reads the existing rows once, then writes in transactions
+// of a batch of rows each, every row under its key's lock and only while it is
+// still missing, so re-running adds nothing and a concurrent editor's row is
+// never doubled. A failure keeps the batches written before it. Throws
+// DatabaseError.
+RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
+                            const RimeDictionary& words, const QString& wordsPath,
+                            const RimeImportProgress& progress = {});
+
+} // namespace tessaly

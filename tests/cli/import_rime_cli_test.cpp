@@ -1,0 +1,194 @@
+#include "storage/Statements.h"
+#include "support/CliRunner.h"
+#include "support/DictionaryTest.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+using tessaly::test::runCli;
+
+namespace {
+
+QString s(const char16_t* text) { return QString::fromUtf16(text); }
+
+constexpr char kHeader[] = "# a comment before the header\n---\nname: t\nversion: \"1\"\nsort: by_weight\n...\n";
+
+class ImportRimeCliTest : public test::ConnectedDictionaryTest {
+protected:
+    // Writes a dictionary file of the given entry lines (after kHeader's six lines).
+    QString dictionaryFile(const QString& name, const QByteArray& lines, const QByteArray& header = kHeader)
+    {
+        const QString path = QDir(dictionary->folder()).filePath(name);
+        test::writeFile(path, header + lines);
+        return path;
+    }
+
+    test::CliResult importRime(const QStringList& files)
+    {
+        return runCli(test::dictionaryOptions(*dictionary) << QStringLiteral("import-rime") << files);
+    }
+
+    // zidian1 as "character reading priority", in id order.
+    QStringList entries()
+    {
+        QStringList rows;
+        for (const QSqlRecord& row : db->rows(sql::kAllEntryKeys))
+            rows << QStringLiteral("%1 %2 %3").arg(row.value(0).toString(), row.value(1).toString(),
+                                                   row.value(2).toString());
+        return rows;
+    }
+
+    QStringList readings()
+    {
+        QStringList rows;
+        for (const QSqlRecord& row : db->rows(sql::kAllReadingNames))
+            rows << row.value(0).toString();
+        return rows;
+    }
+
+    // zidian3 rules of `character` as "phrase reading".
+    QStringList rulesOf(const QString& character)
+    {
+        QStringList rows;
+        for (const QSqlRecord& row : db->rows(sql::kPhrasesOfCharacter, {character}))
+            rows << row.value(QStringLiteral("ci")).toString() + u' ' + row.value(QStringLiteral("yin")).toString();
+        return rows;
+    }
+};
+
+TEST_P(ImportRimeCliTest, ImportsCharactersReadingsAndRulesAndAddsNothingTheSecondTime)
+{
+    const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), "行\thang4\t5%\n"
+                                                                            "行\thong4\t8%\n"
+                                                                            "# 行\thaang4\n"
+                                                                            "銀\tngan4\n"
+                                                                            "人\tjan4\t2\n"
+                                                                            "人\tjan2\t1\n");
+    const QString words = dictionaryFile(QStringLiteral("w.dict.yaml"), "銀行\tngan4 hong4\n"
+                                                                       "行人\thang4 jan4\t3\n"
+                                                                       "行人\thong4 jan4\t1\n");
+
+    const test::CliResult first = importRime({characters, words});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, QStringLiteral("%1: 5 entry lines\n%2: 3 entry lines\n"
+                                        "added: 5 entries, 5 readings, 1 phrase rules\n")
+                             .arg(characters, words));
+    const QStringList expectedEntries{s(u"行 hang4 0"), s(u"行 hong4 1"), s(u"銀 ngan4 1"), s(u"人 jan4 1"),
+                                      s(u"人 jan2 0")};
+    EXPECT_EQ(entries(), expectedEntries);
+    EXPECT_EQ(readings(), (QStringList{"hang4", "hong4", "ngan4", "jan4", "jan2"}));
+    // 銀行 reads 行 as its common reading: no rule; the heavier line of 行人 decides.
+    EXPECT_EQ(rulesOf(s(u"行")), QStringList{s(u"行人 hang4")});
+
+    const test::CliResult second = importRime({characters, words});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.endsWith(QStringLiteral("added: 0 entries, 0 readings, 0 phrase rules\n")))
+        << second.out.toStdString();
+    EXPECT_EQ(entries(), expectedEntries);
+    EXPECT_EQ(readings().size(), 5);
+    EXPECT_EQ(rulesOf(s(u"行")).size(), 1);
+}
+
+TEST_P(ImportRimeCliTest, ACharacterThatHasACommonReadingKeepsIt)
+{
+    test::addEntry(*db, s(u"行"), QStringLiteral("HONG4"), 1);
+    test::addEntry(*db, s(u"銀"), QStringLiteral("ngan2"), 0);
+    test::addReading(*db, QStringLiteral("hong4"), QVariant());
+    const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), "行\thaang4\n"
+                                                                            "行\thong4\n"
+                                                                            "銀\tngan4\t1%\n");
+
+    const test::CliResult result = importRime({characters});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // hong4 is there in another letter case; 銀 had no common reading, so it gains one.
+    EXPECT_EQ(entries(), (QStringList{s(u"行 HONG4 1"), s(u"銀 ngan2 0"), s(u"行 haang4 0"), s(u"銀 ngan4 1")}));
+    EXPECT_EQ(readings(), (QStringList{"hong4", "haang4", "ngan4"}));
+}
+
+TEST_P(ImportRimeCliTest, SkipsCharacterLinesAndWordsOutsideTheirShapeAndReadsNonBmpCharacters)
+{
+    const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), "行\thong4\n"
+                                                                            "行\thang4 jan4\n"
+                                                                            "行人\thang4\n"
+                                                                            "𠮶\tko3\n"
+                                                                            "一\tjat1\n");
+    const QString words = dictionaryFile(QStringLiteral("w.dict.yaml"),
+                                         "行\thang4\n"                               // 1 character
+                                         "行一\thang4 jat1\n"                         // 2
+                                         "一一一一一行\tjat1 jat1 jat1 jat1 jat1 hang6\n" // 6
+                                         "一一一一一一行\tjat1 jat1 jat1 jat1 jat1 jat1 hang5\n" // 7
+                                         "一行一\tjat1 hang2\n"                        // a syllable short
+                                         "𠮶行\tgo2 hang4\n");
+
+    const test::CliResult result = importRime({characters, words});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("%1: 5 entry lines\n"
+                                         "  2 lines skipped: not one character with one syllable\n"
+                                         "%2: 6 entry lines\n"
+                                         "  3 lines skipped: not 2 to 6 characters with one syllable each\n"
+                                         "added: 3 entries, 6 readings, 4 phrase rules\n")
+                              .arg(characters, words))
+        << result.out.toStdString();
+    EXPECT_EQ(entries(), (QStringList{s(u"行 hong4 1"), s(u"𠮶 ko3 1"), s(u"一 jat1 1")}));
+    EXPECT_EQ(rulesOf(s(u"行")),
+              (QStringList{s(u"行一 hang4"), s(u"一一一一一行 hang6"), s(u"𠮶行 hang4")}));
+    EXPECT_EQ(rulesOf(s(u"𠮶")), QStringList{s(u"𠮶行 go2")});
+    EXPECT_TRUE(rulesOf(s(u"一")).isEmpty());
+    EXPECT_EQ(readings(), (QStringList{"hong4", "ko3", "jat1", "hang4", "hang6", "go2"}));
+}
+
+TEST_P(ImportRimeCliTest, CountsMalformedLinesAndNamesTheFirstTen)
+{
+    struct Case {
+        int malformed;
+        QString listed;
+    };
+    // Entry lines start at line 7, after the header.
+    const Case cases[] = {
+        {1, QStringLiteral("1 malformed lines skipped (line 7)")},
+        {10, QStringLiteral("10 malformed lines skipped (lines 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)")},
+        {11, QStringLiteral("11 malformed lines skipped (lines 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, ...)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.malformed);
+        QByteArray lines;
+        for (int i = 0; i < c.malformed; ++i)
+            lines += i % 2 ? "no tab here\n" : "x\ta1\tmany\n";
+        lines += "x\ta1\n";
+        const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), lines);
+
+        const test::CliResult result = importRime({characters});
+
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.startsWith(QStringLiteral("%1: 1 entry lines, %2\n").arg(characters, c.listed)))
+            << result.out.toStdString();
+    }
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("x a1 1")});
+}
+
+TEST_P(ImportRimeCliTest, RefusesAFileThatIsNotARimeDictionaryAndWritesNothing)
+{
+    const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), "行\thong4\n");
+    const QString notRime = dictionaryFile(QStringLiteral("w.txt"), "行人\thang4 jan4\n", "");
+
+    for (const QStringList& files : {QStringList{notRime}, QStringList{characters, notRime}}) {
+        const test::CliResult result = importRime(files);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(notRime + QStringLiteral(" is not a Rime dictionary")))
+            << result.err.toStdString();
+    }
+    const test::CliResult missing = importRime({QDir(dictionary->folder()).filePath(QStringLiteral("none.yaml"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot read"))) << missing.err.toStdString();
+    EXPECT_EQ(importRime({}).exitCode, 2);
+    EXPECT_EQ(importRime({characters, characters, characters}).exitCode, 2);
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, ImportRimeCliTest, TESSALY_BOTH_DATABASES, test::kindName);
+
+} // namespace
