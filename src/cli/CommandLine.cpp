@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/CountCommand.h"
 #include "cli/ImportSoundCommand.h"
+#include "cli/SyncCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
 #include "cli/PlayCommand.h"
@@ -108,6 +109,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());
     commands_.push_back(std::make_unique<PlayCommand>());
+    commands_.push_back(std::make_unique<SyncCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -12,6 +12,7 @@ class ConnectionCommands;
 class Dialogs;
 class LookupCommands;
 class MaintenanceCommands;
+class SyncCommands;
 class ReadingSlots;
 class Session;
 
@@ -73,6 +74,7 @@ private:
     LookupCommands* lookupCommands_ = nullptr;
     ConnectionCommands* connectionCommands_ = nullptr;
     MaintenanceCommands* maintenanceCommands_ = nullptr;
+    SyncCommands* syncCommands_ = nullptr;
 };
 
 } // namespace tessaly
