@@ -250,6 +250,104 @@ TEST_P(SyncCopyTest, CurrentDatabaseChoiceIsLeftAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Sync, SyncCopyTest, TESSALY_BOTH_DIRECTIONS, test::directionName);
 
+// Faults on the server's side, which is the target when copying from the local file.
+class SyncToServerFaultTest : public test::SyncTest {};
+
+// The server refuses text holding U+0000: that row alone fails, its
+// neighbours in the same batch are written, and the report names it.
+TEST_P(SyncToServerFaultTest, OneBadRowDoesNotLoseItsNeighbours)
+{
+    {
+        Database db = source();
+        for (int i = 0; i < 5; ++i)
+            put(db, Zidian3Row{0, t(u"字"), i == 2 ? QStringLiteral("坏") + QChar(0) : QStringLiteral("词%1").arg(i),
+                               t(u"yin")});
+    }
+    const CopyResult result = copy(false, {Table::Zidian3});
+    EXPECT_EQ(result.rowsCounted, 4);
+    EXPECT_EQ(result.rowsFailed, 1);
+    EXPECT_EQ(report(GetParam(), result.tables, result.rowsCounted, result.rowsFailed),
+              QStringLiteral("【本地同步到服务器】共同步数据表1个，同步数据4个，失败1个"));
+    Database db = target();
+    EXPECT_EQ(test::phraseRules(db).size(), 4u);
+}
+
+// The connection to the server ends in the middle of the run: the table being
+// written is left as it was, its rows are reported failed, and a second run
+// completes the copy.
+TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARerunCompletes)
+{
+    {
+        Database db = source();
+        ScopedTransaction transaction(db);
+        for (int i = 0; i < 1200; ++i)
+            put(db, Zidian2Row{0, t(u"字"), QStringLiteral("yin%1").arg(i), {}, QByteArray(100, char(i))});
+        put(db, Zidian3Row{0, t(u"字"), t(u"词"), t(u"yin")});
+        transaction.commit();
+    }
+    bool cut = false;
+    const CopyResult result = copy(true, {Table::Zidian2, Table::Zidian3}, [&](const CopyProgress& progress) {
+        if (cut || progress.table != Table::Zidian2 || progress.tableRowsDone == 0)
+            return;
+        // Ends every connection to the test database but this one, as a server going away does.
+        Database admin = remote->open();
+        admin.scalar(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                    "where datname = current_database() and pid <> pg_backend_pid()"));
+        cut = true;
+    });
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(result.rowsCounted, 0);
+    EXPECT_EQ(result.rowsFailed, 1201);
+    {
+        Database db = target();
+        EXPECT_TRUE(test::readings(db).empty());
+        EXPECT_TRUE(test::phraseRules(db).empty());
+    }
+    const CopyResult again = copy(true, {Table::Zidian2, Table::Zidian3});
+    EXPECT_EQ(again.rowsCounted, 1201);
+    EXPECT_EQ(again.rowsFailed, 0);
+    Database db = target();
+    EXPECT_EQ(test::readings(db).size(), 1200u);
+    EXPECT_EQ(test::readings(db).back().du, QByteArray(100, char(1199)));
+}
+
+// While a table is copied, another writer's find-or-add of a key waits for
+// the copy and then finds the copied row instead of adding a second.
+TEST_P(SyncToServerFaultTest, KeyAddedByAnEditorDuringTheCopyIsNotDuplicated)
+{
+    {
+        Database db = source();
+        put(db, Zidian2Row{0, t(u"字"), t(u"ka5"), {}, {}});
+    }
+    bool editorAdded = true;
+    bool waited = false;
+    copy(false, {Table::Zidian2}, [&](const CopyProgress&) {
+        if (waited)
+            return;
+        waited = true;
+        // The copy holds the table: the editor's lock cannot be had now.
+        Database editor = remote->open();
+        editor.execute(QStringLiteral("set lock_timeout = 200"));
+        try {
+            editor.findOrInsert(QStringLiteral("zidian2"), QStringLiteral("KA5"), sql::kFirstIdOfReading,
+                                {QStringLiteral("KA5")}, sql::kInsertRecording, {QStringLiteral("KA5"), QByteArray("x")});
+        } catch (const DatabaseError&) {
+            editorAdded = false;
+        }
+    });
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(editorAdded);
+    Database editor = remote->open();
+    const auto found = editor.findOrInsert(QStringLiteral("zidian2"), QStringLiteral("KA5"), sql::kFirstIdOfReading,
+                                           {QStringLiteral("KA5")}, sql::kInsertRecording,
+                                           {QStringLiteral("KA5"), QByteArray("x")});
+    EXPECT_FALSE(found.inserted);
+    EXPECT_EQ(test::readings(editor).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, SyncToServerFaultTest, ::testing::Values(Direction::LocalToRemote),
+                         test::directionName);
+
 // Randomised tables built from few keys in several spellings: the batched
 // copy on real databases ends with the same target as the row-by-row copy.
 class SyncMatchesRowByRowTest : public test::SyncTest {};
