@@ -152,7 +152,7 @@ private:
             params += statement.values(writes[i].values);
             rows << statement.valuesRow;
         }
-        target_.execute(statement.sql.arg(rows.join(QStringLiteral(", "))), params);
+        target_.executeBulk(statement.sql.arg(rows.join(QStringLiteral(", "))), params);
     }
 
     // A batch under a savepoint; when it fails, each of its rows under its own,
