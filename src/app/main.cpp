@@ -1,5 +1,6 @@
 #include "audio/ClipConverter.h"
 #include "connection/StartUp.h"
+#include "editing/ui/PhraseRuleCommands.h"
 #include "mainwindow/ui/AudioCommands.h"
 #include "mainwindow/ui/Form1.h"
 #include "platform/QtSoundOutput.h"
@@ -108,6 +109,8 @@ int main(int argc, char* argv[])
     tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
     tessaly::Form1 window(session, dialogs, clipboard, outcome.scenarioText);
     tessaly::AudioCommands audioCommands(window, window.controls(), session, dialogs, sound, &window);
+    tessaly::PhraseRuleCommands phraseRuleCommands(window, window.controls().actions.addPhraseRule, session, dialogs,
+                                                   clipboard, sound, &window);
     window.show();
     return app.exec();
 }

@@ -7,4 +7,23 @@ namespace tessaly {
 // The line break the dictionary's texts and the program's messages use.
 inline const QString kLineBreak = QStringLiteral("\r\n");
 
+// Characters are code points: a surrogate pair counts as one and is never
+// split; a lone surrogate counts as one as it stands.
+inline qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++count)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return count;
+}
+
+// The first `count` characters of a text (all of it when it is shorter).
+inline QString leftCharacters(const QString& text, qsizetype count)
+{
+    qsizetype at = 0;
+    for (qsizetype taken = 0; taken < count && at < text.size(); ++taken)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(at);
+}
+
 } // namespace tessaly

@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "base/Text.h"
+#include "cli/AddPhraseCommand.h"
+#include "cli/AddPolyphoneCommand.h"
 #include "cli/CliContext.h"
 #include "cli/Command.h"
 #include "cli/CountCommand.h"
@@ -10,6 +12,7 @@
 #include "cli/LookupCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
+#include "cli/SetCommonCommand.h"
 #include "storage/DatabaseError.h"
 #include "storage/RemoteSettings.h"
 
@@ -110,6 +113,9 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<SayCommand>());
     commands_.push_back(std::make_unique<PlayCommand>());
     commands_.push_back(std::make_unique<SyncCommand>());
+    commands_.push_back(std::make_unique<AddPhraseCommand>());
+    commands_.push_back(std::make_unique<AddPolyphoneCommand>());
+    commands_.push_back(std::make_unique<SetCommonCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -71,11 +71,7 @@ ReadingSlot slotOf(const QSqlRecord& row)
 
 QString firstCharacter(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
-    // A surrogate pair is one character; a lone surrogate stays what it is.
-    const qsizetype length = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
-    return text.left(length);
+    return leftCharacters(text, 1);
 }
 
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character)

@@ -1,5 +1,6 @@
 #include "mainwindow/CommonReading.h"
 
+#include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
 #include <QSqlRecord>
@@ -16,6 +17,17 @@ std::optional<QString> setCommonReading(Database& database, qint64 entryId)
     const QString character = entry.front().value(QStringLiteral("xin")).toString();
     database.execute(sql::kSetPriorityOfCharacter, {entryId, character});
     return character;
+}
+
+std::optional<qint64> setCommonReadingOf(Database& database, const QString& character, const QString& reading)
+{
+    ScopedTransaction transaction(database);
+    const QVariant id = database.scalar(sql::kFirstIdOfEntry, {character, reading});
+    if (id.isNull())
+        return std::nullopt;
+    [[maybe_unused]] const std::optional<QString> set = setCommonReading(database, id.toLongLong());
+    transaction.commit();
+    return id.toLongLong();
 }
 
 qint64 resetPriorities(Database& database,

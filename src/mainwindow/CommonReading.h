@@ -12,6 +12,12 @@ namespace tessaly {
 // nullopt when no entry has that id (then nothing is written).
 [[nodiscard]] std::optional<QString> setCommonReading(Database& database, qint64 entryId);
 
+// The same for the first entry (lowest id) of `character` with `reading`;
+// returns its id, or nullopt when the character has no such entry (then
+// nothing is written).
+[[nodiscard]] std::optional<qint64> setCommonReadingOf(Database& database, const QString& character,
+                                                       const QString& reading);
+
 // Sets yx to 0 in every entry, in id order, telling `progress` each entry
 // before it is written; returns how many entries were written.
 [[nodiscard]] qint64 resetPriorities(Database& database,

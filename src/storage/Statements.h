@@ -23,6 +23,9 @@ inline constexpr QLatin1String kSetPriorityOfCharacter{
 inline constexpr QLatin1String kInsertEntry{
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kClearAllPriorities{"update zidian1 set yx=0"};
+inline constexpr QLatin1String kFirstEntryOfCharacter{"select * from zidian1 where xin=? order by id limit 1"};
+inline constexpr QLatin1String kFirstIdOfEntry{
+    "select id from zidian1 where xin=? and pinyin=? order by id limit 1"};
 
 // zidian2: readings with their recordings.
 inline constexpr QLatin1String kReadingRow{"select * from zidian2 where yin=? order by id"};
@@ -42,16 +45,21 @@ inline constexpr QLatin1String kSetRecording{"update zidian2 set yin=?, du=? whe
 inline constexpr QLatin1String kPhrasesOfCharacter{"select * from zidian3 where xin=? order by id"};
 inline constexpr QLatin1String kInsertPhraseRule{
     "insert into zidian3 (xin, ci, yin) values (?, ?, ?) returning id"};
+inline constexpr QLatin1String kFirstIdOfPhraseRule{
+    "select id from zidian3 where xin=? and ci=? order by id limit 1"};
+inline constexpr QLatin1String kSetPhraseRule{"update zidian3 set xin=?, ci=?, yin=? where id=?"};
 
 // config: the one settings row; readers take the first.
 inline constexpr QLatin1String kFirstConfigRow{"select * from config order by id limit 1"};
 inline constexpr QLatin1String kScenarioText{"select qinjin from config order by id limit 1"};
 inline constexpr QLatin1String kReadingGap{"select slee from config order by id limit 1"};
 inline constexpr QLatin1String kLatestVersion{"select ver from config order by id limit 1"};
+inline constexpr QLatin1String kFirstConfigId{"select id from config order by id limit 1"};
 inline constexpr QLatin1String kSetReadingGap{"update config set slee=?"};
 inline constexpr QLatin1String kSetScenarioText{"update config set qinjin=? where id=?"};
 inline constexpr QLatin1String kInsertConfig{
     "insert into config (ver, qinjin, slee) values (?, ?, ?) returning id"};
+inline constexpr QLatin1String kInsertScenarioConfig{"insert into config (ver, qinjin) values (?, ?) returning id"};
 
 // Sentence loading: each statement serves every distinct character (or reading)
 // of a sentence at once, so loading costs one statement per table however long

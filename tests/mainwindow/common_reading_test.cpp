@@ -88,6 +88,35 @@ TEST_P(CommonReadingTest, UnknownEntryWritesNothing)
     EXPECT_EQ(priorities(QStringLiteral("许")), (QList<int>{1, -1}));
 }
 
+// By character and reading, as the command line names an entry.
+TEST_P(CommonReadingTest, NamedEntryBecomesCommonAndAnUnknownOneWritesNothing)
+{
+    const QList<qint64> xu = addEntries(QStringLiteral("许"), {1, 0, kNullNumber});
+    const QList<qint64> twin = addEntries(QStringLiteral("许"), {0}); // a second r1, later
+    addEntries(QStringLiteral("%"), {0, 1});
+    const struct {
+        const char* name;
+        QString character;
+        QString reading;
+        std::optional<qint64> marked;
+        QList<int> xuAfter;
+    } cases[] = {
+        {"third", QStringLiteral("许"), QStringLiteral("r3"), xu[2], {0, 0, 1, 0}},
+        {"letter case aside", QStringLiteral("许"), QStringLiteral("R2"), xu[1], {0, 1, 0, 0}},
+        {"the first of two alike", QStringLiteral("许"), QStringLiteral("r1"), xu[0], {1, 0, 0, 0}},
+        {"no such reading", QStringLiteral("许"), QStringLiteral("r"), std::nullopt, {1, 0, 0, 0}},
+        {"a pattern character is no pattern", QStringLiteral("_"), QStringLiteral("r1"), std::nullopt, {1, 0, 0, 0}},
+        {"a character without entries", QStringLiteral("好"), QStringLiteral("r1"), std::nullopt, {1, 0, 0, 0}},
+    };
+    ASSERT_EQ(twin.size(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(setCommonReadingOf(*db, c.character, c.reading), c.marked);
+        EXPECT_EQ(priorities(QStringLiteral("许")), c.xuAfter);
+        EXPECT_EQ(priorities(QStringLiteral("%")), (QList<int>{0, 1}));
+    }
+}
+
 TEST_P(CommonReadingTest, ResetClearsEveryEntryAndCountsThem)
 {
     EXPECT_EQ(resetPriorities(*db, [](qint64, const QString&) { FAIL() << "no entry to report"; }), 0);

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/LookupCommands.h"
 #include "mainwindow/ui/MaintenanceCommands.h"
 #include "mainwindow/ui/SyncCommands.h"
+#include "mainwindow/ui/PaneEditCommands.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "storage/Version.h"
@@ -99,6 +100,7 @@ void Form1::connectCommands()
     connectionCommands_ = new ConnectionCommands(controls_, session_, dialogs_, this);
     maintenanceCommands_ = new MaintenanceCommands(*this, controls_, session_, dialogs_, this);
     syncCommands_ = new SyncCommands(*this, controls_, session_, dialogs_, this);
+    paneEditCommands_ = new PaneEditCommands(*this, controls_, session_, dialogs_, this);
 }
 
 // --- Pane views and paste buttons ---

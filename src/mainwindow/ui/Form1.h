@@ -13,6 +13,7 @@ class Dialogs;
 class LookupCommands;
 class MaintenanceCommands;
 class SyncCommands;
+class PaneEditCommands;
 class ReadingSlots;
 class Session;
 
@@ -75,6 +76,7 @@ private:
     ConnectionCommands* connectionCommands_ = nullptr;
     MaintenanceCommands* maintenanceCommands_ = nullptr;
     SyncCommands* syncCommands_ = nullptr;
+    PaneEditCommands* paneEditCommands_ = nullptr;
 };
 
 } // namespace tessaly

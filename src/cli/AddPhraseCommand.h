@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace tessaly::cli {
+
+// Saves a phrase rule as the phrase rules window does: the reading a
+// character takes inside a phrase, replacing that phrase's earlier rule.
+class AddPhraseCommand : public DatabaseCommand {
+public:
+    QString name() const override { return QStringLiteral("add-phrase"); }
+    QString summary() const override
+    {
+        return QStringLiteral("save the READING that CHAR takes inside PHRASE (replacing an earlier one)");
+    }
+    QList<Argument> arguments() const override
+    {
+        return {{QStringLiteral("CHAR"), QStringLiteral("the character; only the first of a longer text")},
+                {QStringLiteral("PHRASE"),
+                 QStringLiteral("2 to 6 characters containing CHAR; cut to 6, apostrophes and double quotes removed")},
+                {QStringLiteral("READING"), QStringLiteral("the reading, such as xu3")}};
+    }
+
+protected:
+    bool check(CliContext& context) override;
+    int run(CliContext& context, Database& database) override;
+
+private:
+    QString character_;
+    QString phrase_;
+};
+
+} // namespace tessaly::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "storage/Database.h"
+
+#include <QString>
+
+namespace tessaly {
+
+// A phrase rule holds from two to this many characters.
+inline constexpr qsizetype kLongestPhrase = 6;
+inline constexpr qsizetype kShortestPhrase = 2;
+
+// A phrase as a rule stores it: its first kLongestPhrase characters, without
+// apostrophes and double quotes.
+QString cleanPhrase(const QString& typed);
+
+// Throws EditRefused unless `phrase` (cleaned) makes a rule for `character`:
+// from two to six characters, containing the character.
+void checkPhraseRule(const QString& character, const QString& phrase);
+
+enum class SavedPhraseRule { Added, Replaced };
+
+// Stores the reading of `character` in `phrase` (cleaned): the first rule of
+// that character and phrase gets the reading, or a new rule is added.
+// Throws EditRefused (see checkPhraseRule) or DatabaseError.
+SavedPhraseRule savePhraseRule(Database& database, const QString& character, const QString& phrase,
+                               const QString& reading);
+
+} // namespace tessaly

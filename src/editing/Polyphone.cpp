@@ -1,0 +1,61 @@
+#include "editing/Polyphone.h"
+
+#include "editing/RowKey.h"
+#include "storage/Statements.h"
+
+#include <QSqlRecord>
+
+namespace tessaly {
+
+QString readingInSelection(const QString& selection)
+{
+    QString reading = selection;
+    const qsizetype open = reading.indexOf(QLatin1Char('['));
+    if (open >= 0) {
+        reading = reading.mid(open + 1);
+        const qsizetype next = reading.indexOf(QLatin1Char('['));
+        if (next >= 0)
+            reading.truncate(next);
+    }
+    for (const QChar end : {QChar(u'('), QChar(u'（'), QChar(u']')}) {
+        const qsizetype at = reading.indexOf(end);
+        if (at >= 0)
+            reading.truncate(at);
+    }
+    return reading;
+}
+
+PolyphoneOutcome createPolyphone(Database& database, const QString& character, const QString& reading)
+{
+    PolyphoneOutcome outcome = PolyphoneOutcome::Created;
+    database.withKeyLocked(QStringLiteral("zidian1"), rowKey({character, reading}), [&] {
+        const std::vector<QSqlRecord> model = database.rows(sql::kFirstEntryOfCharacter, {character});
+        if (model.empty()) {
+            outcome = PolyphoneOutcome::NoTemplate;
+            return;
+        }
+        if (!database.scalar(sql::kFirstIdOfEntry, {character, reading}).isNull()) {
+            outcome = PolyphoneOutcome::ReadingExists;
+            return;
+        }
+        const QSqlRecord& entry = model.front();
+        const auto column = [&entry](const char* name) { return entry.value(QLatin1String(name)); };
+        database.insert(sql::kInsertEntry, {column("xin"), reading, 0, column("yi"), column("li"), column("kx"),
+                                            column("gy")});
+    });
+    return outcome;
+}
+
+QString polyphoneOutcomeText(PolyphoneOutcome outcome, const QString& character, const QString& reading)
+{
+    switch (outcome) {
+    case PolyphoneOutcome::Created: return QStringLiteral("创建多音字成功！");
+    case PolyphoneOutcome::ReadingExists:
+        return QStringLiteral("文字【%1】已有读音【%2】，没有再创建").arg(character, reading);
+    case PolyphoneOutcome::NoTemplate:
+        return QStringLiteral("文字【%1】还没有字条可复制，没有创建多音字").arg(character);
+    }
+    return {};
+}
+
+} // namespace tessaly

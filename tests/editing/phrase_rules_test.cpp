@@ -1,0 +1,142 @@
+#include "editing/EditRefused.h"
+#include "editing/PhraseRules.h"
+#include "storage/Statements.h"
+#include "support/DictionaryTest.h"
+#include "support/TableRows.h"
+
+#include <QSqlRecord>
+
+using namespace tessaly;
+
+namespace {
+
+// 𠀋 lies outside the Basic Multilingual Plane: one character, two UTF-16 units.
+const QString kWide = QStringLiteral("𠀋");
+const QString kTooShort = QStringLiteral("词组不能是一个字，2个字以上，6个字或以下");
+const QString kLacksCharacter = QStringLiteral("词组中没有这个字");
+
+TEST(PhraseCleaning, CutsToSixCharactersThenDropsQuotes)
+{
+    const struct {
+        QString typed;
+        QString cleaned;
+    } cases[] = {
+        {QStringLiteral("人民"), QStringLiteral("人民")},
+        {QStringLiteral("中华人民共和"), QStringLiteral("中华人民共和")},    // six: kept
+        {QStringLiteral("中华人民共和国"), QStringLiteral("中华人民共和")},  // seven: cut
+        {QStringLiteral("有'人\"们"), QStringLiteral("有人们")},
+        // The cut counts the quotes, so fewer than six remain.
+        {QStringLiteral("'有'人'们'好'"), QStringLiteral("有人们")},
+        {QStringLiteral("''\""), QString()},
+        {kWide.repeated(7), kWide.repeated(6)}, // never splits a pair
+        {QStringLiteral("人") + kWide.repeated(6), QStringLiteral("人") + kWide.repeated(5)},
+        {QStringLiteral("有%_人"), QStringLiteral("有%_人")}, // wildcards are plain text
+        {QStringLiteral("“人民”"), QStringLiteral("“人民”")}, // full-width quotes are text
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cleanPhrase(c.typed), c.cleaned) << c.typed.toStdString();
+}
+
+TEST(PhraseCleaning, RefusesWhatCanNeverApply)
+{
+    const struct {
+        QString character;
+        QString phrase;
+        QString refusal; // empty: accepted
+    } cases[] = {
+        {QStringLiteral("人"), QString(), kTooShort},
+        {QStringLiteral("人"), QStringLiteral("人"), kTooShort},           // one character
+        {QStringLiteral("人"), QStringLiteral("有人"), QString()},          // two: the least
+        {QStringLiteral("人"), QStringLiteral("中华人民共和"), QString()},  // six: the most
+        {QStringLiteral("人"), QStringLiteral("中华人民共和国"), kTooShort}, // seven
+        {kWide, kWide + QStringLiteral("人"), QString()},                  // three units, two characters
+        {kWide, kWide, kTooShort},                                          // two units, one character
+        {QStringLiteral("人"), QStringLiteral("民主"), kLacksCharacter},
+        {QStringLiteral("人"), QStringLiteral("入门"), kLacksCharacter},    // a near miss
+        {QString(), QStringLiteral("人民"), QStringLiteral("请先输入要备注的字")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.character.toStdString() + " / " + c.phrase.toStdString());
+        try {
+            checkPhraseRule(c.character, c.phrase);
+            EXPECT_TRUE(c.refusal.isEmpty());
+        } catch (const EditRefused& refused) {
+            EXPECT_EQ(refused.message(), c.refusal);
+        }
+    }
+}
+
+class PhraseRulesTest : public test::ConnectedDictionaryTest {
+protected:
+    void prepare() override
+    {
+        ConnectedDictionaryTest::prepare();
+        test::addEntry(*db, QStringLiteral("人"), QStringLiteral("jan4"), 1);
+        test::addReading(*db, QStringLiteral("jan4"), QByteArray("clip"));
+        test::addPhraseRule(*db, QStringLiteral("人"), QStringLiteral("有人"), QStringLiteral("jan4"));
+    }
+
+    QStringList rules() { return test::tableRows(*db, QStringLiteral("zidian3")); }
+};
+
+TEST_P(PhraseRulesTest, AddsANewRuleAndReplacesTheReadingOfTheFirstExistingOne)
+{
+    EXPECT_EQ(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan4")),
+              SavedPhraseRule::Added);
+    const QStringList afterAdd = rules();
+    ASSERT_EQ(afterAdd.size(), 2);
+    EXPECT_TRUE(afterAdd[1].endsWith(QStringLiteral("|xin=人|ci=人民|yin=jan4"))) << afterAdd[1].toStdString();
+
+    // A second rule of the same phrase (as an old copy may hold): only the first changes.
+    test::addPhraseRule(*db, QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("old"));
+    EXPECT_EQ(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan1")),
+              SavedPhraseRule::Replaced);
+    QStringList expected = afterAdd;
+    expected[1].replace(QStringLiteral("yin=jan4"), QStringLiteral("yin=jan1"));
+    const QStringList now = rules();
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(now.mid(0, 2), expected);
+    EXPECT_TRUE(now[2].endsWith(QStringLiteral("yin=old")));
+}
+
+TEST_P(PhraseRulesTest, StoresOddTextsAsTypedAndTouchesNoOtherRow)
+{
+    const QString longReading = QStringLiteral("长").repeated(100 * 1024 / 3);
+    const struct {
+        QString character;
+        QString phrase;
+        QString reading;
+    } cases[] = {
+        {QStringLiteral("%"), QStringLiteral("%_"), QStringLiteral("a'b")},  // would match any row as a pattern
+        {QStringLiteral("_"), QStringLiteral("有_"), QStringLiteral("%")},
+        {kWide, kWide + QStringLiteral("人"), QStringLiteral("ngaa1")},
+        {QStringLiteral("人"), QStringLiteral("人“民”"), longReading},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phrase.toStdString());
+        const QStringList before = test::dictionaryRows(*db);
+        EXPECT_EQ(savePhraseRule(*db, c.character, c.phrase, c.reading), SavedPhraseRule::Added);
+        const QStringList after = test::dictionaryRows(*db);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const auto stored = db->rows(sql::kPhrasesOfCharacter, {c.character}).back();
+        EXPECT_EQ(stored.value(QStringLiteral("ci")).toString(), c.phrase);
+        EXPECT_EQ(stored.value(QStringLiteral("yin")).toString(), c.reading);
+        // Everything else exactly as it was: the new rule is the last row of zidian3.
+        QStringList withoutNew = after;
+        withoutNew.removeOne(test::tableRows(*db, QStringLiteral("zidian3")).last());
+        EXPECT_EQ(withoutNew, before);
+    }
+}
+
+TEST_P(PhraseRulesTest, RefusalWritesNothing)
+{
+    const QStringList before = test::dictionaryRows(*db);
+    EXPECT_THROW(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("民主"), QStringLiteral("x")), EditRefused);
+    EXPECT_THROW(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("人"), QStringLiteral("x")), EditRefused);
+    EXPECT_EQ(test::dictionaryRows(*db), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, PhraseRulesTest, TESSALY_BOTH_DATABASES, test::kindName);
+
+} // namespace
