@@ -344,8 +344,13 @@ void writeBenchDictionaryToTestServer(const BenchDictionary& dictionary, const s
     }
     PgConnection connection = PgConnection::connect(PgConnection::testServerConninfo(database));
     connection.exec(schema("postgres.sql"));
-    connection.exec("begin");
+    copyBenchDictionaryRows(dictionary, connection);
+    connection.exec("analyze");
+}
 
+void copyBenchDictionaryRows(const BenchDictionary& dictionary, PgConnection& connection)
+{
+    connection.exec("begin");
     const auto optional = [](PgCopyIn& copy, const std::optional<std::string>& text) {
         text ? copy.text(*text) : copy.null();
     };
@@ -374,7 +379,6 @@ void writeBenchDictionaryToTestServer(const BenchDictionary& dictionary, const s
     config.beginRow().text(kVersion).text(kScenario).int16(kGap);
     config.finish();
     connection.exec("commit");
-    connection.exec("analyze");
 }
 
 } // namespace tessaly::bench

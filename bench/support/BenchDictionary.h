@@ -60,5 +60,9 @@ void writeBenchDictionary(const BenchDictionary& dictionary, const std::string& 
 // Creates `database` on the test server (PgConnection::testServerConninfo),
 // replacing one of that name, and writes the dictionary into it with COPY.
 void writeBenchDictionaryToTestServer(const BenchDictionary& dictionary, const std::string& database);
+// Loads the rows and the settings row into the empty tables of a connected
+// database with COPY, in one transaction: the baseline of the table copy.
+class PgConnection;
+void copyBenchDictionaryRows(const BenchDictionary& dictionary, PgConnection& connection);
 
 } // namespace tessaly::bench

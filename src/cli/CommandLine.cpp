@@ -9,6 +9,7 @@
 #include "cli/EditCommands.h"
 #include "cli/ImportRimeCommand.h"
 #include "cli/ImportSoundCommand.h"
+#include "cli/SyncCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
 #include "cli/MaintenanceCommands.h"
@@ -120,6 +121,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<AddReadingCommand>());
     commands_.push_back(std::make_unique<SetVersionCommand>());
     commands_.push_back(std::make_unique<SetGapCommand>());
+    commands_.push_back(std::make_unique<SyncCommand>());
     commands_.push_back(std::make_unique<AddPhraseCommand>());
     commands_.push_back(std::make_unique<AddPolyphoneCommand>());
     commands_.push_back(std::make_unique<SetCommonCommand>());

@@ -1,5 +1,6 @@
 #include "storage/Database.h"
 
+#include "storage/BinaryParameters.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
@@ -381,6 +382,17 @@ Database::FoundOrInserted Database::findOrInsert(const QString& table, const QSt
             whenFound(result.id);
     });
     return result;
+}
+
+int Database::executeBulk(const QString& sql, const QVariantList& params)
+{
+    if (kind_ == DatabaseKind::Local)
+        return execute(sql, params);
+    QSqlDatabase db = handle();
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("database connection is closed"));
+    ++statementCount_;
+    return executeWithBinaryParameters(db.driver()->handle(), sql, params);
 }
 
 void Database::executeScript(const QString& script)

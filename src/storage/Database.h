@@ -92,6 +92,13 @@ public:
                                  const QVariantList& insertParams,
                                  const std::function<void(qint64 id)>& whenFound = {});
 
+    // Runs an INSERT or UPDATE of many rows and gives the number of rows it
+    // touched. On the server the values travel as libpq parameters, the
+    // recordings as raw bytes rather than the driver's escaped text (two to
+    // four times their size) and in one round trip; the local file binds them
+    // as execute() does.
+    int executeBulk(const QString& sql, const QVariantList& params);
+
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
 

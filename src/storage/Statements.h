@@ -148,6 +148,68 @@ inline constexpr QLatin1String kRollbackTransaction{"rollback"};
 // (citext compares lower-cased text), released when the transaction ends.
 inline constexpr QLatin1String kBeginWriteTransaction{"begin immediate"};
 inline constexpr QLatin1String kLockKey{
-    "select pg_advisory_xact_lock(hashtextextended(cast(? as text) || chr(31) || lower(cast(? as text)), 0))"};
+    "select pg_advisory_xact_lock_shared(hashtext(v.t), 0), "
+    "pg_advisory_xact_lock(hashtextextended(v.t || chr(31) || lower(v.k), 0)) "
+    "from (select cast(? as text) as t, cast(? as text) as k) as v"};
+
+// Copying the tables between the two databases: each table read once in id
+// order, rows added and rewritten many at a time. "%1" stands for copies of
+// the table's values row joined by ", ". The server resolves the values of an
+// update list by their casts; the local file takes them as they are, as a
+// cast to the server's binary type would turn a recording into a number there.
+inline constexpr QLatin1String kCopyReadEntries{"select id, xin, pinyin, yi, li, kx, gy, yx from zidian1 order by id"};
+inline constexpr QLatin1String kCopyReadReadings{"select id, xin, yin, intro from zidian2 order by id"};
+inline constexpr QLatin1String kCopyReadReadingsWithRecordings{
+    "select id, xin, yin, intro, du from zidian2 order by id"};
+inline constexpr QLatin1String kCopyReadPhraseRules{"select id, xin, ci, yin from zidian3 order by id"};
+inline constexpr QLatin1String kCopyReadConfig{"select id, qinjin, ver, slee from config order by id"};
+
+inline constexpr QLatin1String kCopyEntryValues{"(?, ?, ?, ?, ?, ?, ?)"};
+inline constexpr QLatin1String kCopyInsertEntries{"insert into zidian1 (xin, pinyin, yi, li, kx, gy, yx) values %1"};
+
+inline constexpr QLatin1String kCopyReadingValues{"(?, ?, ?, ?)"};
+inline constexpr QLatin1String kCopyInsertReadings{"insert into zidian2 (xin, yin, intro, du) values %1"};
+inline constexpr QLatin1String kCopyReadingUpdateValuesLocal{"(?, ?, ?, ?)"};
+inline constexpr QLatin1String kCopyReadingUpdateValuesRemote{
+    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text))"};
+inline constexpr QLatin1String kCopyUpdateReadings{
+    "update zidian2 set xin=v.column2, yin=v.column3, intro=v.column4 from (values %1) as v "
+    "where zidian2.id=v.column1"};
+inline constexpr QLatin1String kCopyReadingRecordingUpdateValuesLocal{"(?, ?, ?, ?, ?)"};
+inline constexpr QLatin1String kCopyReadingRecordingUpdateValuesRemote{
+    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text), cast(? as bytea))"};
+inline constexpr QLatin1String kCopyUpdateReadingsWithRecordings{
+    "update zidian2 set xin=v.column2, yin=v.column3, intro=v.column4, du=v.column5 from (values %1) as v "
+    "where zidian2.id=v.column1"};
+
+inline constexpr QLatin1String kCopyPhraseRuleValues{"(?, ?, ?)"};
+inline constexpr QLatin1String kCopyInsertPhraseRules{"insert into zidian3 (xin, ci, yin) values %1"};
+inline constexpr QLatin1String kCopyPhraseRuleUpdateValuesLocal{"(?, ?, ?, ?)"};
+inline constexpr QLatin1String kCopyPhraseRuleUpdateValuesRemote{
+    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text))"};
+inline constexpr QLatin1String kCopyUpdatePhraseRules{
+    "update zidian3 set xin=v.column2, ci=v.column3, yin=v.column4 from (values %1) as v "
+    "where zidian3.id=v.column1"};
+
+inline constexpr QLatin1String kCopyConfigValues{"(?, ?, ?)"};
+inline constexpr QLatin1String kCopyInsertConfig{"insert into config (qinjin, ver, slee) values %1"};
+inline constexpr QLatin1String kCopyConfigUpdateValuesLocal{"(?, ?, ?, ?)"};
+inline constexpr QLatin1String kCopyConfigUpdateValuesRemote{
+    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as smallint))"};
+inline constexpr QLatin1String kCopyUpdateConfig{
+    "update config set qinjin=v.column2, ver=v.column3, slee=v.column4 from (values %1) as v "
+    "where config.id=v.column1"};
+
+// Savepoints let one failed batch be undone and retried row by row without
+// giving up the table's lock.
+inline constexpr QLatin1String kSavepoint{"savepoint copy_batch"};
+inline constexpr QLatin1String kReleaseSavepoint{"release savepoint copy_batch"};
+inline constexpr QLatin1String kRollbackToSavepoint{"rollback to savepoint copy_batch"};
+
+// A copy holds a whole table against this program's other writers until its
+// transaction ends: on the server it takes the table's lock exclusively, which
+// every find-or-add (kLockKey) takes shared before its key's lock; the local
+// file's write transaction already holds out every other writer.
+inline constexpr QLatin1String kLockTable{"select pg_advisory_xact_lock(hashtext(cast(? as text)), 0)"};
 
 } // namespace tessaly::sql

@@ -32,9 +32,12 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("platform/ui"), {QStringLiteral("base"), QStringLiteral("platform")}},
         {QStringLiteral("widgets"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("platform/ui")}},
         {QStringLiteral("audio/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")} + windowPieces},
+        {QStringLiteral("maintenance/ui"),
+         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("maintenance")} + windowPieces},
         {QStringLiteral("mainwindow/ui"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui")} + features
-             + windowPieces},
+         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui"),
+                              QStringLiteral("maintenance/ui")}
+             + features + windowPieces},
         {QStringLiteral("editing/ui"), bottom + QStringList{QStringLiteral("ports")} + features + windowPieces},
         {QStringLiteral("cli"), bottom + features},
         {QStringLiteral("app"),

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/HelpTexts.h"
 #include "mainwindow/ui/LookupCommands.h"
 #include "mainwindow/ui/MaintenanceCommands.h"
+#include "mainwindow/ui/SyncCommands.h"
 #include "mainwindow/ui/PaneEditCommands.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -98,6 +99,7 @@ void Form1::connectCommands()
     lookupCommands_ = new LookupCommands(*this, controls_, session_, dialogs_, this);
     connectionCommands_ = new ConnectionCommands(controls_, session_, dialogs_, this);
     maintenanceCommands_ = new MaintenanceCommands(*this, controls_, session_, dialogs_, this);
+    syncCommands_ = new SyncCommands(*this, controls_, session_, dialogs_, this);
     paneEditCommands_ = new PaneEditCommands(*this, controls_, session_, dialogs_, this);
 }
 

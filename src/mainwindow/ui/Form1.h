@@ -12,6 +12,7 @@ class ConnectionCommands;
 class Dialogs;
 class LookupCommands;
 class MaintenanceCommands;
+class SyncCommands;
 class PaneEditCommands;
 class ReadingSlots;
 class Session;
@@ -74,6 +75,7 @@ private:
     LookupCommands* lookupCommands_ = nullptr;
     ConnectionCommands* connectionCommands_ = nullptr;
     MaintenanceCommands* maintenanceCommands_ = nullptr;
+    SyncCommands* syncCommands_ = nullptr;
     PaneEditCommands* paneEditCommands_ = nullptr;
 };
 

@@ -1,0 +1,150 @@
+// Copying the whole generated dictionary (30,000 entries, 3,000 readings with
+// recordings of about 30 KB, 5,000 phrase rules) between the local file and
+// an empty server database, in both directions, beside loading the same rows
+// into the empty server tables with COPY. `ratio` is the copy's time over
+// COPY's, measured in the same run; `statements` counts those the copy ran.
+
+#include "BenchDictionary.h"
+#include "DirectPostgres.h"
+
+#include "maintenance/TableCopy.h"
+#include "storage/Database.h"
+#include "storage/Schema.h"
+#include "support/TestDictionary.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace tessaly;
+using namespace tessaly::bench;
+
+namespace {
+
+const BenchDictionary& dictionary()
+{
+    static const BenchDictionary generated = generateBenchDictionary({});
+    return generated;
+}
+
+QString scratchName(const char* what) { return QStringLiteral("tessaly_sync_bench_%1").arg(QLatin1String(what)); }
+
+void recreateServerDatabase(const QString& name)
+{
+    Database admin = Database::openRemote(test::TestServer::settings(QStringLiteral("postgres")), test::TestServer::address());
+    admin.execute(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    admin.execute(QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(name));
+}
+
+Database openServerDatabase(const QString& name)
+{
+    return Database::openRemote(test::TestServer::settings(name), test::TestServer::address());
+}
+
+// An empty dictionary on the server: the schema without the settings row.
+Database emptyServerDictionary(const QString& name)
+{
+    recreateServerDatabase(name);
+    Database database = openServerDatabase(name);
+    createDictionary(database);
+    database.execute(QStringLiteral("delete from config"));
+    return database;
+}
+
+double seconds(std::chrono::steady_clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
+
+// The baseline: the same rows loaded into empty server tables with COPY.
+double copyBaselineSeconds()
+{
+    static const double measured = [] {
+        const QString name = scratchName("copy");
+        { emptyServerDictionary(name); }
+        PgConnection connection = PgConnection::connect(PgConnection::testServerConninfo(name.toStdString()));
+        const auto start = std::chrono::steady_clock::now();
+        copyBenchDictionaryRows(dictionary(), connection);
+        return seconds(std::chrono::steady_clock::now() - start);
+    }();
+    return measured;
+}
+
+sync::CopyOptions everything()
+{
+    sync::CopyOptions options;
+    options.copyRecordings = true;
+    return options;
+}
+
+void report(benchmark::State& state, double total, qint64 statements, const sync::CopyResult& result)
+{
+    const double perRun = total / double(state.iterations());
+    state.counters["ratio"] = perRun / copyBaselineSeconds();
+    state.counters["copy_s"] = copyBaselineSeconds();
+    state.counters["statements"] = double(statements);
+    state.counters["rows"] = double(result.rowsCounted);
+    state.counters["failed"] = double(result.rowsFailed);
+}
+
+void localToRemote(benchmark::State& state)
+{
+    if (!test::TestServer::available()) {
+        state.SkipWithError("no test PostgreSQL server (run through scripts/with-postgres.sh)");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("zidian.mdb"));
+    writeBenchDictionary(dictionary(), file.toStdString());
+    copyBaselineSeconds();
+    double total = 0;
+    qint64 statements = 0;
+    sync::CopyResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database target = emptyServerDictionary(scratchName("target"));
+        Database source = Database::openLocal(file);
+        const qint64 before = target.statementCount() + source.statementCount();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        result = sync::copyTables(source, target, everything());
+        total += seconds(std::chrono::steady_clock::now() - start);
+        statements = target.statementCount() + source.statementCount() - before;
+    }
+    report(state, total, statements, result);
+}
+BENCHMARK(localToRemote)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void remoteToLocal(benchmark::State& state)
+{
+    if (!test::TestServer::available()) {
+        state.SkipWithError("no test PostgreSQL server (run through scripts/with-postgres.sh)");
+        return;
+    }
+    const QString sourceName = scratchName("source");
+    writeBenchDictionaryToTestServer(dictionary(), sourceName.toStdString());
+    copyBaselineSeconds();
+    double total = 0;
+    qint64 statements = 0;
+    sync::CopyResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("zidian.mdb"));
+        Database target = Database::createLocal(file);
+        createDictionary(target);
+        target.execute(QStringLiteral("delete from config"));
+        Database source = openServerDatabase(sourceName);
+        const qint64 before = target.statementCount() + source.statementCount();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        result = sync::copyTables(source, target, everything());
+        total += seconds(std::chrono::steady_clock::now() - start);
+        statements = target.statementCount() + source.statementCount() - before;
+    }
+    report(state, total, statements, result);
+}
+BENCHMARK(remoteToLocal)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

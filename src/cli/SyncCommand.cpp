@@ -1,0 +1,78 @@
+#include "cli/SyncCommand.h"
+
+#include "cli/CliContext.h"
+#include "maintenance/SyncRun.h"
+
+#include <QSet>
+#include <unistd.h>
+
+namespace tessaly::cli {
+
+namespace {
+
+sync::Direction directionOf(const QString& argument)
+{
+    if (argument == QLatin1String("local-to-remote"))
+        return sync::Direction::LocalToRemote;
+    if (argument == QLatin1String("remote-to-local"))
+        return sync::Direction::RemoteToLocal;
+    throw UsageError(QStringLiteral("sync: the direction is local-to-remote or remote-to-local, not '%1'").arg(argument));
+}
+
+// The tables named by --tables; all four without it.
+QSet<sync::Table> tablesOf(const CliContext& context)
+{
+    QSet<sync::Table> tables;
+    if (!context.hasOption(QStringLiteral("tables"))) {
+        for (const sync::Table table : sync::kTableOrder)
+            tables.insert(table);
+        return tables;
+    }
+    for (const QString& name : context.option(QStringLiteral("tables")).split(QLatin1Char(','))) {
+        const auto known = std::find_if(sync::kTableOrder.begin(), sync::kTableOrder.end(),
+                                        [&](sync::Table table) { return sync::tableName(table) == name.trimmed(); });
+        if (known == sync::kTableOrder.end())
+            throw UsageError(QStringLiteral("sync: no table '%1' (zidian1, zidian2, zidian3, config)").arg(name));
+        tables.insert(*known);
+    }
+    return tables;
+}
+
+} // namespace
+
+QList<QCommandLineOption> SyncCommand::options() const
+{
+    return {QCommandLineOption(QStringLiteral("tables"),
+                               QStringLiteral("The tables to copy, separated by commas (default: all four)."),
+                               QStringLiteral("zidian1,zidian2,zidian3,config")),
+            QCommandLineOption(QStringLiteral("recordings"), QStringLiteral("Copy the recordings too."))};
+}
+
+int SyncCommand::run(CliContext& context)
+{
+    const sync::Direction direction = directionOf(context.arguments().first());
+    const QSet<sync::Table> tables = tablesOf(context);
+    if (direction == sync::Direction::LocalToRemote && !context.passGate())
+        return 1;
+    sync::SyncConnections connections = sync::openSyncConnections(context.session(), direction);
+
+    // A progress line only where someone watches; a scheduled run's log keeps the report alone.
+    const bool onTerminal = isatty(STDERR_FILENO);
+    sync::CopyOptions options;
+    options.copyRecordings = context.hasOption(QStringLiteral("recordings"));
+    options.confirm = [&tables](sync::Table table) { return tables.contains(table); };
+    if (onTerminal) {
+        options.progress = [&context](const sync::CopyProgress& progress) {
+            context.err() << '\r' << sync::tableName(progress.table) << ' ' << progress.tableRowsDone << '/'
+                          << progress.tableRowsTotal << "\x1b[K";
+            context.err().flush();
+        };
+    }
+    const sync::SyncOutcome outcome = sync::copyBetween(connections, direction, options);
+    if (onTerminal)
+        context.err() << "\r\x1b[K";
+    context.printText(outcome.report);
+    return outcome.result.rowsFailed > 0 ? 1 : 0;
+}
+
+} // namespace tessaly::cli

@@ -1,0 +1,86 @@
+#include "maintenance/SyncRun.h"
+
+#include "platform/Dialogs.h"
+#include "storage/Session.h"
+
+namespace tessaly::sync {
+
+namespace {
+
+Database openLocal(const Session& session)
+{
+    try {
+        return session.openLocal();
+    } catch (const DatabaseError& error) {
+        throw SyncOpenError(QStringLiteral("无法打开本地数据库 %1：%2")
+                                .arg(session.folder().localDatabasePath(), error.message()));
+    }
+}
+
+Database openRemote(const Session& session)
+{
+    try {
+        return session.openRemote();
+    } catch (const DatabaseError& error) {
+        throw SyncOpenError(
+            QStringLiteral("无法连接远程数据库 %1：%2").arg(session.remoteAddress(), error.message()));
+    }
+}
+
+} // namespace
+
+SyncConnections openSyncConnections(const Session& session, Direction direction)
+{
+    if (direction == Direction::LocalToRemote) {
+        Database target = openRemote(session);
+        return {openLocal(session), std::move(target)};
+    }
+    Database target = openLocal(session);
+    return {openRemote(session), std::move(target)};
+}
+
+SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const CopyOptions& options)
+{
+    SyncOutcome outcome;
+    outcome.result = copyTables(connections.source, connections.target, options);
+    outcome.report = report(direction, outcome.result.tables, outcome.result.rowsCounted, outcome.result.rowsFailed);
+    return outcome;
+}
+
+std::optional<SyncOutcome> runSync(Session& session, Direction direction, const SyncWindow& window)
+{
+    if (direction == Direction::LocalToRemote && !session.gate().pass(AdminGate::Form::Keeping, window.dialogs))
+        return std::nullopt;
+    std::optional<SyncConnections> connections;
+    try {
+        connections = openSyncConnections(session, direction);
+    } catch (const SyncOpenError& error) {
+        window.dialogs.message(error.message());
+        return std::nullopt;
+    }
+    // The question says so: Yes leaves the recordings out.
+    const bool copyRecordings =
+        !window.dialogs.askYesNo(recordingsQuestionText(), recordingsQuestionTitle(), DefaultAnswer::Yes);
+    window.setTitle(startTitle());
+
+    CopyOptions options;
+    options.copyRecordings = copyRecordings;
+    options.confirm = [&](Table table) {
+        return window.dialogs.askYesNo(confirmationText(table), confirmationTitle(), DefaultAnswer::Yes);
+    };
+    options.progress = [&](const CopyProgress& progress) {
+        const QString title = progressTitle(progress.table, progress.rowsCounted);
+        if (!title.isEmpty())
+            window.setTitle(title);
+        if (window.progress)
+            window.progress(progress);
+    };
+    SyncOutcome outcome = copyBetween(*connections, direction, options);
+    if (window.copied)
+        window.copied();
+    window.setTitle(outcome.report);
+    window.dialogs.message(window.title(), QString());
+    return outcome;
+}
+
+} // namespace tessaly::sync

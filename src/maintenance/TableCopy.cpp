@@ -1,0 +1,341 @@
+#include "maintenance/TableCopy.h"
+
+#include "maintenance/CopyPlan.h"
+#include "storage/Database.h"
+#include "storage/ScopedTransaction.h"
+#include "storage/Statements.h"
+
+#include <QSqlRecord>
+
+namespace tessaly::sync {
+
+namespace {
+
+// Rows per statement, and recording bytes per statement: enough to make the
+// statements few, small enough that one batch never holds much memory twice.
+constexpr qsizetype kBatchRows = 500;
+constexpr qint64 kBatchBytes = 16 * 1024 * 1024;
+
+Text text(const QSqlRecord& row, int column)
+{
+    const QVariant value = row.value(column);
+    return value.isNull() ? Text() : Text(value.toString());
+}
+
+SmallInt smallInt(const QSqlRecord& row, int column)
+{
+    const QVariant value = row.value(column);
+    return value.isNull() ? SmallInt() : SmallInt(qint16(value.toInt()));
+}
+
+Bytes bytes(const QSqlRecord& row, int column)
+{
+    const QVariant value = row.value(column);
+    if (value.isNull())
+        return {};
+    // The local file gives a zero-byte recording as a null array, which the
+    // server's driver would bind as NULL.
+    const QByteArray data = value.toByteArray();
+    return data.isNull() ? QByteArray("") : data;
+}
+
+QVariant bound(const Text& value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)); }
+QVariant bound(const SmallInt& value) { return value ? QVariant(int(*value)) : QVariant(QMetaType(QMetaType::Int)); }
+QVariant bound(const Bytes& value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QByteArray));
+}
+
+// What each table's rows read, bind and write; updates start with the target id.
+struct EntrySpec {
+    using Row = Zidian1Row;
+    static constexpr Table kTable = Table::Zidian1;
+    static Row read(const QSqlRecord& r)
+    {
+        return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3), text(r, 4), text(r, 5), text(r, 6),
+                smallInt(r, 7)};
+    }
+    static QVariantList values(const Row& row)
+    {
+        return {bound(row.xin), bound(row.pinyin), bound(row.yi), bound(row.li), bound(row.kx), bound(row.gy),
+                bound(row.yx)};
+    }
+    static qint64 size(const Row&) { return 0; }
+};
+
+struct ReadingSpec {
+    using Row = Zidian2Row;
+    static constexpr Table kTable = Table::Zidian2;
+    static Row read(const QSqlRecord& r)
+    {
+        return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3), r.count() > 4 ? bytes(r, 4) : Bytes()};
+    }
+    static QVariantList values(const Row& row)
+    {
+        return {bound(row.xin), bound(row.yin), bound(row.intro), bound(row.du)};
+    }
+    static qint64 size(const Row& row) { return row.du ? row.du->size() : 0; }
+};
+
+struct PhraseRuleSpec {
+    using Row = Zidian3Row;
+    static constexpr Table kTable = Table::Zidian3;
+    static Row read(const QSqlRecord& r) { return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3)}; }
+    static QVariantList values(const Row& row) { return {bound(row.xin), bound(row.ci), bound(row.yin)}; }
+    static qint64 size(const Row&) { return 0; }
+};
+
+struct ConfigSpec {
+    using Row = ConfigRow;
+    static constexpr Table kTable = Table::Config;
+    static Row read(const QSqlRecord& r) { return {r.value(0).toLongLong(), text(r, 1), text(r, 2), smallInt(r, 3)}; }
+    static QVariantList values(const Row& row) { return {bound(row.qinjin), bound(row.ver), bound(row.slee)}; }
+    static qint64 size(const Row&) { return 0; }
+};
+
+// One kind of statement of a table: its text with "%1" for the rows, one
+// row's placeholders, and the values of a planned write in that order.
+template <class Row>
+struct WriteStatement {
+    QString sql;
+    QString valuesRow;
+    std::function<QVariantList(const Row&)> values;
+};
+
+template <class Spec>
+std::vector<typename Spec::Row> readTable(Database& database, const QString& sql)
+{
+    std::vector<typename Spec::Row> rows;
+    database.forEach(sql, {}, [&rows](const QSqlRecord& record) { rows.push_back(Spec::read(record)); });
+    return rows;
+}
+
+// Writes the planned rows of one table inside the transaction that holds it.
+class TableWriter {
+public:
+    TableWriter(Database& target, Table table, qint64 total, CopyResult& result, const CopyOptions& options)
+        : target_(target), table_(table), total_(total), result_(result), options_(options) {}
+
+    qint64 done() const { return done_; }
+    qint64 failed() const { return failed_; }
+
+    void countWithoutWrite(qint64 rows)
+    {
+        done_ += rows;
+        report();
+    }
+
+    template <class Row, class Size>
+    void write(const std::vector<PlannedWrite<Row>>& writes, const WriteStatement<Row>& statement, Size size)
+    {
+        qsizetype first = 0;
+        while (first < qsizetype(writes.size())) {
+            qsizetype end = first;
+            qint64 bytes = 0;
+            while (end < qsizetype(writes.size()) && end - first < kBatchRows
+                   && (end == first || bytes + size(writes[end].values) <= kBatchBytes))
+                bytes += size(writes[end++].values);
+            writeBatch(writes, first, end, statement);
+            first = end;
+            report();
+        }
+    }
+
+private:
+    template <class Row>
+    void run(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
+             const WriteStatement<Row>& statement)
+    {
+        QVariantList params;
+        QStringList rows;
+        for (qsizetype i = first; i < end; ++i) {
+            params += statement.values(writes[i].values);
+            rows << statement.valuesRow;
+        }
+        target_.executeBulk(statement.sql.arg(rows.join(QStringLiteral(", "))), params);
+    }
+
+    // A batch under a savepoint; when it fails, each of its rows under its own,
+    // so that one bad row does not lose its neighbours. A savepoint that cannot
+    // be rolled back means the connection is gone: that ends the table.
+    template <class Row>
+    void writeBatch(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
+                    const WriteStatement<Row>& statement)
+    {
+        if (attempt(writes, first, end, statement)) {
+            for (qsizetype i = first; i < end; ++i)
+                done_ += writes[i].sourceRows;
+            return;
+        }
+        if (end - first == 1) {
+            failed_ += writes[first].sourceRows;
+            return;
+        }
+        for (qsizetype i = first; i < end; ++i) {
+            if (attempt(writes, i, i + 1, statement))
+                done_ += writes[i].sourceRows;
+            else
+                failed_ += writes[i].sourceRows;
+        }
+    }
+
+    template <class Row>
+    bool attempt(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
+                 const WriteStatement<Row>& statement)
+    {
+        target_.execute(sql::kSavepoint);
+        try {
+            run(writes, first, end, statement);
+        } catch (const DatabaseError& error) {
+            result_.errors << error.message();
+            target_.execute(sql::kRollbackToSavepoint);
+            return false;
+        }
+        target_.execute(sql::kReleaseSavepoint);
+        return true;
+    }
+
+    void report()
+    {
+        if (options_.progress)
+            options_.progress({table_, done_, total_, result_.rowsCounted + done_});
+    }
+
+    Database& target_;
+    Table table_;
+    qint64 total_;
+    CopyResult& result_;
+    const CopyOptions& options_;
+    qint64 done_ = 0;
+    qint64 failed_ = 0;
+};
+
+// A statement writes the first of a row's values, as many as its values row
+// has places (zidian2's recording comes last and is left out without the flag).
+template <class Spec>
+WriteStatement<typename Spec::Row> insertStatement(const QString& sql, const QString& valuesRow)
+{
+    const qsizetype places = valuesRow.count(QLatin1Char('?'));
+    return {sql, valuesRow, [places](const typename Spec::Row& row) { return Spec::values(row).mid(0, places); }};
+}
+
+template <class Spec>
+WriteStatement<typename Spec::Row> updateStatement(const QString& sql, const QString& valuesRow)
+{
+    const qsizetype places = valuesRow.count(QLatin1Char('?'));
+    return {sql, valuesRow, [places](const typename Spec::Row& row) {
+                return (QVariantList{QVariant(row.id)} + Spec::values(row)).mid(0, places);
+            }};
+}
+
+// The value rows of an update list: the server needs each value's type.
+QString updateValues(const Database& target, QLatin1String local, QLatin1String remote)
+{
+    return target.kind() == DatabaseKind::Remote ? QString(remote) : QString(local);
+}
+
+struct TableStatements {
+    QString readSource;
+    QString readTarget;
+    QString insert;
+    QString insertValues;
+    QString update;
+    QString updateValues;
+};
+
+TableStatements statementsOf(Table table, const Database& target, bool copyRecordings)
+{
+    switch (table) {
+    case Table::Zidian1:
+        return {sql::kCopyReadEntries, sql::kCopyReadEntries, sql::kCopyInsertEntries, sql::kCopyEntryValues, {}, {}};
+    case Table::Zidian2:
+        if (copyRecordings)
+            return {sql::kCopyReadReadingsWithRecordings, sql::kCopyReadReadings, sql::kCopyInsertReadings,
+                    sql::kCopyReadingValues, sql::kCopyUpdateReadingsWithRecordings,
+                    updateValues(target, sql::kCopyReadingRecordingUpdateValuesLocal,
+                                 sql::kCopyReadingRecordingUpdateValuesRemote)};
+        return {sql::kCopyReadReadings, sql::kCopyReadReadings, sql::kCopyInsertReadings, sql::kCopyReadingValues,
+                sql::kCopyUpdateReadings,
+                updateValues(target, sql::kCopyReadingUpdateValuesLocal, sql::kCopyReadingUpdateValuesRemote)};
+    case Table::Zidian3:
+        return {sql::kCopyReadPhraseRules, sql::kCopyReadPhraseRules, sql::kCopyInsertPhraseRules,
+                sql::kCopyPhraseRuleValues, sql::kCopyUpdatePhraseRules,
+                updateValues(target, sql::kCopyPhraseRuleUpdateValuesLocal, sql::kCopyPhraseRuleUpdateValuesRemote)};
+    case Table::Config:
+        break;
+    }
+    return {sql::kCopyReadConfig, sql::kCopyReadConfig, sql::kCopyInsertConfig, sql::kCopyConfigValues,
+            sql::kCopyUpdateConfig,
+            updateValues(target, sql::kCopyConfigUpdateValuesLocal, sql::kCopyConfigUpdateValuesRemote)};
+}
+
+template <class Spec>
+TablePlan<typename Spec::Row> planTable(const std::vector<typename Spec::Row>& source,
+                                        const std::vector<typename Spec::Row>& target, KeyFolding folding,
+                                        bool copyRecordings)
+{
+    if constexpr (Spec::kTable == Table::Zidian1)
+        return planZidian1(source, target, folding);
+    else if constexpr (Spec::kTable == Table::Zidian2)
+        return planZidian2(source, target, folding, {copyRecordings, false});
+    else if constexpr (Spec::kTable == Table::Zidian3)
+        return planZidian3(source, target, folding);
+    else
+        return planConfig(source, target);
+}
+
+template <class Spec>
+void copyTable(Database& source, Database& target, const CopyOptions& options, CopyResult& result)
+{
+    const TableStatements statements = statementsOf(Spec::kTable, target, options.copyRecordings);
+    std::vector<typename Spec::Row> sourceRows;
+    try {
+        sourceRows = readTable<Spec>(source, statements.readSource);
+    } catch (const DatabaseError& error) {
+        // An unreadable source table is skipped; there is nothing to count.
+        result.errors << error.message();
+        return;
+    }
+
+    qint64 planned = qint64(sourceRows.size());
+    try {
+        ScopedTransaction transaction(target, ScopedTransaction::Lock::Writing);
+        if (target.kind() == DatabaseKind::Remote)
+            target.scalar(sql::kLockTable, {tableName(Spec::kTable)});
+        const auto plan = planTable<Spec>(sourceRows, readTable<Spec>(target, statements.readTarget),
+                                          keyFoldingOf(target.kind()), options.copyRecordings);
+        planned = plan.counted;
+        TableWriter writer(target, Spec::kTable, plan.counted, result, options);
+        writer.countWithoutWrite(plan.countedWithoutWrite());
+        writer.write(plan.updates, updateStatement<Spec>(statements.update, statements.updateValues), Spec::size);
+        writer.write(plan.inserts, insertStatement<Spec>(statements.insert, statements.insertValues), Spec::size);
+        transaction.commit();
+        result.rowsCounted += writer.done();
+        result.rowsFailed += writer.failed();
+    } catch (const DatabaseError& error) {
+        // The transaction is gone and with it every row of the table.
+        result.errors << error.message();
+        result.rowsFailed += planned;
+    }
+}
+
+} // namespace
+
+CopyResult copyTables(Database& source, Database& target, const CopyOptions& options)
+{
+    CopyResult result;
+    for (const Table table : kTableOrder) {
+        if (options.confirm && !options.confirm(table))
+            continue;
+        ++result.tables;
+        switch (table) {
+        case Table::Zidian1: copyTable<EntrySpec>(source, target, options, result); break;
+        case Table::Zidian2: copyTable<ReadingSpec>(source, target, options, result); break;
+        case Table::Zidian3: copyTable<PhraseRuleSpec>(source, target, options, result); break;
+        case Table::Config: copyTable<ConfigSpec>(source, target, options, result); break;
+        }
+    }
+    return result;
+}
+
+} // namespace tessaly::sync
