@@ -386,12 +386,16 @@ Database::FoundOrInserted Database::findOrInsert(const QString& table, const QSt
 
 int Database::executeBulk(const QString& sql, const QVariantList& params)
 {
-    if (kind_ == DatabaseKind::Local)
+    if (kind() == DatabaseKind::Local)
         return execute(sql, params);
-    QSqlDatabase db = handle();
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("database connection is closed"));
+    Connection& connection = *connection_;
+    connection.reopenIfLost();
+    QSqlDatabase db = connection.handle();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("database connection is closed"));
-    ++statementCount_;
+    ++connection.statementCount;
     return executeWithBinaryParameters(db.driver()->handle(), sql, params);
 }
 

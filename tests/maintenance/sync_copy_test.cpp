@@ -273,8 +273,8 @@ TEST_P(SyncToServerFaultTest, OneBadRowDoesNotLoseItsNeighbours)
 }
 
 // The connection to the server ends in the middle of the run: the table being
-// written is left as it was, its rows are reported failed, and a second run
-// completes the copy.
+// written is left as it was, its rows are reported failed, the tables after it
+// copy on a new connection, and a second run completes the copy.
 TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARerunCompletes)
 {
     {
@@ -296,12 +296,13 @@ TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARe
         cut = true;
     });
     ASSERT_TRUE(cut);
-    EXPECT_EQ(result.rowsCounted, 0);
-    EXPECT_EQ(result.rowsFailed, 1201);
+    // The next table runs on a connection opened again, so only the cut one fails.
+    EXPECT_EQ(result.rowsCounted, 1);
+    EXPECT_EQ(result.rowsFailed, 1200);
     {
         Database db = target();
         EXPECT_TRUE(test::readings(db).empty());
-        EXPECT_TRUE(test::phraseRules(db).empty());
+        EXPECT_EQ(test::phraseRules(db).size(), 1u);
     }
     const CopyResult again = copy(true, {Table::Zidian2, Table::Zidian3});
     EXPECT_EQ(again.rowsCounted, 1201);
