@@ -134,8 +134,9 @@ inline constexpr QLatin1String kInsertPhraseRulesIfMissing{
 // The key locks of the find-or-add below, for a batch of (table, key) rows at once.
 inline constexpr QLatin1String kLockKeyRow{"(cast(? as text), cast(? as text))"};
 inline constexpr QLatin1String kLockKeys{
-    "select count(*) from (select pg_advisory_xact_lock(hashtextextended(v.column1 || chr(31) || "
-    "lower(v.column2), 0)) from (values %1) as v) as locked"};
+    "select count(*) from (select pg_advisory_xact_lock_shared(hashtext(v.column1), 0), "
+    "pg_advisory_xact_lock(hashtextextended(v.column1 || chr(31) || lower(v.column2), 0)) "
+    "from (values %1) as v) as locked"};
 
 // Transactions written out, for the find-or-add below.
 inline constexpr QLatin1String kBeginTransaction{"begin"};
