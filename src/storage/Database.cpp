@@ -200,16 +200,22 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
     });
 }
 
-Database::Lease Database::run(const QString& sql, const QVariantList& params, bool cacheable)
+Database::Connection& Database::connectionForStatement()
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("database connection is closed"));
     Connection& connection = *connection_;
     connection.reopenIfLost();
-    QSqlDatabase db = connection.handle();
-    if (!db.isOpen())
+    if (!connection.handle().isOpen())
         throw DatabaseError(QStringLiteral("database connection is closed"));
     ++connection.statementCount;
+    return connection;
+}
+
+Database::Lease Database::run(const QString& sql, const QVariantList& params, bool cacheable)
+{
+    Connection& connection = connectionForStatement();
+    QSqlDatabase db = connection.handle();
 
     // PostgreSQL cannot prepare schema or transaction statements; they go as
     // they are, one round trip each.
@@ -388,15 +394,7 @@ int Database::executeBulk(const QString& sql, const QVariantList& params)
 {
     if (kind() == DatabaseKind::Local)
         return execute(sql, params);
-    if (!connection_)
-        throw DatabaseError(QStringLiteral("database connection is closed"));
-    Connection& connection = *connection_;
-    connection.reopenIfLost();
-    QSqlDatabase db = connection.handle();
-    if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("database connection is closed"));
-    ++connection.statementCount;
-    return executeWithBinaryParameters(db.driver()->handle(), sql, params);
+    return executeWithBinaryParameters(connectionForStatement().handle().driver()->handle(), sql, params);
 }
 
 void Database::executeScript(const QString& script)

@@ -119,6 +119,8 @@ private:
     explicit Database(std::shared_ptr<Connection> connection);
     static Database open(DatabaseKind kind, const std::function<void(QSqlDatabase&)>& configure);
     Lease run(const QString& sql, const QVariantList& params, bool cacheable = true);
+    // The connection, open again if it was lost, counting the statement about to run.
+    Connection& connectionForStatement();
     void read(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& visit);
 
     std::shared_ptr<Connection> connection_;
