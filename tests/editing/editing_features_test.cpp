@@ -220,8 +220,9 @@ TEST_P(ReadingGapAnswerTest, RoundsDownAndKeepsTo16Bits)
     const GapCase& c = GetParam();
     const GapAnswer answer = readingGapOf(QString::fromUtf8(c.answer));
     EXPECT_EQ(answer.kind, c.kind);
-    if (c.kind == GapAnswer::Kind::Gap)
+    if (c.kind == GapAnswer::Kind::Gap) {
         EXPECT_EQ(answer.gap, c.gap);
+    }
 }
 
 using K = GapAnswer::Kind;

@@ -47,7 +47,7 @@ TEST_P(SyncCopyTest, AllTablesDeclinedReadsNothingAndReportsNothing)
 {
     {
         Database db = source();
-        put(db, Zidian1Row{0, t(u"中"), t(u"zung1")});
+        put(db, Zidian1Row{0, t(u"中"), t(u"zung1"), {}, {}, {}, {}, {}});
     }
     QString title;
     const auto outcome = runFromMenu({true, false, false, false, false}, &title);
