@@ -47,7 +47,7 @@ QVariant bound(const Bytes& value)
 }
 
 // What each table's rows read, bind and write; updates start with the target id.
-struct EntrySpec {
+struct EntryLayout {
     using Row = Zidian1Row;
     static constexpr Table kTable = Table::Zidian1;
     static Row read(const QSqlRecord& r)
@@ -63,7 +63,7 @@ struct EntrySpec {
     static qint64 size(const Row&) { return 0; }
 };
 
-struct ReadingSpec {
+struct ReadingLayout {
     using Row = Zidian2Row;
     static constexpr Table kTable = Table::Zidian2;
     static Row read(const QSqlRecord& r)
@@ -77,7 +77,7 @@ struct ReadingSpec {
     static qint64 size(const Row& row) { return row.du ? row.du->size() : 0; }
 };
 
-struct PhraseRuleSpec {
+struct PhraseRuleLayout {
     using Row = Zidian3Row;
     static constexpr Table kTable = Table::Zidian3;
     static Row read(const QSqlRecord& r) { return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3)}; }
@@ -85,7 +85,7 @@ struct PhraseRuleSpec {
     static qint64 size(const Row&) { return 0; }
 };
 
-struct ConfigSpec {
+struct ConfigLayout {
     using Row = ConfigRow;
     static constexpr Table kTable = Table::Config;
     static Row read(const QSqlRecord& r) { return {r.value(0).toLongLong(), text(r, 1), text(r, 2), smallInt(r, 3)}; }
@@ -102,11 +102,11 @@ struct WriteStatement {
     std::function<QVariantList(const Row&)> values;
 };
 
-template <class Spec>
-std::vector<typename Spec::Row> readTable(Database& database, const QString& sql)
+template <class TableLayout>
+std::vector<typename TableLayout::Row> readTable(Database& database, const QString& sql)
 {
-    std::vector<typename Spec::Row> rows;
-    database.forEach(sql, {}, [&rows](const QSqlRecord& record) { rows.push_back(Spec::read(record)); });
+    std::vector<typename TableLayout::Row> rows;
+    database.forEach(sql, {}, [&rows](const QSqlRecord& record) { rows.push_back(TableLayout::read(record)); });
     return rows;
 }
 
@@ -212,19 +212,19 @@ private:
 
 // A statement writes the first of a row's values, as many as its values row
 // has places (zidian2's recording comes last and is left out without the flag).
-template <class Spec>
-WriteStatement<typename Spec::Row> insertStatement(const QString& sql, const QString& valuesRow)
+template <class TableLayout>
+WriteStatement<typename TableLayout::Row> insertStatement(const QString& sql, const QString& valuesRow)
 {
     const qsizetype places = valuesRow.count(QLatin1Char('?'));
-    return {sql, valuesRow, [places](const typename Spec::Row& row) { return Spec::values(row).mid(0, places); }};
+    return {sql, valuesRow, [places](const typename TableLayout::Row& row) { return TableLayout::values(row).mid(0, places); }};
 }
 
-template <class Spec>
-WriteStatement<typename Spec::Row> updateStatement(const QString& sql, const QString& valuesRow)
+template <class TableLayout>
+WriteStatement<typename TableLayout::Row> updateStatement(const QString& sql, const QString& valuesRow)
 {
     const qsizetype places = valuesRow.count(QLatin1Char('?'));
-    return {sql, valuesRow, [places](const typename Spec::Row& row) {
-                return (QVariantList{QVariant(row.id)} + Spec::values(row)).mid(0, places);
+    return {sql, valuesRow, [places](const typename TableLayout::Row& row) {
+                return (QVariantList{QVariant(row.id)} + TableLayout::values(row)).mid(0, places);
             }};
 }
 
@@ -269,28 +269,28 @@ TableStatements statementsOf(Table table, const Database& target, bool copyRecor
             updateValues(target, sql::kCopyConfigUpdateValuesLocal, sql::kCopyConfigUpdateValuesRemote)};
 }
 
-template <class Spec>
-TablePlan<typename Spec::Row> planTable(const std::vector<typename Spec::Row>& source,
-                                        const std::vector<typename Spec::Row>& target, KeyFolding folding,
+template <class TableLayout>
+TablePlan<typename TableLayout::Row> planTable(const std::vector<typename TableLayout::Row>& source,
+                                        const std::vector<typename TableLayout::Row>& target, KeyFolding folding,
                                         bool copyRecordings)
 {
-    if constexpr (Spec::kTable == Table::Zidian1)
+    if constexpr (TableLayout::kTable == Table::Zidian1)
         return planZidian1(source, target, folding);
-    else if constexpr (Spec::kTable == Table::Zidian2)
+    else if constexpr (TableLayout::kTable == Table::Zidian2)
         return planZidian2(source, target, folding, {copyRecordings, false});
-    else if constexpr (Spec::kTable == Table::Zidian3)
+    else if constexpr (TableLayout::kTable == Table::Zidian3)
         return planZidian3(source, target, folding);
     else
         return planConfig(source, target);
 }
 
-template <class Spec>
+template <class TableLayout>
 void copyTable(Database& source, Database& target, const CopyOptions& options, CopyResult& result)
 {
-    const TableStatements statements = statementsOf(Spec::kTable, target, options.copyRecordings);
-    std::vector<typename Spec::Row> sourceRows;
+    const TableStatements statements = statementsOf(TableLayout::kTable, target, options.copyRecordings);
+    std::vector<typename TableLayout::Row> sourceRows;
     try {
-        sourceRows = readTable<Spec>(source, statements.readSource);
+        sourceRows = readTable<TableLayout>(source, statements.readSource);
     } catch (const DatabaseError& error) {
         // An unreadable source table is skipped; there is nothing to count.
         result.errors << error.message();
@@ -301,14 +301,14 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
     try {
         ScopedTransaction transaction(target, ScopedTransaction::Lock::Writing);
         if (target.kind() == DatabaseKind::Remote)
-            target.scalar(sql::kLockTable, {tableName(Spec::kTable)});
-        const auto plan = planTable<Spec>(sourceRows, readTable<Spec>(target, statements.readTarget),
+            target.scalar(sql::kLockTable, {tableName(TableLayout::kTable)});
+        const auto plan = planTable<TableLayout>(sourceRows, readTable<TableLayout>(target, statements.readTarget),
                                           keyFoldingOf(target.kind()), options.copyRecordings);
         planned = plan.counted;
-        TableWriter writer(target, Spec::kTable, plan.counted, result, options);
+        TableWriter writer(target, TableLayout::kTable, plan.counted, result, options);
         writer.countWithoutWrite(plan.countedWithoutWrite());
-        writer.write(plan.updates, updateStatement<Spec>(statements.update, statements.updateValues), Spec::size);
-        writer.write(plan.inserts, insertStatement<Spec>(statements.insert, statements.insertValues), Spec::size);
+        writer.write(plan.updates, updateStatement<TableLayout>(statements.update, statements.updateValues), TableLayout::size);
+        writer.write(plan.inserts, insertStatement<TableLayout>(statements.insert, statements.insertValues), TableLayout::size);
         transaction.commit();
         result.rowsCounted += writer.done();
         result.rowsFailed += writer.failed();
@@ -329,10 +329,10 @@ CopyResult copyTables(Database& source, Database& target, const CopyOptions& opt
             continue;
         ++result.tables;
         switch (table) {
-        case Table::Zidian1: copyTable<EntrySpec>(source, target, options, result); break;
-        case Table::Zidian2: copyTable<ReadingSpec>(source, target, options, result); break;
-        case Table::Zidian3: copyTable<PhraseRuleSpec>(source, target, options, result); break;
-        case Table::Config: copyTable<ConfigSpec>(source, target, options, result); break;
+        case Table::Zidian1: copyTable<EntryLayout>(source, target, options, result); break;
+        case Table::Zidian2: copyTable<ReadingLayout>(source, target, options, result); break;
+        case Table::Zidian3: copyTable<PhraseRuleLayout>(source, target, options, result); break;
+        case Table::Config: copyTable<ConfigLayout>(source, target, options, result); break;
         }
     }
     return result;
