@@ -297,8 +297,8 @@ void BM_PlaybackFetch(benchmark::State& state)
         state,
         [&](std::size_t round) {
             const auto bytes = fetchRecording(database, QString::fromStdString(readings[round % readings.size()]));
-            if (bytes)
-                playThroughScratchFile(folder, sound, *bytes);
+            if (bytes && !playThroughScratchFile(folder, sound, *bytes))
+                throw std::runtime_error("the scratch clip could not be written");
         },
         [&](std::size_t round) {
             direct.rows(text(sql::kFirstRowOfReading), {readings[round % readings.size()]},

@@ -14,7 +14,7 @@ std::optional<StoredRecording> fetchStoredRecording(Database& database, const QS
     std::optional<StoredRecording> stored;
     database.forEachRow(sql::kFirstRowOfReading, {reading}, [&stored](const StatementRow& row) {
         if (!row.isNull(3))
-            stored = StoredRecording{row.value(1).toString(), row.value(2).toString(), row.value(3).toByteArray()};
+            stored = StoredRecording{row.text(1), row.text(2), row.bytes(3)};
     });
     return stored;
 }

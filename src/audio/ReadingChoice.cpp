@@ -36,7 +36,7 @@ void lookUpAll(Database& database, QLatin1String statement, const QStringList& t
             params << text;
         }
         const QString sqlText = statement.arg(rows.join(QStringLiteral(", ")));
-        database.forEachRow(sqlText, params, [&](const StatementRow& row) { visit(row.value(0).toString(), row); });
+        database.forEachRow(sqlText, params, [&](const StatementRow& row) { visit(row.text(0), row); });
     }
 }
 
@@ -73,7 +73,7 @@ QHash<QString, QString> loadPreferredReadings(Database& database, const QStringL
     lookUpAll(database, sql::kPreferredReadingsOfCharacters, characters,
               [&](const QString& character, const StatementRow& row) {
                   if (!row.isNull(1))
-                      preferred.insert(character, row.value(1).toString());
+                      preferred.insert(character, row.text(1));
               });
     return preferred;
 }
@@ -83,8 +83,7 @@ QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStr
     QHash<QString, QList<PhraseRule>> rules;
     lookUpAll(database, sql::kPhraseRulesOfCharacters, characters,
               [&](const QString& character, const StatementRow& row) {
-                  rules[character].append({row.value(1).toString().toStdU32String(),
-                                           row.value(2).toString().toStdU32String(), row.value(3)});
+                  rules[character].append({row.text(1).toStdU32String(), row.text(2).toStdU32String(), row.value(3)});
               });
     return rules;
 }
@@ -133,7 +132,7 @@ QHash<QString, QByteArray> loadRecordings(Database& database, const QStringList&
     QHash<QString, QByteArray> recordings;
     lookUpAll(database, sql::kRecordingsOfReadings, distinct, [&](const QString& key, const StatementRow& row) {
         if (!row.isNull(1))
-            recordings.insert(key, row.value(1).toByteArray());
+            recordings.insert(key, row.bytes(1));
     });
     return recordings;
 }

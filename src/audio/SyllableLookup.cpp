@@ -64,7 +64,7 @@ void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, 
     database.forEachRow(sql::kReadingNamesWithPrefix, {likePrefixPattern(prefix)},
                         [&](const StatementRow& row) {
                             ++count;
-                            line += QStringLiteral(" [") + row.value(0).toString() + QLatin1Char(']');
+                            line += QStringLiteral(" [") + row.text(0) + QLatin1Char(']');
                         });
     putOnTopOfCommonView(window, line);
     dialogs.message(QStringLiteral("【完成模糊查找】共发现此读音") + QString::number(count)

@@ -6,7 +6,6 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace tessaly {
@@ -20,18 +19,16 @@ constexpr qsizetype kRowsPerStatement = 500;
 ExistingRows readExisting(Database& database)
 {
     ExistingRows existing;
-    database.forEach(sql::kAllEntryKeys, {}, [&](const QSqlRecord& row) {
-        const QString character = row.value(0).toString();
-        const QString reading = row.value(1).toString();
+    database.forEachRow(sql::kAllEntryKeys, {}, [&](const StatementRow& row) {
+        const QString character = row.text(0);
+        const QString reading = row.text(1);
         existing.entries.append({character, reading});
-        if (row.value(2).toInt() == 1 && !existing.commonReadings.contains(character))
+        if (row.integer(2) == 1 && !existing.commonReadings.contains(character))
             existing.commonReadings.insert(character, reading);
     });
-    database.forEach(sql::kAllReadingNames, {}, [&](const QSqlRecord& row) {
-        existing.readings << row.value(0).toString();
-    });
-    database.forEach(sql::kAllPhraseRuleKeys, {}, [&](const QSqlRecord& row) {
-        existing.phraseRules.append({row.value(0).toString(), row.value(1).toString()});
+    database.forEachRow(sql::kAllReadingNames, {}, [&](const StatementRow& row) { existing.readings << row.text(0); });
+    database.forEachRow(sql::kAllPhraseRuleKeys, {}, [&](const StatementRow& row) {
+        existing.phraseRules.append({row.text(0), row.text(1)});
     });
     return existing;
 }

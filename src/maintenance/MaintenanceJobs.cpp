@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace tessaly {
@@ -18,14 +17,13 @@ namespace {
 // driver's limit.
 constexpr std::size_t kBatchRows = 500;
 
-// A column by name; NULL when the statement did not select it.
-NullableText column(const QSqlRecord& row, const char* name)
+// A column by position; NULL when the statement has no such column.
+NullableText column(const StatementRow& row, int column)
 {
-    const QVariant value = row.value(QLatin1String(name));
-    if (value.isNull())
+    if (column >= row.columnCount() || row.isNull(column))
         return std::nullopt;
     // An empty text must stay the empty text, not turn into a null QString.
-    const QString text = value.toString();
+    const QString text = row.text(column);
     return text.isNull() ? QStringLiteral("") : text;
 }
 
@@ -96,20 +94,20 @@ CharacterListOutcome decideLists(Database& database, ListJob job, const std::vec
 std::vector<EntryRow> readEntries(Database& database, EntryColumns columns)
 {
     std::vector<EntryRow> entries;
-    database.forEach(columns == EntryColumns::Keys ? sql::kEntryKeysForMaintenance : sql::kEntriesForMaintenance, {},
-                     [&entries](const QSqlRecord& row) {
-                         entries.push_back({row.value(0).toLongLong(), column(row, "xin"), column(row, "pinyin"),
-                                            column(row, "yi"), column(row, "li"), column(row, "kx"),
-                                            column(row, "gy")});
-                     });
+    // Both statements start with id, xin, pinyin; the full one goes on with yi, li, kx, gy.
+    database.forEachRow(columns == EntryColumns::Keys ? sql::kEntryKeysForMaintenance : sql::kEntriesForMaintenance,
+                        {}, [&entries](const StatementRow& row) {
+                            entries.push_back({row.integer(0), column(row, 1), column(row, 2), column(row, 3),
+                                               column(row, 4), column(row, 5), column(row, 6)});
+                        });
     return entries;
 }
 
 std::vector<ReadingRow> readReadings(Database& database)
 {
     std::vector<ReadingRow> readings;
-    database.forEach(sql::kReadingListsForMaintenance, {}, [&readings](const QSqlRecord& row) {
-        readings.push_back({row.value(0).toLongLong(), column(row, "yin"), column(row, "xin")});
+    database.forEachRow(sql::kReadingListsForMaintenance, {}, [&readings](const StatementRow& row) {
+        readings.push_back({row.integer(0), column(row, 1), column(row, 2)});
     });
     return readings;
 }

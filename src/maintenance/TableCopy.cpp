@@ -5,8 +5,6 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
-
 namespace tessaly::sync {
 
 namespace {
@@ -16,28 +14,14 @@ namespace {
 constexpr qsizetype kBatchRows = 500;
 constexpr qint64 kBatchBytes = 16 * 1024 * 1024;
 
-Text text(const QSqlRecord& row, int column)
+Text text(const StatementRow& row, int column) { return row.isNull(column) ? Text() : Text(row.text(column)); }
+
+SmallInt smallInt(const StatementRow& row, int column)
 {
-    const QVariant value = row.value(column);
-    return value.isNull() ? Text() : Text(value.toString());
+    return row.isNull(column) ? SmallInt() : SmallInt(qint16(row.integer(column)));
 }
 
-SmallInt smallInt(const QSqlRecord& row, int column)
-{
-    const QVariant value = row.value(column);
-    return value.isNull() ? SmallInt() : SmallInt(qint16(value.toInt()));
-}
-
-Bytes bytes(const QSqlRecord& row, int column)
-{
-    const QVariant value = row.value(column);
-    if (value.isNull())
-        return {};
-    // The local file gives a zero-byte recording as a null array, which the
-    // server's driver would bind as NULL.
-    const QByteArray data = value.toByteArray();
-    return data.isNull() ? QByteArray("") : data;
-}
+Bytes bytes(const StatementRow& row, int column) { return row.isNull(column) ? Bytes() : Bytes(row.bytes(column)); }
 
 QVariant bound(const Text& value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)); }
 QVariant bound(const SmallInt& value) { return value ? QVariant(int(*value)) : QVariant(QMetaType(QMetaType::Int)); }
@@ -50,9 +34,9 @@ QVariant bound(const Bytes& value)
 struct EntryLayout {
     using Row = Zidian1Row;
     static constexpr Table kTable = Table::Zidian1;
-    static Row read(const QSqlRecord& r)
+    static Row read(const StatementRow& r)
     {
-        return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3), text(r, 4), text(r, 5), text(r, 6),
+        return {r.integer(0), text(r, 1), text(r, 2), text(r, 3), text(r, 4), text(r, 5), text(r, 6),
                 smallInt(r, 7)};
     }
     static QVariantList values(const Row& row)
@@ -66,9 +50,9 @@ struct EntryLayout {
 struct ReadingLayout {
     using Row = Zidian2Row;
     static constexpr Table kTable = Table::Zidian2;
-    static Row read(const QSqlRecord& r)
+    static Row read(const StatementRow& r)
     {
-        return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3), r.count() > 4 ? bytes(r, 4) : Bytes()};
+        return {r.integer(0), text(r, 1), text(r, 2), text(r, 3), r.columnCount() > 4 ? bytes(r, 4) : Bytes()};
     }
     static QVariantList values(const Row& row)
     {
@@ -80,7 +64,7 @@ struct ReadingLayout {
 struct PhraseRuleLayout {
     using Row = Zidian3Row;
     static constexpr Table kTable = Table::Zidian3;
-    static Row read(const QSqlRecord& r) { return {r.value(0).toLongLong(), text(r, 1), text(r, 2), text(r, 3)}; }
+    static Row read(const StatementRow& r) { return {r.integer(0), text(r, 1), text(r, 2), text(r, 3)}; }
     static QVariantList values(const Row& row) { return {bound(row.xin), bound(row.ci), bound(row.yin)}; }
     static qint64 size(const Row&) { return 0; }
 };
@@ -88,7 +72,7 @@ struct PhraseRuleLayout {
 struct ConfigLayout {
     using Row = ConfigRow;
     static constexpr Table kTable = Table::Config;
-    static Row read(const QSqlRecord& r) { return {r.value(0).toLongLong(), text(r, 1), text(r, 2), smallInt(r, 3)}; }
+    static Row read(const StatementRow& r) { return {r.integer(0), text(r, 1), text(r, 2), smallInt(r, 3)}; }
     static QVariantList values(const Row& row) { return {bound(row.qinjin), bound(row.ver), bound(row.slee)}; }
     static qint64 size(const Row&) { return 0; }
 };
@@ -106,7 +90,7 @@ template <class TableLayout>
 std::vector<typename TableLayout::Row> readTable(Database& database, const QString& sql)
 {
     std::vector<typename TableLayout::Row> rows;
-    database.forEach(sql, {}, [&rows](const QSqlRecord& record) { rows.push_back(TableLayout::read(record)); });
+    database.forEachRow(sql, {}, [&rows](const StatementRow& row) { rows.push_back(TableLayout::read(row)); });
     return rows;
 }
 
@@ -152,7 +136,7 @@ private:
             params += statement.values(writes[i].values);
             rows << statement.valuesRow;
         }
-        target_.executeBulk(statement.sql.arg(rows.join(QStringLiteral(", "))), params);
+        target_.execute(statement.sql.arg(rows.join(QStringLiteral(", "))), params);
     }
 
     // A batch under a savepoint; when it fails, each of its rows under its own,

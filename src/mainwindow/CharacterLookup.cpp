@@ -20,10 +20,8 @@ struct EntryRow {
 
 EntryRow entryRowOf(const StatementRow& row)
 {
-    const QVariant priority = row.value(3);
-    return {row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(), row.value(4).toString(),
-            row.value(5).toString(),   row.value(6).toString(), row.value(7).toString(),
-            !priority.isNull() && priority.toInt() == 1};
+    return {row.integer(0), row.text(1), row.text(2), row.text(4), row.text(5), row.text(6), row.text(7),
+            !row.isNull(3) && row.integer(3) == 1};
 }
 
 void appendSection(QString& entry, const QString& heading, const QString& body)
@@ -49,8 +47,8 @@ QString entryText(Database& database, const EntryRow& row)
                         [&entry](const StatementRow& phrase) {
                             if (!entry.contains(kPhraseHeading))
                                 entry += kLineBreak + kLineBreak + kPhraseHeading;
-                            entry += kLineBreak + phrase.value(0).toString() + QStringLiteral(" →此词组中读 [")
-                                + phrase.value(1).toString() + QLatin1Char(']');
+                            entry += kLineBreak + phrase.text(0) + QStringLiteral(" →此词组中读 [") + phrase.text(1)
+                                + QLatin1Char(']');
                         });
     appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), row.classical);
     appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), row.rhymes);
@@ -81,18 +79,20 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
     CharacterLookupResult result;
     result.character = character;
     std::optional<EntryRow> last;
-    database.forEachRow(sql::kLookupEntriesOfCharacter, {character}, [&](const StatementRow& row) {
-        last = entryRowOf(row);
-        ++result.entryCount;
-        if (result.readingSlots.size() == kReadingSlotCount)
-            return;
-        result.readingSlots.append(slotOf(*last));
-        if (result.readingSlots.last().common)
-            result.selectedSlot = int(result.readingSlots.size() - 1);
+    database.readTogether([&] {
+        database.forEachRow(sql::kLookupEntriesOfCharacter, {character}, [&](const StatementRow& row) {
+            last = entryRowOf(row);
+            ++result.entryCount;
+            if (result.readingSlots.size() == kReadingSlotCount)
+                return;
+            result.readingSlots.append(slotOf(*last));
+            if (result.readingSlots.last().common)
+                result.selectedSlot = int(result.readingSlots.size() - 1);
+        });
+        // Only the last entry's text is kept, so only that one is built.
+        if (last)
+            result.entryText = entryText(database, *last);
     });
-    // Only the last entry's text is kept, so only that one is built.
-    if (last)
-        result.entryText = entryText(database, *last);
     return result;
 }
 

@@ -1,25 +1,22 @@
 #include "storage/Database.h"
 
-#include "storage/BinaryParameters.h"
+#include "storage/PostgresStatements.h"
 #include "storage/ScopedTransaction.h"
+#include "storage/SqliteStatements.h"
 #include "storage/Statements.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlField>
 #include <QStringList>
 #include <atomic>
 #include <libpq-fe.h>
-#include <unordered_map>
 #include <utility>
 
 namespace tessaly {
 
 namespace {
-
-// Statements kept per connection; more are dropped when idle.
-constexpr std::size_t kMostCachedStatements = 256;
 
 QString nextConnectionName()
 {
@@ -32,32 +29,31 @@ constexpr int kLocalBusyWaitMs = 5000;
 
 QString errorText(const QSqlError& error)
 {
-    // SQLITE_BUSY and SQLITE_LOCKED: Qt words these after the step that failed.
-    if (error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6"))
-        return QStringLiteral("database is locked");
     QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+// The library's own handle inside the driver's handle.
+template <typename Handle>
+Handle* nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<Handle* const*>(handle.constData()) : nullptr;
 }
 
 } // namespace
 
 // One connection and its prepared statements.
 struct Database::Connection {
-    struct Cached {
-        std::unique_ptr<QSqlQuery> query;
-        bool busy = false;
-    };
-
     DatabaseKind kind = DatabaseKind::Local;
     QString name = nextConnectionName();
-    std::unordered_map<QString, Cached> statements;
+    std::unique_ptr<StatementRunner> statements;
     qint64 statementCount = 0;
     bool inTransaction = false;
-    bool broken = false; // the server said it ends the session, or the link failed
 
     ~Connection()
     {
-        statements.clear(); // statements go before their connection
+        statements.reset(); // statements go before their connection
         {
             QSqlDatabase db = handle();
             db.close();
@@ -67,81 +63,42 @@ struct Database::Connection {
 
     QSqlDatabase handle() const { return QSqlDatabase::database(name, false); }
 
+    void attachStatements()
+    {
+        const QSqlDatabase db = handle();
+        if (kind == DatabaseKind::Local) {
+            if (auto* file = nativeHandle<sqlite3>(db))
+                statements = std::make_unique<SqliteStatements>(file);
+        } else if (auto* server = nativeHandle<PGconn>(db)) {
+            statements = std::make_unique<PostgresStatements>(server);
+        }
+        if (!statements)
+            throw DatabaseError(QStringLiteral("database connection is closed"));
+    }
+
     bool lost() const
     {
         if (kind != DatabaseKind::Remote)
             return false;
-        if (broken)
+        if (!statements || statements->connectionLost())
             return true;
         const QSqlDatabase db = handle();
         if (!db.isOpen())
             return true;
-        const QVariant pointer = db.driver()->handle();
-        PGconn* pg = pointer.isValid() ? *static_cast<PGconn* const*>(pointer.constData()) : nullptr;
-        return pg == nullptr || PQstatus(pg) == CONNECTION_BAD;
+        PGconn* server = nativeHandle<PGconn>(db);
+        return server == nullptr || PQstatus(server) == CONNECTION_BAD;
     }
 
     // Opens the connection again after it was lost; its statements go with the old one.
     void reopen()
     {
-        broken = false;
-        statements.clear();
+        statements.reset();
         QSqlDatabase db = handle();
         db.close();
         if (!db.open())
             throw DatabaseError(errorText(db.lastError()));
+        attachStatements();
     }
-
-    // The error of a failed statement. Connection failures (SQLSTATE class 08)
-    // and the server shutting the session (57P01 to 57P03) mark the connection
-    // lost at once: libpq notices only at the next statement.
-    DatabaseError failure(const QSqlError& error)
-    {
-        const QString state = error.nativeErrorCode();
-        if (kind == DatabaseKind::Remote && (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))))
-            broken = true;
-        return DatabaseError(errorText(error));
-    }
-
-    void dropIdleStatements()
-    {
-        std::erase_if(statements, [](const auto& entry) { return !entry.second.busy; });
-    }
-
-    void reopenIfLost()
-    {
-        if (!inTransaction && lost())
-            reopen();
-    }
-};
-
-// A statement in use: a cached one, or one of its own while the cached one is
-// still being read (the same text run again from inside a visit). Resets the
-// statement when done, so a read leaves no lock or open answer behind.
-class Database::Lease {
-public:
-    Lease(Connection& connection, QSqlQuery* query, std::unique_ptr<QSqlQuery> own, Connection::Cached* cached)
-        : connection_(connection), query_(query), own_(std::move(own)), cached_(cached) {}
-    Lease(Lease&& other) noexcept
-        : connection_(other.connection_), query_(std::exchange(other.query_, nullptr)), own_(std::move(other.own_)),
-          cached_(std::exchange(other.cached_, nullptr)) {}
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    ~Lease()
-    {
-        if (query_)
-            query_->finish();
-        if (cached_)
-            cached_->busy = false;
-    }
-    QSqlQuery& query() { return *query_; }
-
-private:
-    Connection& connection_;
-    QSqlQuery* query_;
-    std::unique_ptr<QSqlQuery> own_;
-    Connection::Cached* cached_;
 };
 
 Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
@@ -164,6 +121,7 @@ Database Database::open(DatabaseKind kind, const std::function<void(QSqlDatabase
     configure(db);
     if (!db.open())
         throw DatabaseError(errorText(db.lastError()));
+    connection->attachStatements();
     return Database(std::move(connection));
 }
 
@@ -200,87 +158,35 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
     });
 }
 
-Database::Connection& Database::connectionForStatement()
+std::unique_ptr<StatementCursor> Database::run(const QString& sql, const QVariantList& params, bool keep)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("database connection is closed"));
     Connection& connection = *connection_;
-    connection.reopenIfLost();
-    if (!connection.handle().isOpen())
-        throw DatabaseError(QStringLiteral("database connection is closed"));
+    if (!connection.inTransaction && connection.lost())
+        connection.reopen();
     ++connection.statementCount;
-    return connection;
+    return connection.statements->run(sql, params, keep);
 }
 
-Database::Lease Database::run(const QString& sql, const QVariantList& params, bool cacheable)
-{
-    Connection& connection = connectionForStatement();
-    QSqlDatabase db = connection.handle();
-
-    // PostgreSQL cannot prepare schema or transaction statements; they go as
-    // they are, one round trip each.
-    if (params.isEmpty() && (!cacheable || connection.kind == DatabaseKind::Remote)) {
-        auto own = std::make_unique<QSqlQuery>(db);
-        own->setForwardOnly(true);
-        if (!own->exec(sql))
-            throw connection.failure(own->lastError());
-        QSqlQuery* query = own.get();
-        return Lease(connection, query, std::move(own), nullptr);
-    }
-
-    Connection::Cached* cached = nullptr;
-    std::unique_ptr<QSqlQuery> own;
-    QSqlQuery* query = nullptr;
-    auto found = connection.statements.find(sql);
-    if (found != connection.statements.end() && !found->second.busy) {
-        cached = &found->second;
-        query = cached->query.get();
-    } else {
-        own = std::make_unique<QSqlQuery>(db);
-        own->setForwardOnly(true);
-        if (!own->prepare(sql))
-            throw connection.failure(own->lastError());
-        query = own.get();
-        if (found == connection.statements.end()) {
-            // Texts built per sentence would otherwise gather without end.
-            if (connection.statements.size() >= kMostCachedStatements)
-                connection.dropIdleStatements();
-            cached = &connection.statements.emplace(sql, Connection::Cached{std::move(own), false}).first->second;
-        }
-    }
-    if (cached)
-        cached->busy = true;
-    Lease lease(connection, query, std::move(own), cached);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query->bindValue(int(i), params[i]);
-    if (!query->exec())
-        throw connection.failure(query->lastError());
-    return lease;
-}
-
-void Database::read(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& visit)
+void Database::read(const QString& sql, const QVariantList& params,
+                    const std::function<void(const StatementCursor&)>& visit)
 {
     bool visited = false;
     try {
-        Lease lease = run(sql, params);
-        QSqlQuery& query = lease.query();
-        while (query.next()) {
+        const std::unique_ptr<StatementCursor> cursor = run(sql, params);
+        while (cursor->next()) {
             visited = true;
-            visit(query);
+            visit(*cursor);
         }
-        if (query.lastError().isValid())
-            throw connection_->failure(query.lastError());
     } catch (const DatabaseError&) {
         // A read that found the connection lost, before any row, runs once more on a new one.
         if (visited || !connection_ || connection_->inTransaction || !connection_->lost())
             throw;
         connection_->reopen();
-        Lease lease = run(sql, params);
-        QSqlQuery& query = lease.query();
-        while (query.next())
-            visit(query);
-        if (query.lastError().isValid())
-            throw connection_->failure(query.lastError());
+        const std::unique_ptr<StatementCursor> cursor = run(sql, params);
+        while (cursor->next())
+            visit(*cursor);
     }
 }
 
@@ -288,9 +194,9 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
     QVariant first;
     bool found = false;
-    read(sql, params, [&](const QSqlQuery& query) {
+    read(sql, params, [&](const StatementCursor& row) {
         if (!found)
-            first = query.value(0);
+            first = row.value(0);
         found = true;
     });
     return first;
@@ -306,30 +212,36 @@ std::vector<QSqlRecord> Database::rows(const QString& sql, const QVariantList& p
 void Database::forEach(const QString& sql, const QVariantList& params,
                        const std::function<void(const QSqlRecord&)>& visit)
 {
-    read(sql, params, [&visit](const QSqlQuery& query) { visit(query.record()); });
+    QSqlRecord fields;
+    read(sql, params, [&](const StatementCursor& row) {
+        if (fields.isEmpty()) {
+            for (int column = 0; column < row.columnCount(); ++column)
+                fields.append(QSqlField(row.columnName(column)));
+        }
+        QSqlRecord record = fields;
+        for (int column = 0; column < row.columnCount(); ++column)
+            record.setValue(column, row.value(column));
+        visit(record);
+    });
 }
 
 void Database::forEachRow(const QString& sql, const QVariantList& params,
                           const std::function<void(const StatementRow&)>& visit)
 {
-    read(sql, params, [&visit](const QSqlQuery& query) { visit(StatementRow(query)); });
+    read(sql, params, [&visit](const StatementCursor& row) { visit(StatementRow(row)); });
 }
 
 qint64 Database::insert(const QString& sql, const QVariantList& params)
 {
-    Lease lease = run(sql, params);
-    if (!lease.query().next()) {
-        if (lease.query().lastError().isValid())
-            throw connection_->failure(lease.query().lastError());
+    const std::unique_ptr<StatementCursor> cursor = run(sql, params);
+    if (!cursor->next())
         throw DatabaseError(QStringLiteral("the new row's id was not returned"));
-    }
-    return lease.query().value(0).toLongLong();
+    return cursor->value(0).toLongLong();
 }
 
 int Database::execute(const QString& sql, const QVariantList& params)
 {
-    Lease lease = run(sql, params);
-    return lease.query().numRowsAffected();
+    return int(run(sql, params)->rowsAffected());
 }
 
 void Database::beginTransaction(bool lockForWriting)
@@ -390,11 +302,15 @@ Database::FoundOrInserted Database::findOrInsert(const QString& table, const QSt
     return result;
 }
 
-int Database::executeBulk(const QString& sql, const QVariantList& params)
+void Database::readTogether(const std::function<void()>& work)
 {
-    if (kind() == DatabaseKind::Local)
-        return execute(sql, params);
-    return executeWithBinaryParameters(connectionForStatement().handle().driver()->handle(), sql, params);
+    if (kind() == DatabaseKind::Remote || !connection_ || connection_->inTransaction) {
+        work();
+        return;
+    }
+    ScopedTransaction transaction(*this);
+    work();
+    transaction.commit();
 }
 
 void Database::executeScript(const QString& script)
@@ -407,7 +323,7 @@ void Database::executeScript(const QString& script)
     for (const QString& statement : withoutComments.split(QLatin1String(";\n"))) {
         const QString trimmed = statement.trimmed();
         if (!trimmed.isEmpty())
-            run(trimmed, {}, false);
+            run(trimmed, {}, false)->rowsAffected();
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "storage/DatabaseError.h"
 #include "storage/RemoteSettings.h"
+#include "storage/StatementCursor.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -19,19 +19,26 @@ enum class DatabaseKind { Local, Remote };
 // A row of an answer, its columns read by position.
 class StatementRow {
 public:
-    explicit StatementRow(const QSqlQuery& query) : query_(query) {}
-    QVariant value(int column) const { return query_.value(column); }
-    bool isNull(int column) const { return query_.isNull(column); }
+    explicit StatementRow(const StatementCursor& cursor) : cursor_(cursor) {}
+    int columnCount() const { return cursor_.columnCount(); }
+    QVariant value(int column) const { return cursor_.value(column); }
+    bool isNull(int column) const { return cursor_.isNull(column); }
+    // Null as a null QString.
+    QString text(int column) const { return cursor_.text(column); }
+    qint64 integer(int column) const { return cursor_.integer(column); }
+    // Null as a null QByteArray, zero bytes as an empty one.
+    QByteArray bytes(int column) const { return cursor_.bytes(column); }
 
 private:
-    const QSqlQuery& query_;
+    const StatementCursor& cursor_;
 };
 
 // A handle on one open connection to the local file or the remote database.
 // Handles made by share() use the same connection, which closes with the last
 // of them. Each statement text is prepared once per connection and reused.
-// Every statement takes its values as bound parameters; every failure throws
-// DatabaseError with the database's message. A remote connection found lost
+// Statements run through the database's own library (SQLite, libpq) on the
+// connection Qt's driver opened. Every statement takes its values as bound
+// parameters; every failure throws DatabaseError with the database's message. A remote connection found lost
 // is opened again before the next statement outside a transaction, and a read
 // that failed because the connection was lost is run once more on the new one.
 class Database {
@@ -61,7 +68,7 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Every row of a read-only query.
     std::vector<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
-    // Walks a read-only query row by row without holding all rows in memory.
+    // Walks a read-only query row by row (the server sends its answer whole).
     void forEach(const QString& sql, const QVariantList& params,
                  const std::function<void(const QSqlRecord&)>& visit);
     // The same, reading columns by position (no record per row).
@@ -92,12 +99,11 @@ public:
                                  const QVariantList& insertParams,
                                  const std::function<void(qint64 id)>& whenFound = {});
 
-    // Runs an INSERT or UPDATE of many rows and gives the number of rows it
-    // touched. On the server the values travel as libpq parameters, the
-    // recordings as raw bytes rather than the driver's escaped text (two to
-    // four times their size) and in one round trip; the local file binds them
-    // as execute() does.
-    int executeBulk(const QString& sql, const QVariantList& params);
+    // Runs reads that belong together. On the local file they share one read
+    // transaction, so they see one state of the file and take its lock once;
+    // on the server each runs as it comes, as a transaction there would cost
+    // two more round trips. Inside a transaction `work` simply runs.
+    void readTogether(const std::function<void()>& work);
 
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
@@ -115,13 +121,11 @@ public:
 
 private:
     struct Connection;
-    class Lease;
     explicit Database(std::shared_ptr<Connection> connection);
     static Database open(DatabaseKind kind, const std::function<void(QSqlDatabase&)>& configure);
-    Lease run(const QString& sql, const QVariantList& params, bool cacheable = true);
-    // The connection, open again if it was lost, counting the statement about to run.
-    Connection& connectionForStatement();
-    void read(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& visit);
+    std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep = true);
+    void read(const QString& sql, const QVariantList& params,
+              const std::function<void(const StatementCursor&)>& visit);
 
     std::shared_ptr<Connection> connection_;
 };

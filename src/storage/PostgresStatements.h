@@ -1,0 +1,39 @@
+#pragma once
+
+#include "storage/DatabaseError.h"
+#include "storage/StatementCursor.h"
+
+#include <unordered_map>
+
+struct pg_conn;
+struct pg_result;
+
+namespace tessaly {
+
+// Statements on an open server connection, through libpq: each statement is
+// prepared once, so a call is one round trip; values go as text and byte
+// arrays as raw bytes, and answers come back in binary, so recordings travel
+// at their own size. The connection stays the driver's.
+class PostgresStatements final : public StatementRunner {
+public:
+    explicit PostgresStatements(pg_conn* connection) : connection_(connection) {}
+
+    std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) override;
+    bool connectionLost() const override { return lost_; }
+
+private:
+    class Cursor;
+    struct Prepared {
+        QByteArray name;
+        bool binary = false; // answers come in binary (every column's type reads from it)
+    };
+    const Prepared& prepare(const QString& sql);
+    DatabaseError failure(const pg_result* result);
+
+    pg_conn* connection_;
+    std::unordered_map<QString, Prepared> prepared_;
+    int nextName_ = 0;
+    bool lost_ = false;
+};
+
+} // namespace tessaly

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "storage/StatementCursor.h"
+
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tessaly {
+
+// Statements on an open local file, through SQLite's own interface: texts and
+// values travel as UTF-8 and each statement is prepared once. The file stays
+// the driver's; every statement here is finalized before it closes.
+class SqliteStatements final : public StatementRunner {
+public:
+    explicit SqliteStatements(sqlite3* file);
+    ~SqliteStatements() override;
+    SqliteStatements(const SqliteStatements&) = delete;
+    SqliteStatements& operator=(const SqliteStatements&) = delete;
+
+    std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) override;
+    bool connectionLost() const override { return false; }
+
+private:
+    struct Kept {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+    class Cursor;
+    sqlite3_stmt* prepare(const QString& sql, bool persistent);
+    void dropIdle();
+
+    sqlite3* file_;
+    std::unordered_map<QString, Kept> kept_;
+};
+
+} // namespace tessaly

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace tessaly {
+
+// The answer of one statement as the database's own library gives it: rows one
+// at a time, columns by position, without a Qt record per row. Dropping the
+// cursor gives its prepared statement back for reuse.
+class StatementCursor {
+public:
+    virtual ~StatementCursor() = default;
+
+    // Moves to the next row; false after the last (throws DatabaseError).
+    virtual bool next() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
+    // Null as a null QString, an empty text as an empty one.
+    virtual QString text(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    // Null as a null QByteArray, zero bytes as an empty one.
+    virtual QByteArray bytes(int column) const = 0;
+    // The column as the type the database gave it (null: an invalid QVariant).
+    virtual QVariant value(int column) const = 0;
+    // Rows an INSERT, UPDATE or DELETE touched, once it has run to its end.
+    virtual qint64 rowsAffected() = 0;
+};
+
+// The statements of one open connection, each prepared once and kept.
+class StatementRunner {
+public:
+    virtual ~StatementRunner() = default;
+    // Runs `sql` ("?" for each value); `keep` keeps its prepared form for the
+    // next call. Throws DatabaseError.
+    virtual std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) = 0;
+    // Whether the last failure lost the connection itself.
+    virtual bool connectionLost() const = 0;
+};
+
+// How Qt's drivers tell a value that stands for NULL: an empty variant, or a
+// null text or byte array inside one.
+inline bool isSqlNull(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+} // namespace tessaly
