@@ -29,13 +29,10 @@ void lookUpAll(Database& database, QLatin1String statement, const QStringList& t
 {
     for (qsizetype first = 0; first < texts.size(); first += kTextsPerStatement) {
         const QStringList chunk = texts.mid(first, kTextsPerStatement);
-        QStringList rows;
         QVariantList params;
-        for (const QString& text : chunk) {
-            rows << sql::kSentenceLookupRow;
+        for (const QString& text : chunk)
             params << text;
-        }
-        const QString sqlText = statement.arg(rows.join(QStringLiteral(", ")));
+        const QString sqlText = sql::withRows(statement, sql::kSentenceLookupRow, chunk.size());
         database.forEachRow(sqlText, params, [&](const StatementRow& row) { visit(row.text(0), row); });
     }
 }

@@ -43,27 +43,13 @@ struct TableRows {
     QVariantList values;
 };
 
-QString joinedRows(QLatin1String row, qsizetype count)
-{
-    QStringList rows;
-    rows.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        rows << row;
-    return rows.join(QStringLiteral(", "));
-}
-
 // Adds the rows still missing and gives how many were added.
 qint64 writeRows(Database& database, const TableRows& rows)
 {
     if (rows.keys.isEmpty())
         return 0;
-    if (database.kind() == DatabaseKind::Remote) {
-        QVariantList lockValues;
-        for (const QString& key : rows.keys)
-            lockValues << QString(rows.table) << key;
-        database.scalar(QString(sql::kLockKeys).arg(joinedRows(sql::kLockKeyRow, rows.keys.size())), lockValues);
-    }
-    return database.execute(QString(rows.statement).arg(joinedRows(rows.row, rows.keys.size())), rows.values);
+    database.lockKeys(rows.table, rows.keys);
+    return database.execute(sql::withRows(rows.statement, rows.row, rows.keys.size()), rows.values);
 }
 
 RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QString& path)

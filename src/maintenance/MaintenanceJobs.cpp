@@ -5,7 +5,7 @@
 #include "storage/Statements.h"
 
 #include <QHash>
-#include <QMap>
+#include <QSet>
 #include <algorithm>
 
 namespace tessaly {
@@ -31,14 +31,6 @@ NullableText column(const StatementRow& row, int column)
 QVariant bound(const NullableText& value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
-}
-
-QString joinedRows(QLatin1String rowPattern, std::size_t count)
-{
-    QStringList rows;
-    for (std::size_t i = 0; i < count; ++i)
-        rows << rowPattern;
-    return rows.join(QStringLiteral(", "));
 }
 
 MaintenanceError stopped(const DatabaseError& error, const QString& written)
@@ -128,7 +120,7 @@ CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgre
                 values << update.readingId
                        << (update.characters.isNull() ? QStringLiteral("") : update.characters);
             }
-            return database.execute(QString(sql::kSetReadingLists).arg(joinedRows(sql::kListUpdateRow, count)),
+            return database.execute(sql::withRows(sql::kSetReadingLists, sql::kListUpdateRow, qsizetype(count)),
                                     values);
         }, [&](std::size_t first, std::size_t count, int) {
             written += qint64(count);
@@ -152,26 +144,23 @@ PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& p
         inBatches(database, planned.added.size(), [&](std::size_t first, std::size_t count) {
             // Each character's key lock, as the find-or-add takes it, held for
             // the whole batch: a writer adding the same entry meanwhile waits,
-            // and what it added is found here rather than added twice. Taken
-            // in one order so that two batches never wait on each other.
-            if (database.kind() == DatabaseKind::Remote) {
-                QMap<QString, QString> keys; // by lower case, for the order only
-                for (std::size_t i = first; i < first + count; ++i)
-                    keys.insert(planned.added[i].xin.toLower(), planned.added[i].xin);
-                for (const QString& key : keys)
-                    database.scalar(sql::kLockKey, {QStringLiteral("zidian1"), key});
-            }
-            int added = 0;
+            // and what it added is found here rather than added twice.
+            QStringList characters;
+            QVariantList values;
             for (std::size_t i = first; i < first + count; ++i) {
                 const AddedEntry& entry = planned.added[i];
-                inserted[i] = database.scalar(sql::kEntryOfCharacterAndReading, {entry.xin, entry.pinyin}).isNull();
-                if (!inserted[i])
-                    continue;
-                database.insert(sql::kInsertEntry, {entry.xin, entry.pinyin, QVariant::fromValue<qint16>(entry.yx),
-                                                    bound(entry.yi), bound(entry.li), bound(entry.kx), bound(entry.gy)});
-                ++added;
+                characters << entry.xin;
+                values << entry.xin << entry.pinyin << int(entry.yx) << bound(entry.yi) << bound(entry.li)
+                       << bound(entry.kx) << bound(entry.gy) << int(i - first);
             }
-            return added;
+            database.lockKeys(QStringLiteral("zidian1"), characters);
+            // The statement adds only the entries still missing and names them.
+            QSet<std::pair<QString, QString>> added;
+            database.forEachRow(sql::withRows(sql::kInsertEntriesIfMissingNamed, sql::kNewEntryRow, qsizetype(count)),
+                                values, [&added](const StatementRow& row) { added.insert({row.text(0), row.text(1)}); });
+            for (std::size_t i = first; i < first + count; ++i)
+                inserted[i] = added.contains({planned.added[i].xin, planned.added[i].pinyin});
+            return int(added.size());
         }, [&](std::size_t first, std::size_t count, int) {
             for (std::size_t i = first; i < first + count; ++i) {
                 if (!inserted[i])
@@ -204,7 +193,7 @@ qint64 deleteDuplicates(Database& database, const DuplicateOutcome& found, const
             QVariantList ids;
             for (std::size_t i = first; i < first + count; ++i)
                 ids << found.duplicateIds[i];
-            return database.execute(QString(sql::kDeleteEntries).arg(joinedRows(sql::kIdRow, count)), ids);
+            return database.execute(sql::withRows(sql::kDeleteEntries, sql::kIdRow, qsizetype(count)), ids);
         }, [&](std::size_t, std::size_t count, int gone) {
             deleted += gone;
             done += qint64(count);

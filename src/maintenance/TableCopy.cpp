@@ -131,12 +131,9 @@ private:
              const WriteStatement<Row>& statement)
     {
         QVariantList params;
-        QStringList rows;
-        for (qsizetype i = first; i < end; ++i) {
+        for (qsizetype i = first; i < end; ++i)
             params += statement.values(writes[i].values);
-            rows << statement.valuesRow;
-        }
-        target_.execute(statement.sql.arg(rows.join(QStringLiteral(", "))), params);
+        target_.execute(sql::withRows(statement.sql, statement.valuesRow, end - first), params);
     }
 
     // A batch under a savepoint; when it fails, each of its rows under its own,

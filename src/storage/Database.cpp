@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <libpq-fe.h>
 #include <utility>
@@ -281,6 +282,24 @@ void Database::withKeyLocked(const QString& table, const QString& key, const std
         scalar(sql::kLockKey, {table, key});
     work();
     transaction.commit();
+}
+
+void Database::lockKeys(const QString& table, QStringList keys)
+{
+    if (kind() != DatabaseKind::Remote || keys.isEmpty())
+        return;
+    // Two values per key, far inside the server's limit of 65535.
+    constexpr qsizetype kKeysPerStatement = 10000;
+    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (qsizetype first = 0; first < keys.size(); first += kKeysPerStatement) {
+        const qsizetype count = std::min(kKeysPerStatement, keys.size() - first);
+        QVariantList values;
+        for (qsizetype i = first; i < first + count; ++i)
+            values << table << keys[i];
+        scalar(sql::withRows(sql::kLockKeys, sql::kLockKeyRow, count), values);
+    }
 }
 
 Database::FoundOrInserted Database::findOrInsert(const QString& table, const QString& key, const QString& findSql,

@@ -85,6 +85,12 @@ public:
     // and rethrows when it throws. Not to be called inside another transaction.
     void withKeyLocked(const QString& table, const QString& key, const std::function<void()>& work);
 
+    // Inside a write transaction, takes the locks withKeyLocked() takes for
+    // each of `keys` in `table` (in one order, so two such writers never wait
+    // on each other), in one statement per few thousand keys. On the local
+    // file the transaction's write lock already keeps other writers out.
+    void lockKeys(const QString& table, QStringList keys);
+
     struct FoundOrInserted {
         qint64 id = 0;
         bool inserted = false;

@@ -8,6 +8,8 @@
 // 0 on both databases.
 
 #include <QLatin1String>
+#include <QString>
+#include <QStringList>
 
 namespace tessaly::sql {
 
@@ -103,8 +105,17 @@ inline constexpr QLatin1String kSetReadingLists{
     "update zidian2 set xin=v.column2 from (values %1) as v where zidian2.id=v.column1"};
 inline constexpr QLatin1String kIdRow{"cast(? as bigint)"};
 inline constexpr QLatin1String kDeleteEntries{"delete from zidian1 where id in (%1)"};
-inline constexpr QLatin1String kEntryOfCharacterAndReading{
-    "select id from zidian1 where xin=? and pinyin=? order by id limit 1"};
+// Whole entries added where their character and reading are missing, naming
+// each one added.
+// The last value of a row is its place in the batch, so ids follow the batch's order.
+inline constexpr QLatin1String kNewEntryRow{
+    "(cast(? as citext), cast(? as citext), cast(? as integer), cast(? as text), cast(? as text), "
+    "cast(? as text), cast(? as text), cast(? as integer))"};
+inline constexpr QLatin1String kInsertEntriesIfMissingNamed{
+    "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) "
+    "select v.column1, v.column2, v.column3, v.column4, v.column5, v.column6, v.column7 from (values %1) as v "
+    "where not exists (select 1 from zidian1 where xin=v.column1 and pinyin=v.column2) order by v.column8 "
+    "returning xin, pinyin"};
 
 // Reading the catalogue tells a database file from any other file.
 inline constexpr QLatin1String kCountCatalogue{"select count(*) from sqlite_master"};
@@ -212,5 +223,16 @@ inline constexpr QLatin1String kRollbackToSavepoint{"rollback to savepoint copy_
 // every find-or-add (kLockKey) takes shared before its key's lock; the local
 // file's write transaction already holds out every other writer.
 inline constexpr QLatin1String kLockTable{"select pg_advisory_xact_lock(hashtext(cast(? as text)), 0)"};
+
+// A batch statement with its "%1" filled by `count` copies of one row's
+// placeholders, joined by ", ".
+inline QString withRows(const QString& statement, const QString& row, qsizetype count)
+{
+    QStringList rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        rows << row;
+    return statement.arg(rows.join(QStringLiteral(", ")));
+}
 
 } // namespace tessaly::sql
