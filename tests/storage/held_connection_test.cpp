@@ -76,9 +76,7 @@ TEST_P(HeldConnection, SwitchingTheCurrentDatabaseClosesTheHeldOne)
 INSTANTIATE_TEST_SUITE_P(BothDatabases, HeldConnection,
                          ::testing::Values(DatabaseKind::Local, DatabaseKind::Remote), test::kindName);
 
-// A statement whose prepared form is still being read is run again. The
-// PostgreSQL driver serves one answer at a time per connection, so this is
-// the local file's case only.
+// A statement whose prepared form is still being read is run again.
 class NestedStatement : public HeldConnection {};
 
 TEST_P(NestedStatement, TheSameStatementRunFromInsideItsOwnRowsGetsItsOwnAnswer)
@@ -94,7 +92,8 @@ TEST_P(NestedStatement, TheSameStatementRunFromInsideItsOwnRowsGetsItsOwnAnswer)
                                  QStringLiteral("xing2/hang2"), QStringLiteral("xing2/xing2")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(LocalOnly, NestedStatement, ::testing::Values(DatabaseKind::Local), test::kindName);
+INSTANTIATE_TEST_SUITE_P(BothDatabases, NestedStatement, ::testing::Values(DatabaseKind::Local, DatabaseKind::Remote),
+                         test::kindName);
 
 // The local file put back by a copy of another between two commands: the
 // second command reads the new file, not the one the connection had open.
