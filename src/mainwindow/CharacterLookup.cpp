@@ -38,18 +38,21 @@ void appendOptionalSection(QString& entry, const QString& heading, const QString
 // The text the meaning view shows for one entry: the character, its meaning
 // (always), examples, the phrases that give it a particular reading, and the
 // two classical excerpts, in that order.
-QString entryText(Database& database, const EntryRow& row)
+// A phrase that gives the character a particular reading.
+struct PhraseLine {
+    QString phrase, reading;
+};
+
+QString entryText(const EntryRow& row, const QList<PhraseLine>& phrases)
 {
     QString entry = row.character;
     appendSection(entry, QStringLiteral("【字义】"), row.meaning);
     appendOptionalSection(entry, QStringLiteral("【例子】"), row.examples);
-    database.forEachRow(sql::kLookupPhrasesOfCharacter, {row.character},
-                        [&entry](const StatementRow& phrase) {
-                            if (!entry.contains(kPhraseHeading))
-                                entry += kLineBreak + kLineBreak + kPhraseHeading;
-                            entry += kLineBreak + phrase.text(0) + QStringLiteral(" →此词组中读 [") + phrase.text(1)
-                                + QLatin1Char(']');
-                        });
+    for (const PhraseLine& line : phrases) {
+        if (!entry.contains(kPhraseHeading))
+            entry += kLineBreak + kLineBreak + kPhraseHeading;
+        entry += kLineBreak + line.phrase + QStringLiteral(" →此词组中读 [") + line.reading + QLatin1Char(']');
+    }
     appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), row.classical);
     appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), row.rhymes);
     return entry;
@@ -79,20 +82,25 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
     CharacterLookupResult result;
     result.character = character;
     std::optional<EntryRow> last;
-    database.readTogether([&] {
-        database.forEachRow(sql::kLookupEntriesOfCharacter, {character}, [&](const StatementRow& row) {
-            last = entryRowOf(row);
-            ++result.entryCount;
-            if (result.readingSlots.size() == kReadingSlotCount)
-                return;
-            result.readingSlots.append(slotOf(*last));
-            if (result.readingSlots.last().common)
-                result.selectedSlot = int(result.readingSlots.size() - 1);
-        });
-        // Only the last entry's text is kept, so only that one is built.
-        if (last)
-            result.entryText = entryText(database, *last);
+    QList<PhraseLine> phrases;
+    // Both reads at once: the phrases are those of the character the entries
+    // are stored under, which the key matches without regard to case either way.
+    database.readBatch({
+        {sql::kLookupEntriesOfCharacter, {character}, [&](const StatementRow& row) {
+             last = entryRowOf(row);
+             ++result.entryCount;
+             if (result.readingSlots.size() == kReadingSlotCount)
+                 return;
+             result.readingSlots.append(slotOf(*last));
+             if (result.readingSlots.last().common)
+                 result.selectedSlot = int(result.readingSlots.size() - 1);
+         }},
+        {sql::kLookupPhrasesOfCharacter, {character},
+         [&](const StatementRow& phrase) { phrases.append({phrase.text(0), phrase.text(1)}); }},
     });
+    // Only the last entry's text is kept, so only that one is built.
+    if (last)
+        result.entryText = entryText(*last, phrases);
     return result;
 }
 

@@ -159,36 +159,46 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
     });
 }
 
-std::unique_ptr<StatementCursor> Database::run(const QString& sql, const QVariantList& params, bool keep)
+StatementRunner& Database::statementsFor(qint64 count)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("database connection is closed"));
     Connection& connection = *connection_;
     if (!connection.inTransaction && connection.lost())
         connection.reopen();
-    ++connection.statementCount;
-    return connection.statements->run(sql, params, keep);
+    connection.statementCount += count;
+    return *connection.statements;
+}
+
+std::unique_ptr<StatementCursor> Database::run(const QString& sql, const QVariantList& params, bool keep)
+{
+    return statementsFor(1).run(sql, params, keep);
+}
+
+void Database::onceMoreIfLost(const std::function<void(bool& handedOver)>& attempt)
+{
+    bool handedOver = false;
+    try {
+        attempt(handedOver);
+    } catch (const DatabaseError&) {
+        if (handedOver || !connection_ || connection_->inTransaction || !connection_->lost())
+            throw;
+        connection_->reopen();
+        handedOver = false;
+        attempt(handedOver);
+    }
 }
 
 void Database::read(const QString& sql, const QVariantList& params,
                     const std::function<void(const StatementCursor&)>& visit)
 {
-    bool visited = false;
-    try {
+    onceMoreIfLost([&](bool& handedOver) {
         const std::unique_ptr<StatementCursor> cursor = run(sql, params);
         while (cursor->next()) {
-            visited = true;
+            handedOver = true;
             visit(*cursor);
         }
-    } catch (const DatabaseError&) {
-        // A read that found the connection lost, before any row, runs once more on a new one.
-        if (visited || !connection_ || connection_->inTransaction || !connection_->lost())
-            throw;
-        connection_->reopen();
-        const std::unique_ptr<StatementCursor> cursor = run(sql, params);
-        while (cursor->next())
-            visit(*cursor);
-    }
+    });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
@@ -321,14 +331,29 @@ Database::FoundOrInserted Database::findOrInsert(const QString& table, const QSt
     return result;
 }
 
-void Database::readTogether(const std::function<void()>& work)
+void Database::readBatch(const std::vector<BatchRead>& reads)
 {
+    std::vector<StatementCall> calls;
+    calls.reserve(reads.size());
+    for (const BatchRead& read : reads)
+        calls.push_back({read.sql, read.params});
+    const auto readAll = [&] {
+        onceMoreIfLost([&](bool& handedOver) {
+            const auto cursors = statementsFor(qint64(calls.size())).runAll(calls);
+            for (std::size_t i = 0; i < reads.size(); ++i) {
+                while (cursors[i]->next()) {
+                    handedOver = true;
+                    reads[i].visit(StatementRow(*cursors[i]));
+                }
+            }
+        });
+    };
     if (kind() == DatabaseKind::Remote || !connection_ || connection_->inTransaction) {
-        work();
+        readAll();
         return;
     }
     ScopedTransaction transaction(*this);
-    work();
+    readAll();
     transaction.commit();
 }
 

@@ -105,11 +105,17 @@ public:
                                  const QVariantList& insertParams,
                                  const std::function<void(qint64 id)>& whenFound = {});
 
-    // Runs reads that belong together. On the local file they share one read
-    // transaction, so they see one state of the file and take its lock once;
-    // on the server each runs as it comes, as a transaction there would cost
-    // two more round trips. Inside a transaction `work` simply runs.
-    void readTogether(const std::function<void()>& work);
+    // One read of a batch: its statement, its values and what takes its rows.
+    struct BatchRead {
+        QString sql;
+        QVariantList params;
+        std::function<void(const StatementRow&)> visit;
+    };
+    // Reads whose values do not depend on one another's answers. On the local
+    // file they share one read transaction, so they see one state of the file
+    // and take its lock once; on the server they go in one round trip. The
+    // rows of each go to its visit, one read after the other.
+    void readBatch(const std::vector<BatchRead>& reads);
 
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
@@ -129,7 +135,12 @@ private:
     struct Connection;
     explicit Database(std::shared_ptr<Connection> connection);
     static Database open(DatabaseKind kind, const std::function<void(QSqlDatabase&)>& configure);
+    // The connection, open again if it was lost, counting the statements about to run.
+    StatementRunner& statementsFor(qint64 count);
     std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep = true);
+    // Runs `attempt` and, when it failed before handing over a row because the
+    // connection was lost, once more on a new one (never inside a transaction).
+    void onceMoreIfLost(const std::function<void(bool& handedOver)>& attempt);
     void read(const QString& sql, const QVariantList& params,
               const std::function<void(const StatementCursor&)>& visit);
 

@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <libpq-fe.h>
+#include <optional>
 #include <vector>
 
 namespace tessaly {
@@ -222,7 +223,7 @@ DatabaseError PostgresStatements::failure(const PGresult* result)
     return DatabaseError(message.isEmpty() ? QStringLiteral("unknown database error") : message);
 }
 
-const PostgresStatements::Prepared& PostgresStatements::prepare(const QString& sql)
+PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
 {
     auto found = prepared_.find(sql);
     if (found != prepared_.end())
@@ -249,7 +250,7 @@ std::unique_ptr<StatementCursor> PostgresStatements::run(const QString& sql, con
     const Parameters values(params);
     PGresult* answer = nullptr;
     if (keep) {
-        const Prepared& statement = prepare(sql);
+        const Prepared statement = prepare(sql);
         answer = PQexecPrepared(connection_, statement.name.constData(), int(params.size()), values.pointers.data(),
                                 values.lengths.data(), values.formats.data(), statement.binary ? 1 : 0);
     } else {
@@ -261,6 +262,62 @@ std::unique_ptr<StatementCursor> PostgresStatements::run(const QString& sql, con
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw failure(result.get());
     return std::make_unique<Cursor>(std::move(result));
+}
+
+std::vector<std::unique_ptr<StatementCursor>> PostgresStatements::runAll(const std::vector<StatementCall>& calls)
+{
+    // Prepared first, on its own, the first time a text runs on this connection.
+    std::vector<Prepared> statements;
+    statements.reserve(calls.size());
+    for (const StatementCall& call : calls)
+        statements.push_back(prepare(call.sql));
+
+    if (PQenterPipelineMode(connection_) != 1)
+        throw failure(nullptr);
+    bool sent = true;
+    for (std::size_t i = 0; i < calls.size() && sent; ++i) {
+        const Parameters values(calls[i].params);
+        sent = PQsendQueryPrepared(connection_, statements[i].name.constData(), int(calls[i].params.size()),
+                                   values.pointers.data(), values.lengths.data(), values.formats.data(),
+                                   statements[i].binary ? 1 : 0) == 1;
+    }
+    if (!sent || PQpipelineSync(connection_) != 1) {
+        const DatabaseError error = failure(nullptr);
+        PQexitPipelineMode(connection_);
+        throw error;
+    }
+
+    // Every answer is collected, up to the end of the pipeline, before the
+    // first failure is thrown, so the connection is left ready for the next call.
+    std::vector<std::unique_ptr<StatementCursor>> cursors;
+    std::optional<DatabaseError> firstFailure;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        Result result(PQgetResult(connection_), &PQclear);
+        if (!result) {
+            // The connection is gone: nothing more arrives.
+            if (!firstFailure)
+                firstFailure = failure(nullptr);
+            break;
+        }
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            cursors.push_back(std::make_unique<Cursor>(std::move(result)));
+        else if (!firstFailure)
+            firstFailure = failure(result.get());
+        const Result end(PQgetResult(connection_), &PQclear); // the null that ends each answer
+    }
+    if (!lost_) {
+        while (PGresult* rest = PQgetResult(connection_)) {
+            const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
+            PQclear(rest);
+            if (synced)
+                break;
+        }
+    }
+    PQexitPipelineMode(connection_);
+    if (firstFailure)
+        throw *firstFailure;
+    return cursors;
 }
 
 } // namespace tessaly

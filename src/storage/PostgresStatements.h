@@ -19,6 +19,8 @@ public:
     explicit PostgresStatements(pg_conn* connection) : connection_(connection) {}
 
     std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) override;
+    // Sent together in libpq's pipeline mode: one round trip for all.
+    std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) override;
     bool connectionLost() const override { return lost_; }
 
 private:
@@ -27,7 +29,7 @@ private:
         QByteArray name;
         bool binary = false; // answers come in binary (every column's type reads from it)
     };
-    const Prepared& prepare(const QString& sql);
+    Prepared prepare(const QString& sql);
     DatabaseError failure(const pg_result* result);
 
     pg_conn* connection_;

@@ -208,4 +208,13 @@ std::unique_ptr<StatementCursor> SqliteStatements::run(const QString& sql, const
     return cursor;
 }
 
+std::vector<std::unique_ptr<StatementCursor>> SqliteStatements::runAll(const std::vector<StatementCall>& calls)
+{
+    std::vector<std::unique_ptr<StatementCursor>> cursors;
+    cursors.reserve(calls.size());
+    for (const StatementCall& call : calls)
+        cursors.push_back(run(call.sql, call.params, true));
+    return cursors;
+}
+
 } // namespace tessaly

@@ -20,6 +20,8 @@ public:
     SqliteStatements& operator=(const SqliteStatements&) = delete;
 
     std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) override;
+    // One after another, each answer read as its cursor is stepped.
+    std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) override;
     bool connectionLost() const override { return false; }
 
 private:

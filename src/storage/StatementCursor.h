@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace tessaly {
 
@@ -30,6 +31,12 @@ public:
     virtual qint64 rowsAffected() = 0;
 };
 
+// One statement to run and its values ("?" for each).
+struct StatementCall {
+    QString sql;
+    QVariantList params;
+};
+
 // The statements of one open connection, each prepared once and kept.
 class StatementRunner {
 public:
@@ -37,6 +44,9 @@ public:
     // Runs `sql` ("?" for each value); `keep` keeps its prepared form for the
     // next call. Throws DatabaseError.
     virtual std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) = 0;
+    // Runs statements whose values do not depend on one another's answers,
+    // each kept; the cursors answer them in order. Throws the first failure.
+    virtual std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) = 0;
     // Whether the last failure lost the connection itself.
     virtual bool connectionLost() const = 0;
 };

@@ -157,13 +157,34 @@ TEST_P(StatementValues, ALookupLeavesNoReadOpenThatWouldHoldBackAWriter)
     EXPECT_EQ(lookUpCharacter(*db, QStringLiteral("行")).entryCount, 2);
 }
 
-TEST_P(StatementValues, AReadThatFailsInsideALookupEndsItsReadTransaction)
+TEST_P(StatementValues, ABatchOfReadsAnswersEachInOrder)
 {
-    EXPECT_THROW(db->readTogether([&] {
-        db->scalar(sql::kCountEntries);
-        db->scalar(QStringLiteral("select * from no_such_table"));
-    }),
-                 DatabaseError);
+    test::addEntry(*db, QStringLiteral("行"), QStringLiteral("hang4"), 1, QStringLiteral("义"));
+    test::addPhraseRule(*db, QStringLiteral("行"), QStringLiteral("银行"), QStringLiteral("hong4"));
+    QStringList seen;
+    const auto collect = [&seen](const QString& tag) {
+        return [&seen, tag](const StatementRow& row) { seen << tag + row.text(0); };
+    };
+    db->readBatch({{sql::kCountEntries, {}, collect(QStringLiteral("count "))},
+                   {QStringLiteral("select pinyin from zidian1 where xin=?"), {QStringLiteral("行")}, collect({})},
+                   {QStringLiteral("select pinyin from zidian1 where xin=?"), {QStringLiteral("无")}, collect({})},
+                   {sql::kLookupPhrasesOfCharacter, {QStringLiteral("行")}, collect(QStringLiteral("phrase "))}});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("count 1"), QStringLiteral("hang4"), QStringLiteral("phrase 银行")}));
+}
+
+TEST_P(StatementValues, ABatchWithAFailingReadFailsWholeAndLeavesNoTransactionOpen)
+{
+    for (int failing = 0; failing < 3; ++failing) {
+        SCOPED_TRACE(failing);
+        std::vector<Database::BatchRead> reads;
+        int visited = 0;
+        for (int i = 0; i < 3; ++i)
+            reads.push_back({i == failing ? QStringLiteral("select * from no_such_table") : QString(sql::kCountEntries),
+                             {}, [&visited](const StatementRow&) { ++visited; }});
+        EXPECT_THROW(db->readBatch(reads), DatabaseError);
+        // Every statement is prepared before any answer is handed over.
+        EXPECT_EQ(visited, 0);
+    }
     // Not left inside a transaction: one can begin.
     ScopedTransaction transaction(*db);
     test::addEntry(*db, QStringLiteral("新"), QStringLiteral("san1"), 1, QStringLiteral("义"));
