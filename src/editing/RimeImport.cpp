@@ -114,42 +114,39 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
     // Readings first, so an entry never names a reading that is not there yet.
     const qint64 total = plan.readings.size() + qint64(plan.entries.size()) + qint64(plan.phraseRules.size());
     qint64 written = 0;
-    const auto commitBatch = [&](const TableRows& rows, qint64* added) {
-        ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
-        const qint64 count = writeRows(database, rows);
-        transaction.commit();
-        // Counted once committed, so a failed batch is not reported as added.
-        *added += count;
-        written += rows.keys.size();
-        if (progress)
-            progress(written, total);
+    // Each table's rows a batch at a time, each batch in its own transaction.
+    const auto writeAll = [&](const auto& items, const TableRows& shape, qint64* added, const auto& addRow) {
+        const auto size = qsizetype(items.size());
+        for (qsizetype start = 0; start < size; start += kRowsPerStatement) {
+            TableRows rows = shape;
+            for (qsizetype i = start; i < std::min(size, start + kRowsPerStatement); ++i)
+                addRow(rows, items[i]);
+            ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
+            const qint64 count = writeRows(database, rows);
+            transaction.commit();
+            // Counted once committed, so a failed batch is not reported as added.
+            *added += count;
+            written += rows.keys.size();
+            if (progress)
+                progress(written, total);
+        }
     };
-    for (qsizetype start = 0; start < plan.readings.size(); start += kRowsPerStatement) {
-        TableRows rows{QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}};
-        for (const QString& reading : plan.readings.mid(start, kRowsPerStatement)) {
-            rows.keys << reading;
-            rows.values << reading;
-        }
-        commitBatch(rows, &report.readingsAdded);
-    }
-    for (std::size_t start = 0; start < plan.entries.size(); start += std::size_t(kRowsPerStatement)) {
-        TableRows rows{QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}};
-        for (std::size_t i = start; i < std::min(plan.entries.size(), start + std::size_t(kRowsPerStatement)); ++i) {
-            const PlannedEntry& entry = plan.entries[i];
-            rows.keys << rowKey({entry.character, entry.reading});
-            rows.values << entry.character << entry.reading << entry.priority;
-        }
-        commitBatch(rows, &report.entriesAdded);
-    }
-    for (std::size_t start = 0; start < plan.phraseRules.size(); start += std::size_t(kRowsPerStatement)) {
-        TableRows rows{QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}};
-        for (std::size_t i = start; i < std::min(plan.phraseRules.size(), start + std::size_t(kRowsPerStatement)); ++i) {
-            const PlannedPhraseRule& rule = plan.phraseRules[i];
-            rows.keys << rowKey({rule.character, rule.phrase});
-            rows.values << rule.character << rule.phrase << rule.reading;
-        }
-        commitBatch(rows, &report.phraseRulesAdded);
-    }
+    writeAll(plan.readings, {QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}},
+             &report.readingsAdded, [](TableRows& rows, const QString& reading) {
+                 rows.keys << reading;
+                 rows.values << reading;
+             });
+    writeAll(plan.entries, {QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}},
+             &report.entriesAdded, [](TableRows& rows, const PlannedEntry& entry) {
+                 rows.keys << rowKey({entry.character, entry.reading});
+                 rows.values << entry.character << entry.reading << entry.priority;
+             });
+    writeAll(plan.phraseRules,
+             {QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}},
+             &report.phraseRulesAdded, [](TableRows& rows, const PlannedPhraseRule& rule) {
+                 rows.keys << rowKey({rule.character, rule.phrase});
+                 rows.values << rule.character << rule.phrase << rule.reading;
+             });
     return report;
 }
 

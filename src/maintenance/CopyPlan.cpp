@@ -90,17 +90,30 @@ TablePlan<Row> plan(const std::vector<Row>& source, const std::vector<Row>& targ
     return result;
 }
 
-struct Zidian1Rules {
-    static constexpr bool kFoundIsWritten = false;
-    KeyFolding folding;
-    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
-    static Zidian1Row inserted(Zidian1Row row)
+// Tables whose rows are copied whole: a new row takes every value of its
+// source row, a found row every value but its own id.
+template <class Row>
+struct WholeRowRules {
+    static Row inserted(Row row)
     {
         row.id = 0;
         return row;
     }
+    static void write(Row& into, const Row& from)
+    {
+        const qint64 id = into.id;
+        into = from;
+        into.id = id;
+    }
+    static bool differs(const Row& planned, const Row& stored) { return planned != stored; }
+};
+
+struct Zidian1Rules : WholeRowRules<Zidian1Row> {
+    static constexpr bool kFoundIsWritten = false;
+    KeyFolding folding;
+    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
+    // Found rows stay as they are.
     static void write(Zidian1Row&, const Zidian1Row&) {}
-    static bool differs(const Zidian1Row&, const Zidian1Row&) { return false; }
 };
 
 struct Zidian2Rules {
@@ -130,40 +143,16 @@ struct Zidian2Rules {
     }
 };
 
-struct Zidian3Rules {
+struct Zidian3Rules : WholeRowRules<Zidian3Row> {
     static constexpr bool kFoundIsWritten = true;
     KeyFolding folding;
     QString key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}, folding); }
-    static Zidian3Row inserted(Zidian3Row row)
-    {
-        row.id = 0;
-        return row;
-    }
-    static void write(Zidian3Row& into, const Zidian3Row& from)
-    {
-        into.xin = from.xin;
-        into.ci = from.ci;
-        into.yin = from.yin;
-    }
-    static bool differs(const Zidian3Row& planned, const Zidian3Row& stored) { return planned != stored; }
 };
 
-struct ConfigRules {
+struct ConfigRules : WholeRowRules<ConfigRow> {
     static constexpr bool kFoundIsWritten = true;
     // One key for every row: the lookup reads the whole table.
     static QString key(const ConfigRow&) { return QString(); }
-    static ConfigRow inserted(ConfigRow row)
-    {
-        row.id = 0;
-        return row;
-    }
-    static void write(ConfigRow& into, const ConfigRow& from)
-    {
-        into.qinjin = from.qinjin;
-        into.ver = from.ver;
-        into.slee = from.slee;
-    }
-    static bool differs(const ConfigRow& planned, const ConfigRow& stored) { return planned != stored; }
 };
 
 } // namespace
@@ -171,7 +160,7 @@ struct ConfigRules {
 TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target,
                                   KeyFolding folding)
 {
-    return plan(source, target, Zidian1Rules{folding});
+    return plan(source, target, Zidian1Rules{{}, folding});
 }
 
 TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const std::vector<Zidian2Row>& target,
@@ -183,7 +172,7 @@ TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const s
 TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target,
                                   KeyFolding folding)
 {
-    return plan(source, target, Zidian3Rules{folding});
+    return plan(source, target, Zidian3Rules{{}, folding});
 }
 
 TablePlan<ConfigRow> planConfig(const std::vector<ConfigRow>& source, const std::vector<ConfigRow>& target)

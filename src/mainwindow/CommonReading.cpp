@@ -3,19 +3,19 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
-
 namespace tessaly {
 
 std::optional<QString> setCommonReading(Database& database, qint64 entryId)
 {
     // The character comes from the entry itself, so a character typed after
     // the lookup can never lose its own common reading.
-    const std::vector<QSqlRecord> entry = database.rows(sql::kEntryById, {entryId});
-    if (entry.empty())
+    std::optional<QString> character;
+    database.forEachRow(sql::kCharacterOfEntry, {entryId}, [&character](const StatementRow& row) {
+        character = row.text(0);
+    });
+    if (!character)
         return std::nullopt;
-    const QString character = entry.front().value(QStringLiteral("xin")).toString();
-    database.execute(sql::kSetPriorityOfCharacter, {entryId, character});
+    database.execute(sql::kSetPriorityOfCharacter, {entryId, *character});
     return character;
 }
 
@@ -33,9 +33,8 @@ std::optional<qint64> setCommonReadingOf(Database& database, const QString& char
 qint64 resetPriorities(Database& database,
                        const std::function<void(qint64 id, const QString& character)>& progress)
 {
-    database.forEach(sql::kAllEntryIds, {}, [&progress](const QSqlRecord& row) {
-        progress(row.value(0).toLongLong(), row.value(1).toString());
-    });
+    database.forEachRow(sql::kAllEntryIds, {},
+                        [&progress](const StatementRow& row) { progress(row.integer(0), row.text(1)); });
     // One statement rather than one per row: the same rows end with the same
     // value, and a large table is not written row by row.
     return database.execute(sql::kClearAllPriorities);

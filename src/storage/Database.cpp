@@ -77,18 +77,9 @@ struct Database::Connection {
             throw DatabaseError(QStringLiteral("database connection is closed"));
     }
 
-    bool lost() const
-    {
-        if (kind != DatabaseKind::Remote)
-            return false;
-        if (!statements || statements->connectionLost())
-            return true;
-        const QSqlDatabase db = handle();
-        if (!db.isOpen())
-            return true;
-        PGconn* server = nativeHandle<PGconn>(db);
-        return server == nullptr || PQstatus(server) == CONNECTION_BAD;
-    }
+    // Asked before every statement, so it asks the statements' own connection
+    // rather than looking the driver's up.
+    bool lost() const { return !statements || statements->connectionLost(); }
 
     // Opens the connection again after it was lost; its statements go with the old one.
     void reopen()

@@ -209,6 +209,8 @@ private:
     int row_ = -1;
 };
 
+bool PostgresStatements::connectionLost() const { return lost_ || PQstatus(connection_) == CONNECTION_BAD; }
+
 DatabaseError PostgresStatements::failure(const PGresult* result)
 {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;

@@ -21,7 +21,8 @@ public:
     std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) override;
     // Sent together in libpq's pipeline mode: one round trip for all.
     std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) override;
-    bool connectionLost() const override { return lost_; }
+    // Lost when a failure said so, or libpq found the link broken.
+    bool connectionLost() const override;
 
 private:
     class Cursor;

@@ -47,7 +47,7 @@ public:
     // Runs statements whose values do not depend on one another's answers,
     // each kept; the cursors answer them in order. Throws the first failure.
     virtual std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) = 0;
-    // Whether the last failure lost the connection itself.
+    // Whether the connection itself is gone (a remote server went away).
     virtual bool connectionLost() const = 0;
 };
 

@@ -20,7 +20,7 @@ inline constexpr QLatin1String kLookupEntriesOfCharacter{
     "select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 where xin=? order by id"};
 inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where xin=? order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
-inline constexpr QLatin1String kEntryById{"select * from zidian1 where id=?"};
+inline constexpr QLatin1String kCharacterOfEntry{"select xin from zidian1 where id=?"};
 inline constexpr QLatin1String kEntriesOfReading{"select * from zidian1 where pinyin=?"};
 inline constexpr QLatin1String kDeleteEntry{"delete from zidian1 where id=?"};
 inline constexpr QLatin1String kCountEntries{"select count(*) from zidian1"};
