@@ -17,6 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
 
 using namespace tessaly;
 using namespace tessaly::bench;
@@ -86,23 +89,17 @@ void report(benchmark::State& state, double total, qint64 statements, const sync
     state.counters["failed"] = double(result.rowsFailed);
 }
 
-void localToRemote(benchmark::State& state)
+// Times copyTables over `connections()` (target first, then source), made
+// afresh for each run outside the timing.
+void timeCopies(benchmark::State& state, const std::function<std::pair<Database, Database>()>& connections)
 {
-    if (!test::TestServer::available()) {
-        state.SkipWithError("no test PostgreSQL server (run through scripts/with-postgres.sh)");
-        return;
-    }
-    QTemporaryDir folder;
-    const QString file = QDir(folder.path()).filePath(QStringLiteral("zidian.mdb"));
-    writeBenchDictionary(dictionary(), file.toStdString());
     copyBaselineSeconds();
     double total = 0;
     qint64 statements = 0;
     sync::CopyResult result;
     for (auto _ : state) {
         state.PauseTiming();
-        Database target = emptyServerDictionary(scratchName("target"));
-        Database source = Database::openLocal(file);
+        auto [target, source] = connections();
         const qint64 before = target.statementCount() + source.statementCount();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
@@ -112,36 +109,42 @@ void localToRemote(benchmark::State& state)
     }
     report(state, total, statements, result);
 }
+
+bool serverAvailable(benchmark::State& state)
+{
+    if (!test::TestServer::available())
+        state.SkipWithError("no test PostgreSQL server (run through scripts/with-postgres.sh)");
+    return test::TestServer::available();
+}
+
+void localToRemote(benchmark::State& state)
+{
+    if (!serverAvailable(state))
+        return;
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("zidian.mdb"));
+    writeBenchDictionary(dictionary(), file.toStdString());
+    timeCopies(state, [&] {
+        Database target = emptyServerDictionary(scratchName("target"));
+        return std::pair{std::move(target), Database::openLocal(file)};
+    });
+}
 BENCHMARK(localToRemote)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void remoteToLocal(benchmark::State& state)
 {
-    if (!test::TestServer::available()) {
-        state.SkipWithError("no test PostgreSQL server (run through scripts/with-postgres.sh)");
+    if (!serverAvailable(state))
         return;
-    }
     const QString sourceName = scratchName("source");
     writeBenchDictionaryToTestServer(dictionary(), sourceName.toStdString());
-    copyBaselineSeconds();
-    double total = 0;
-    qint64 statements = 0;
-    sync::CopyResult result;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir folder;
-        const QString file = QDir(folder.path()).filePath(QStringLiteral("zidian.mdb"));
-        Database target = Database::createLocal(file);
+    std::unique_ptr<QTemporaryDir> folder;
+    timeCopies(state, [&] {
+        folder = std::make_unique<QTemporaryDir>();
+        Database target = Database::createLocal(QDir(folder->path()).filePath(QStringLiteral("zidian.mdb")));
         createDictionary(target);
         target.execute(QStringLiteral("delete from config"));
-        Database source = openServerDatabase(sourceName);
-        const qint64 before = target.statementCount() + source.statementCount();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        result = sync::copyTables(source, target, everything());
-        total += seconds(std::chrono::steady_clock::now() - start);
-        statements = target.statementCount() + source.statementCount() - before;
-    }
-    report(state, total, statements, result);
+        return std::pair{std::move(target), openServerDatabase(sourceName)};
+    });
 }
 BENCHMARK(remoteToLocal)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
