@@ -205,6 +205,13 @@ DatabaseKind kindOf(const benchmark::State& state) { return state.range(0) == 0 
 
 void consume(int, std::string_view value) { benchmark::DoNotOptimize(value.data()); }
 
+// The lookup's two statements, read directly.
+void lookUpDirectly(Direct& direct, const std::string& character)
+{
+    direct.rows(text(sql::kLookupEntriesOfCharacter), {character}, consume);
+    direct.rows(text(sql::kLookupPhrasesOfCharacter), {character}, consume);
+}
+
 void BM_Lookup(benchmark::State& state)
 {
     const DatabaseKind kind = kindOf(state);
@@ -217,9 +224,7 @@ void BM_Lookup(benchmark::State& state)
             benchmark::DoNotOptimize(lookUpCharacter(database, QString::fromStdString(characters[round % characters.size()])));
         },
         [&](std::size_t round) {
-            const std::string& character = characters[round % characters.size()];
-            direct.rows(text(sql::kLookupEntriesOfCharacter), {character}, consume);
-            direct.rows(text(sql::kLookupPhrasesOfCharacter), {character}, consume);
+            lookUpDirectly(direct, characters[round % characters.size()]);
         });
 }
 
@@ -237,9 +242,7 @@ void BM_LookupFirstUse(benchmark::State& state)
         },
         [&](std::size_t round) {
             Direct direct(kind);
-            const std::string& character = characters[round % characters.size()];
-            direct.rows(text(sql::kLookupEntriesOfCharacter), {character}, consume);
-            direct.rows(text(sql::kLookupPhrasesOfCharacter), {character}, consume);
+            lookUpDirectly(direct, characters[round % characters.size()]);
         });
 }
 
