@@ -95,6 +95,23 @@ void expectWritesAreDistinct(const TablePlan<Row>& plan)
 
 constexpr quint32 kDataSets = 400;
 
+// One table's plan, applied to its target, against the row-by-row copy of
+// the same source into the same target: same rows, same count, and no row
+// written twice.
+template <class Row, class RowByRow, class Plan, class Apply>
+void expectPlanLikeRowByRow(const std::vector<Row>& target, const std::vector<Row>& source, RowByRow rowByRow,
+                            Plan plan, Apply apply)
+{
+    auto expected = target;
+    const qint64 counted = rowByRow(expected, source);
+    const auto planned = plan(source, target);
+    auto rows = target;
+    apply(rows, planned);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(planned.counted, counted);
+    expectWritesAreDistinct(planned);
+}
+
 TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
 {
     for (quint32 seed = 1; seed <= kDataSets; ++seed) {
@@ -108,54 +125,43 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
         };
         const auto entriesTarget = g.table<Zidian1Row>(12, makeEntry);
         const auto entriesSource = g.table<Zidian1Row>(20, makeEntry);
-        auto expectedEntries = entriesTarget;
-        const qint64 entriesCounted = test::copyRowByRow(expectedEntries, entriesSource, folding);
-        const auto entriesPlan = planZidian1(entriesSource, entriesTarget, folding);
-        auto entries = entriesTarget;
-        test::applyPlan(entries, entriesPlan);
-        EXPECT_EQ(entries, expectedEntries);
-        EXPECT_EQ(entriesPlan.counted, entriesCounted);
-        expectWritesAreDistinct(entriesPlan);
+        expectPlanLikeRowByRow(
+            entriesTarget, entriesSource,
+            [&](auto& rows, const auto& source) { return test::copyRowByRow(rows, source, folding); },
+            [&](const auto& source, const auto& target) { return planZidian1(source, target, folding); },
+            [](auto& rows, const auto& plan) { test::applyPlan(rows, plan); });
 
         const auto makeReading = [&] { return Zidian2Row{0, g.text(), g.key(kReadings), g.text(), g.bytes()}; };
         const auto readingsTarget = g.table<Zidian2Row>(10, makeReading);
         const auto readingsSource = g.table<Zidian2Row>(16, makeReading);
         const Zidian2Options options{g.flip(), g.flip()};
-        auto expectedReadings = readingsTarget;
-        const qint64 readingsCounted =
-            test::copyRowByRow(expectedReadings, readingsSource, folding, options.copyRecordings);
-        const auto readingsPlan = planZidian2(readingsSource, readingsTarget, folding, options);
-        auto readings = readingsTarget;
-        test::applyPlan(readings, readingsPlan, options.copyRecordings);
-        EXPECT_EQ(readings, expectedReadings);
-        EXPECT_EQ(readingsPlan.counted, readingsCounted);
-        expectWritesAreDistinct(readingsPlan);
+        expectPlanLikeRowByRow(
+            readingsTarget, readingsSource,
+            [&](auto& rows, const auto& source) {
+                return test::copyRowByRow(rows, source, folding, options.copyRecordings);
+            },
+            [&](const auto& source, const auto& target) { return planZidian2(source, target, folding, options); },
+            [&](auto& rows, const auto& plan) { test::applyPlan(rows, plan, options.copyRecordings); });
 
         const auto makePhrase = [&] {
             return Zidian3Row{0, g.key(kCharacters), g.key(kPhrases), g.key(kReadings)};
         };
         const auto phrasesTarget = g.table<Zidian3Row>(12, makePhrase);
         const auto phrasesSource = g.table<Zidian3Row>(20, makePhrase);
-        auto expectedPhrases = phrasesTarget;
-        const qint64 phrasesCounted = test::copyRowByRow(expectedPhrases, phrasesSource, folding);
-        const auto phrasesPlan = planZidian3(phrasesSource, phrasesTarget, folding);
-        auto phrases = phrasesTarget;
-        test::applyPlan(phrases, phrasesPlan);
-        EXPECT_EQ(phrases, expectedPhrases);
-        EXPECT_EQ(phrasesPlan.counted, phrasesCounted);
-        expectWritesAreDistinct(phrasesPlan);
+        expectPlanLikeRowByRow(
+            phrasesTarget, phrasesSource,
+            [&](auto& rows, const auto& source) { return test::copyRowByRow(rows, source, folding); },
+            [&](const auto& source, const auto& target) { return planZidian3(source, target, folding); },
+            [](auto& rows, const auto& plan) { test::applyPlan(rows, plan); });
 
         const auto makeConfig = [&] { return ConfigRow{0, g.text(), g.text(), g.smallInt()}; };
         const auto configTarget = g.table<ConfigRow>(3, makeConfig);
         const auto configSource = g.table<ConfigRow>(4, makeConfig);
-        auto expectedConfig = configTarget;
-        const qint64 configCounted = test::copyRowByRow(expectedConfig, configSource);
-        const auto configPlan = planConfig(configSource, configTarget);
-        auto configRows = configTarget;
-        test::applyPlan(configRows, configPlan);
-        EXPECT_EQ(configRows, expectedConfig);
-        EXPECT_EQ(configPlan.counted, configCounted);
-        expectWritesAreDistinct(configPlan);
+        expectPlanLikeRowByRow(
+            configTarget, configSource,
+            [](auto& rows, const auto& source) { return test::copyRowByRow(rows, source); },
+            [](const auto& source, const auto& target) { return planConfig(source, target); },
+            [](auto& rows, const auto& plan) { test::applyPlan(rows, plan); });
     }
 }
 

@@ -119,30 +119,30 @@ void expectSameListRun(const perrow::ListRun& expected, const std::vector<Readin
 
 constexpr unsigned kSeeds = 400;
 
-TEST(OnePassJobs, FillListsFromReadingsLikeRowByRow)
+// A filling job against its row-by-row way, on every seed, entries shuffled
+// for the one-pass job (which must not depend on their order).
+template <typename RowByRow, typename OnePass>
+void expectFillingLikeRowByRow(RowByRow rowByRow, OnePass onePass)
 {
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE(seed);
         RandomDictionary dictionary(seed);
         std::vector<EntryRow> entries = dictionary.entries();
         const std::vector<ReadingRow> readings = dictionary.readings();
-        const perrow::ListRun expected = perrow::fillListsFromReadings(entries, readings);
+        const perrow::ListRun expected = rowByRow(entries, readings);
         dictionary.shuffle(entries);
-        expectSameListRun(expected, readings, fillListsFromReadings(entries, readings));
+        expectSameListRun(expected, readings, onePass(entries, readings));
     }
+}
+
+TEST(OnePassJobs, FillListsFromReadingsLikeRowByRow)
+{
+    expectFillingLikeRowByRow(perrow::fillListsFromReadings, fillListsFromReadings);
 }
 
 TEST(OnePassJobs, FillListsFromMeaningsLikeRowByRow)
 {
-    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-        SCOPED_TRACE(seed);
-        RandomDictionary dictionary(seed);
-        std::vector<EntryRow> entries = dictionary.entries();
-        const std::vector<ReadingRow> readings = dictionary.readings();
-        const perrow::ListRun expected = perrow::fillListsFromMeanings(entries, readings);
-        dictionary.shuffle(entries);
-        expectSameListRun(expected, readings, fillListsFromMeanings(entries, readings));
-    }
+    expectFillingLikeRowByRow(perrow::fillListsFromMeanings, fillListsFromMeanings);
 }
 
 TEST(OnePassJobs, ClearListsLikeRowByRow)
