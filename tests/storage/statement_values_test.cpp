@@ -4,6 +4,7 @@
 #include "support/DictionaryTest.h"
 
 #include <QSqlRecord>
+#include <limits>
 
 using namespace tessaly;
 
@@ -184,6 +185,22 @@ TEST_P(StatementValues, ABatchWithAFailingReadFailsWholeAndLeavesNoTransactionOp
         EXPECT_THROW(db->readBatch(reads), DatabaseError);
         // Every statement is prepared before any answer is handed over.
         EXPECT_EQ(visited, 0);
+    }
+    // A read that prepares but fails while it runs (the absolute value of the
+    // lowest 64-bit integer overflows on both databases), first, in the middle
+    // and last: the batch fails and the connection serves the next batch.
+    for (int failing = 0; failing < 3; ++failing) {
+        SCOPED_TRACE(failing);
+        std::vector<Database::BatchRead> reads;
+        for (int i = 0; i < 3; ++i) {
+            const qlonglong value = i == failing ? std::numeric_limits<qlonglong>::min() : -7;
+            reads.push_back({QStringLiteral("select abs(cast(? as bigint))"), {value}, [](const StatementRow&) {}});
+        }
+        EXPECT_THROW(db->readBatch(reads), DatabaseError);
+        qint64 answered = 0;
+        db->readBatch({{QStringLiteral("select abs(cast(? as bigint))"), {qlonglong(-7)},
+                        [&answered](const StatementRow& row) { answered = row.integer(0); }}});
+        EXPECT_EQ(answered, 7);
     }
     // Not left inside a transaction: one can begin.
     ScopedTransaction transaction(*db);
