@@ -281,8 +281,7 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
     qint64 planned = qint64(sourceRows.size());
     try {
         ScopedTransaction transaction(target, ScopedTransaction::Lock::Writing);
-        if (target.kind() == DatabaseKind::Remote)
-            target.scalar(sql::kLockTable, {tableName(TableLayout::kTable)});
+        target.lockTable(tableName(TableLayout::kTable));
         const auto plan = planTable<TableLayout>(sourceRows, readTable<TableLayout>(target, statements.readTarget),
                                           keyFoldingOf(target.kind()), options.copyRecordings);
         planned = plan.counted;

@@ -28,12 +28,6 @@ QString nextConnectionName()
 // How long a statement on the local file waits for another program's write to end.
 constexpr int kLocalBusyWaitMs = 5000;
 
-QString errorText(const QSqlError& error)
-{
-    QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
-}
-
 // The library's own handle inside the driver's handle.
 template <typename Handle>
 Handle* nativeHandle(const QSqlDatabase& db)
@@ -88,7 +82,7 @@ struct Database::Connection {
         QSqlDatabase db = handle();
         db.close();
         if (!db.open())
-            throw DatabaseError(errorText(db.lastError()));
+            throw DatabaseError::fromMessage(db.lastError().text());
         attachStatements();
     }
 };
@@ -112,7 +106,7 @@ Database Database::open(DatabaseKind kind, const std::function<void(QSqlDatabase
                                                 connection->name);
     configure(db);
     if (!db.open())
-        throw DatabaseError(errorText(db.lastError()));
+        throw DatabaseError::fromMessage(db.lastError().text());
     connection->attachStatements();
     return Database(std::move(connection));
 }
@@ -174,32 +168,18 @@ void Database::onceMoreIfLost(const std::function<void(bool& handedOver)>& attem
     } catch (const DatabaseError&) {
         if (handedOver || !connection_ || connection_->inTransaction || !connection_->lost())
             throw;
-        connection_->reopen();
-        handedOver = false;
+        // The next statement opens the connection again.
         attempt(handedOver);
     }
-}
-
-void Database::read(const QString& sql, const QVariantList& params,
-                    const std::function<void(const StatementCursor&)>& visit)
-{
-    onceMoreIfLost([&](bool& handedOver) {
-        const std::unique_ptr<StatementCursor> cursor = run(sql, params);
-        while (cursor->next()) {
-            handedOver = true;
-            visit(*cursor);
-        }
-    });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
     QVariant first;
-    bool found = false;
-    read(sql, params, [&](const StatementCursor& row) {
-        if (!found)
-            first = row.value(0);
-        found = true;
+    onceMoreIfLost([&](bool&) {
+        const std::unique_ptr<StatementCursor> cursor = run(sql, params);
+        if (cursor->next())
+            first = cursor->value(0);
     });
     return first;
 }
@@ -215,7 +195,7 @@ void Database::forEach(const QString& sql, const QVariantList& params,
                        const std::function<void(const QSqlRecord&)>& visit)
 {
     QSqlRecord fields;
-    read(sql, params, [&](const StatementCursor& row) {
+    forEachRow(sql, params, [&](const StatementRow& row) {
         if (fields.isEmpty()) {
             for (int column = 0; column < row.columnCount(); ++column)
                 fields.append(QSqlField(row.columnName(column)));
@@ -230,7 +210,13 @@ void Database::forEach(const QString& sql, const QVariantList& params,
 void Database::forEachRow(const QString& sql, const QVariantList& params,
                           const std::function<void(const StatementRow&)>& visit)
 {
-    read(sql, params, [&visit](const StatementCursor& row) { visit(StatementRow(row)); });
+    onceMoreIfLost([&](bool& handedOver) {
+        const std::unique_ptr<StatementCursor> cursor = run(sql, params);
+        while (cursor->next()) {
+            handedOver = true;
+            visit(*cursor);
+        }
+    });
 }
 
 qint64 Database::insert(const QString& sql, const QVariantList& params)
@@ -279,8 +265,7 @@ void Database::rollbackTransaction() noexcept
 void Database::withKeyLocked(const QString& table, const QString& key, const std::function<void()>& work)
 {
     ScopedTransaction transaction(*this, ScopedTransaction::Lock::Writing);
-    if (kind() == DatabaseKind::Remote)
-        scalar(sql::kLockKey, {table, key});
+    lockKeys(table, {key});
     work();
     transaction.commit();
 }
@@ -301,6 +286,12 @@ void Database::lockKeys(const QString& table, QStringList keys)
             values << table << keys[i];
         scalar(sql::withRows(sql::kLockKeys, sql::kLockKeyRow, count), values);
     }
+}
+
+void Database::lockTable(const QString& table)
+{
+    if (kind() == DatabaseKind::Remote)
+        scalar(sql::kLockTable, {table});
 }
 
 Database::FoundOrInserted Database::findOrInsert(const QString& table, const QString& key, const QString& findSql,
@@ -334,7 +325,7 @@ void Database::readBatch(const std::vector<BatchRead>& reads)
             for (std::size_t i = 0; i < reads.size(); ++i) {
                 while (cursors[i]->next()) {
                     handedOver = true;
-                    reads[i].visit(StatementRow(*cursors[i]));
+                    reads[i].visit(*cursors[i]);
                 }
             }
         });

@@ -16,22 +16,9 @@ namespace tessaly {
 
 enum class DatabaseKind { Local, Remote };
 
-// A row of an answer, its columns read by position.
-class StatementRow {
-public:
-    explicit StatementRow(const StatementCursor& cursor) : cursor_(cursor) {}
-    int columnCount() const { return cursor_.columnCount(); }
-    QVariant value(int column) const { return cursor_.value(column); }
-    bool isNull(int column) const { return cursor_.isNull(column); }
-    // Null as a null QString.
-    QString text(int column) const { return cursor_.text(column); }
-    qint64 integer(int column) const { return cursor_.integer(column); }
-    // Null as a null QByteArray, zero bytes as an empty one.
-    QByteArray bytes(int column) const { return cursor_.bytes(column); }
-
-private:
-    const StatementCursor& cursor_;
-};
+// A row of an answer, its columns read by position: the cursor itself, seen
+// only through its reading side.
+using StatementRow = StatementCursor;
 
 // A handle on one open connection to the local file or the remote database.
 // Handles made by share() use the same connection, which closes with the last
@@ -90,6 +77,10 @@ public:
     // on each other), in one statement per few thousand keys. On the local
     // file the transaction's write lock already keeps other writers out.
     void lockKeys(const QString& table, QStringList keys);
+    // Inside a write transaction, holds the whole of `table` against this
+    // program's other writers until the transaction ends: every key lock
+    // takes the table's lock shared first. Nothing to take on the local file.
+    void lockTable(const QString& table);
 
     struct FoundOrInserted {
         qint64 id = 0;
@@ -141,8 +132,6 @@ private:
     // Runs `attempt` and, when it failed before handing over a row because the
     // connection was lost, once more on a new one (never inside a transaction).
     void onceMoreIfLost(const std::function<void(bool& handedOver)>& attempt);
-    void read(const QString& sql, const QVariantList& params,
-              const std::function<void(const StatementCursor&)>& visit);
 
     std::shared_ptr<Connection> connection_;
 };

@@ -8,6 +8,13 @@ namespace tessaly {
 class DatabaseError : public Error {
 public:
     using Error::Error;
+    // The database's own message, trimmed; one that says nothing still says
+    // that the database failed.
+    static DatabaseError fromMessage(const QString& message)
+    {
+        const QString text = message.trimmed();
+        return DatabaseError(text.isEmpty() ? QStringLiteral("unknown database error") : text);
+    }
 };
 
 } // namespace tessaly

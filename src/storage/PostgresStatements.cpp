@@ -12,10 +12,6 @@ namespace tessaly {
 
 namespace {
 
-// Statements kept per connection; texts built per sentence would otherwise
-// gather without end, so all are dropped when this many are kept.
-constexpr std::size_t kMostKept = 256;
-
 // Type numbers of the server's built-in types read here.
 enum : Oid {
     kBool = 16,
@@ -219,10 +215,8 @@ DatabaseError PostgresStatements::failure(const PGresult* result)
     // to 57P03) lose the connection; libpq may notice only at the next call.
     if (PQstatus(connection_) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P"))
         lost_ = true;
-    QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection_)).trimmed();
-    if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(connection_)).trimmed();
-    return DatabaseError(message.isEmpty() ? QStringLiteral("unknown database error") : message);
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : "").trimmed();
+    return DatabaseError::fromMessage(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(connection_)) : message);
 }
 
 PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
@@ -230,7 +224,7 @@ PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
     auto found = prepared_.find(sql);
     if (found != prepared_.end())
         return found->second;
-    if (prepared_.size() >= kMostKept) {
+    if (prepared_.size() >= kMostKeptStatements) {
         // No answer holds on to its prepared statement, so all can go at once.
         const Result dropped(PQexec(connection_, "deallocate all"), &PQclear);
         prepared_.clear();

@@ -8,18 +8,13 @@ namespace tessaly {
 
 namespace {
 
-// Statements kept per connection; texts built per sentence would otherwise
-// gather without end, so idle ones go when this many are kept.
-constexpr std::size_t kMostKept = 256;
-
 DatabaseError failure(sqlite3* file, int code)
 {
     // A busy or locked file: the wording users and callers know.
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return DatabaseError(QStringLiteral("database is locked"));
-    const char* message = sqlite3_errmsg(file);
-    return DatabaseError(message && *message ? QString::fromUtf8(message) : QStringLiteral("unknown database error"));
+    return DatabaseError::fromMessage(QString::fromUtf8(sqlite3_errmsg(file)));
 }
 
 void bind(sqlite3* file, sqlite3_stmt* statement, const QVariantList& params)
@@ -196,7 +191,7 @@ std::unique_ptr<StatementCursor> SqliteStatements::run(const QString& sql, const
         const bool keepThis = keep && found == kept_.end();
         statement = prepare(sql, keepThis);
         if (keepThis) {
-            if (kept_.size() >= kMostKept)
+            if (kept_.size() >= kMostKeptStatements)
                 dropIdle();
             kept = &kept_.emplace(sql, Kept{statement, false}).first->second;
         }

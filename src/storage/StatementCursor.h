@@ -37,6 +37,10 @@ struct StatementCall {
     QVariantList params;
 };
 
+// Statements kept per connection: texts built per sentence or batch size
+// would otherwise gather without end, so past this many the idle ones go.
+inline constexpr std::size_t kMostKeptStatements = 256;
+
 // The statements of one open connection, each prepared once and kept.
 class StatementRunner {
 public:

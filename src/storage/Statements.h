@@ -142,7 +142,8 @@ inline constexpr QLatin1String kImportPhraseRuleRow{"(cast(? as citext), cast(? 
 inline constexpr QLatin1String kInsertPhraseRulesIfMissing{
     "insert into zidian3 (xin, ci, yin) select v.column1, v.column2, v.column3 from (values %1) as v "
     "where not exists (select 1 from zidian3 where xin=v.column1 and ci=v.column2)"};
-// The key locks of the find-or-add below, for a batch of (table, key) rows at once.
+// The key locks of the find-or-add below, for a batch of (table, key) rows at
+// once: the table's lock shared, then the key's as the columns compare it.
 inline constexpr QLatin1String kLockKeyRow{"(cast(? as text), cast(? as text))"};
 inline constexpr QLatin1String kLockKeys{
     "select count(*) from (select pg_advisory_xact_lock_shared(hashtext(v.column1), 0), "
@@ -157,12 +158,8 @@ inline constexpr QLatin1String kRollbackTransaction{"rollback"};
 // Find-or-add by key. The local file takes its write lock before the lookup, so
 // a second writer waits until the first has added its row; the remote database
 // serialises on a lock of the table and the key as the columns compare it
-// (citext compares lower-cased text), released when the transaction ends.
+// (citext compares lower-cased text; kLockKeys), released when the transaction ends.
 inline constexpr QLatin1String kBeginWriteTransaction{"begin immediate"};
-inline constexpr QLatin1String kLockKey{
-    "select pg_advisory_xact_lock_shared(hashtext(v.t), 0), "
-    "pg_advisory_xact_lock(hashtextextended(v.t || chr(31) || lower(v.k), 0)) "
-    "from (select cast(? as text) as t, cast(? as text) as k) as v"};
 
 // Copying the tables between the two databases: each table read once in id
 // order, rows added and rewritten many at a time. "%1" stands for copies of
@@ -220,7 +217,7 @@ inline constexpr QLatin1String kRollbackToSavepoint{"rollback to savepoint copy_
 
 // A copy holds a whole table against this program's other writers until its
 // transaction ends: on the server it takes the table's lock exclusively, which
-// every find-or-add (kLockKey) takes shared before its key's lock; the local
+// every find-or-add (kLockKeys) takes shared before its key's lock; the local
 // file's write transaction already holds out every other writer.
 inline constexpr QLatin1String kLockTable{"select pg_advisory_xact_lock(hashtext(cast(? as text)), 0)"};
 
