@@ -1,6 +1,6 @@
 #include "editing/NewEntry.h"
 
-#include "editing/RowKey.h"
+#include "storage/RowKey.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "editing/EditRefused.h"
-#include "editing/RowKey.h"
+#include "storage/RowKey.h"
 #include "storage/Statements.h"
 
 namespace tessaly {

@@ -1,6 +1,6 @@
 #include "editing/Polyphone.h"
 
-#include "editing/RowKey.h"
+#include "storage/RowKey.h"
 #include "storage/Statements.h"
 
 #include <QSqlRecord>

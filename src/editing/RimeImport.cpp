@@ -1,7 +1,7 @@
 #include "editing/RimeImport.h"
 
 #include "editing/RimeImportPlan.h"
-#include "editing/RowKey.h"
+#include "storage/RowKey.h"
 #include "storage/Database.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"

@@ -1,6 +1,7 @@
 #include "maintenance/MaintenanceJobs.h"
 
 #include "base/Text.h"
+#include "storage/RowKey.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
@@ -142,18 +143,19 @@ PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& p
     try {
         std::vector<bool> inserted(planned.added.size(), false);
         inBatches(database, planned.added.size(), [&](std::size_t first, std::size_t count) {
-            // Each character's key lock, as the find-or-add takes it, held for
-            // the whole batch: a writer adding the same entry meanwhile waits,
-            // and what it added is found here rather than added twice.
-            QStringList characters;
+            // Each entry's key lock, as the find-or-add takes it (character
+            // and reading), held for the whole batch: a writer adding the same
+            // entry meanwhile waits, and what it added is found here rather
+            // than added twice.
+            QStringList keys;
             QVariantList values;
             for (std::size_t i = first; i < first + count; ++i) {
                 const AddedEntry& entry = planned.added[i];
-                characters << entry.xin;
+                keys << rowKey({entry.xin, entry.pinyin});
                 values << entry.xin << entry.pinyin << int(entry.yx) << bound(entry.yi) << bound(entry.li)
                        << bound(entry.kx) << bound(entry.gy) << int(i - first);
             }
-            database.lockKeys(QStringLiteral("zidian1"), characters);
+            database.lockKeys(QStringLiteral("zidian1"), keys);
             // The statement adds only the entries still missing and names them.
             QSet<std::pair<QString, QString>> added;
             database.forEachRow(sql::withRows(sql::kInsertEntriesIfMissingNamed, sql::kNewEntryRow, qsizetype(count)),

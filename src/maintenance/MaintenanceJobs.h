@@ -34,7 +34,7 @@ enum class ListJob { FromReadings, FromMeanings, Clear };
 CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgress& progress);
 
 // Adds the entries that meaning texts announce, a batch per transaction under
-// the characters' key locks of the find-or-add, so an entry another writer
+// the entries' key locks of the find-or-add, so an entry another writer
 // added meanwhile is not added twice (nor reported).
 PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& progress);
 

@@ -2,6 +2,7 @@
 // awkward values, and the same tables and reports as the row-by-row way.
 
 #include "maintenance/MaintenanceJobs.h"
+#include "storage/RowKey.h"
 #include "support/DictionaryTest.h"
 #include "support/PerRowSqlJobs.h"
 
@@ -182,6 +183,30 @@ TEST_P(PolyphoneJobTest, AReadingPresentInAnotherCaseOrAddedEarlierCountsAsPrese
     EXPECT_EQ(entriesOf(*db).size(), 5);
 }
 
+// On the server, an editor adding the same entry (in another letter case)
+// holds its key lock: the job waits for it rather than adding a second copy.
+class PolyphoneJobBesideAnEditorTest : public ConnectedDictionaryTest {};
+
+TEST_P(PolyphoneJobBesideAnEditorTest, WaitsForTheEditorsEntryAndThenFindsIt)
+{
+    addEntry(*db, QStringLiteral("艾"), QStringLiteral("ngai6"), 1, QStringLiteral("又[AI3（爱）]"));
+    Database editor = dictionary->open();
+    db->execute(QStringLiteral("set lock_timeout = 200"));
+    bool jobFinished = true;
+    editor.withKeyLocked(QStringLiteral("zidian1"), rowKey({QStringLiteral("艾"), QStringLiteral("ai3")}), [&] {
+        addEntry(editor, QStringLiteral("艾"), QStringLiteral("ai3"), 0, QStringLiteral("x"));
+        try {
+            (void)runPolyphoneCompletion(*db, {});
+        } catch (const MaintenanceError&) {
+            jobFinished = false;
+        }
+    });
+    EXPECT_FALSE(jobFinished);
+    const PolyphoneOutcome after = runPolyphoneCompletion(*db, {});
+    EXPECT_TRUE(after.reportLines.isEmpty());
+    EXPECT_EQ(entriesOf(*db).size(), 2);
+}
+
 class DuplicateJobTest : public ConnectedDictionaryTest {
 protected:
     // Rows 1 to 12; 5, 9 and 12 are 艾/AI3 (one in another case), 7 and 8 爱/AI3.
@@ -298,6 +323,7 @@ TEST_P(OnePassMatchesPerRowTest, SameTablesAndReportsOnRandomDictionaries)
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ListJobsTest, TESSALY_BOTH_DATABASES, kindName);
 INSTANTIATE_TEST_SUITE_P(BothDatabases, PolyphoneJobTest, TESSALY_BOTH_DATABASES, kindName);
+INSTANTIATE_TEST_SUITE_P(RemoteOnly, PolyphoneJobBesideAnEditorTest, ::testing::Values(DatabaseKind::Remote), kindName);
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DuplicateJobTest, TESSALY_BOTH_DATABASES, kindName);
 INSTANTIATE_TEST_SUITE_P(BothDatabases, OnePassMatchesPerRowTest, TESSALY_BOTH_DATABASES, kindName);
 
