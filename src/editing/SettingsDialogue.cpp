@@ -37,8 +37,9 @@ void askReadingGap(Session& session, Dialogs& dialogs)
         dialogs.message(gapOutOfRangeText(answer));
         return;
     }
-    session.setReadingGap(gap.gap);
+    // Saved first: a refused save leaves the session on what the database holds.
     setReadingGap(database, gap.gap);
+    session.setReadingGap(gap.gap);
     dialogs.message(settingSavedText());
 }
 

@@ -151,6 +151,18 @@ TEST_P(EditingMenuOnSqlite, GapBoundsAndNonNumbers)
     }
 }
 
+TEST_P(EditingMenuTest, GapWithoutAConfigRowIsRefusedAndTheSessionKeepsTheDefault)
+{
+    {
+        Database database = dictionary->open();
+        database.execute(QStringLiteral("delete from config"));
+    }
+    dialogs.answerInput(QStringLiteral("600"));
+    trigger("yuresgtr");
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("config表中没有设置记录，未保存")});
+    EXPECT_EQ(session->readingGap(), kDefaultReadingGap);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, EditingMenuTest, TESSALY_BOTH_DATABASES, test::kindName);
 INSTANTIATE_TEST_SUITE_P(Local, EditingMenuOnSqlite, ::testing::Values(DatabaseKind::Local), test::kindName);
 
