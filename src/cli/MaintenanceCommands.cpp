@@ -1,5 +1,6 @@
 #include "cli/MaintenanceCommands.h"
 
+#include "base/Text.h"
 #include "cli/CliContext.h"
 #include "maintenance/MaintenanceRows.h"
 #include "mainwindow/CommonReading.h"
@@ -14,7 +15,7 @@ const QString kYes = QStringLiteral("yes");
 void printLines(CliContext& context, const QStringList& newestFirst)
 {
     if (!newestFirst.isEmpty())
-        context.out() << reportPaneText(newestFirst).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        context.printText(newestFirst.join(kLineBreak));
 }
 
 } // namespace
@@ -45,8 +46,8 @@ int ClearListsCommand::run(CliContext& context, Database& database)
 
 int ResetPrioritiesCommand::run(CliContext& context, Database& database)
 {
-    const qint64 count = resetPriorities(database, [](qint64, const QString&) {});
-    context.printText(QStringLiteral("完成，共处理:") + QString::number(count));
+    const qint64 count = resetPriorities(database, {});
+    context.printText(resetPrioritiesReport(count));
     return 0;
 }
 

@@ -1,20 +1,15 @@
 #include "editing/RimeImport.h"
 
 #include "editing/RimeImportPlan.h"
-#include "storage/RowKey.h"
 #include "storage/Database.h"
+#include "storage/RowKey.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
-#include <algorithm>
 
 namespace tessaly {
 
 namespace {
-
-// Small enough that another writer waits briefly and within both databases'
-// limits on bound values, large enough that statements and commits do not dominate.
-constexpr qsizetype kRowsPerStatement = 500;
 
 ExistingRows readExisting(Database& database)
 {
@@ -46,8 +41,6 @@ struct TableRows {
 // Adds the rows still missing and gives how many were added.
 qint64 writeRows(Database& database, const TableRows& rows)
 {
-    if (rows.keys.isEmpty())
-        return 0;
     database.lockKeys(rows.table, rows.keys);
     return database.execute(sql::withRows(rows.statement, rows.row, rows.keys.size()), rows.values);
 }
@@ -116,20 +109,18 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
     qint64 written = 0;
     // Each table's rows a batch at a time, each batch in its own transaction.
     const auto writeAll = [&](const auto& items, const TableRows& shape, qint64* added, const auto& addRow) {
-        const auto size = qsizetype(items.size());
-        for (qsizetype start = 0; start < size; start += kRowsPerStatement) {
+        inBatches(database, std::size_t(items.size()), [&](std::size_t first, std::size_t count) {
             TableRows rows = shape;
-            for (qsizetype i = start; i < std::min(size, start + kRowsPerStatement); ++i)
-                addRow(rows, items[i]);
-            ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
-            const qint64 count = writeRows(database, rows);
-            transaction.commit();
+            for (std::size_t i = first; i < first + count; ++i)
+                addRow(rows, items[qsizetype(i)]);
+            return writeRows(database, rows);
+        }, [&](std::size_t, std::size_t count, qint64 touched) {
             // Counted once committed, so a failed batch is not reported as added.
-            *added += count;
-            written += rows.keys.size();
+            *added += touched;
+            written += qint64(count);
             if (progress)
                 progress(written, total);
-        }
+        });
     };
     writeAll(plan.readings, {QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}},
              &report.readingsAdded, [](TableRows& rows, const QString& reading) {

@@ -112,8 +112,6 @@ struct Zidian1Rules : WholeRowRules<Zidian1Row> {
     static constexpr bool kFoundIsWritten = false;
     KeyFolding folding;
     QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
-    // Found rows stay as they are.
-    static void write(Zidian1Row&, const Zidian1Row&) {}
 };
 
 struct Zidian2Rules {

@@ -13,45 +13,15 @@ namespace tessaly {
 
 namespace {
 
-// Rows per statement and per transaction: large enough that a big table costs
-// few round trips, small enough that the bound values stay well inside every
-// driver's limit.
-constexpr std::size_t kBatchRows = 500;
-
 // A column by position; NULL when the statement has no such column.
 NullableText column(const StatementRow& row, int column)
 {
-    if (column >= row.columnCount() || row.isNull(column))
-        return std::nullopt;
-    // An empty text must stay the empty text, not turn into a null QString.
-    const QString text = row.text(column);
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-// A text bound as it is, NULL when there is none.
-QVariant bound(const NullableText& value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
+    return column < row.columnCount() ? optionalText(row, column) : std::nullopt;
 }
 
 MaintenanceError stopped(const DatabaseError& error, const QString& written)
 {
     return MaintenanceError(error.message() + kLineBreak + QStringLiteral("任务已停止，") + written);
-}
-
-// Runs `write(first, count)` for each batch in its own transaction, so a
-// batch is written whole or not at all, and tells `committed` how many rows
-// it touched once they are permanent.
-template <typename Write, typename Committed>
-void inBatches(Database& database, std::size_t total, Write write, Committed committed)
-{
-    for (std::size_t first = 0; first < total; first += kBatchRows) {
-        const std::size_t count = std::min(kBatchRows, total - first);
-        ScopedTransaction transaction(database, ScopedTransaction::Lock::Writing);
-        const int touched = write(first, count);
-        transaction.commit();
-        committed(first, count, touched);
-    }
 }
 
 // The progress title of each reading row the job handles, by id.
@@ -109,7 +79,8 @@ CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgre
 {
     const std::vector<ReadingRow> readings = readReadings(database);
     const CharacterListOutcome outcome = decideLists(database, job, readings);
-    const QHash<qint64, QString> titles = listTitles(readings, job);
+    // Titles only for someone to show them.
+    const QHash<qint64, QString> titles = progress ? listTitles(readings, job) : QHash<qint64, QString>();
     const auto total = qint64(outcome.updates.size());
     qint64 written = 0;
     try {
@@ -152,8 +123,8 @@ PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& p
             for (std::size_t i = first; i < first + count; ++i) {
                 const AddedEntry& entry = planned.added[i];
                 keys << rowKey({entry.xin, entry.pinyin});
-                values << entry.xin << entry.pinyin << int(entry.yx) << bound(entry.yi) << bound(entry.li)
-                       << bound(entry.kx) << bound(entry.gy) << int(i - first);
+                values << entry.xin << entry.pinyin << int(entry.yx) << boundText(entry.yi) << boundText(entry.li)
+                       << boundText(entry.kx) << boundText(entry.gy) << int(i - first);
             }
             database.lockKeys(QStringLiteral("zidian1"), keys);
             // The statement adds only the entries still missing and names them.

@@ -1,12 +1,14 @@
 #include "maintenance/MaintenanceRows.h"
 
+#include "base/Text.h"
+
 namespace tessaly {
 
 QString reportPaneText(const QStringList& newestFirst)
 {
     QString text;
     for (const QString& line : newestFirst)
-        text += line + QStringLiteral("\r\n");
+        text += line + kLineBreak;
     return text;
 }
 

@@ -79,7 +79,7 @@ std::optional<SyncOutcome> runSync(Session& session, Direction direction, const 
     if (window.copied)
         window.copied();
     window.setTitle(outcome.report);
-    window.dialogs.message(window.title(), QString());
+    window.dialogs.message(outcome.report, QString());
     return outcome;
 }
 

@@ -46,7 +46,6 @@ SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const
 struct SyncWindow {
     Dialogs& dialogs;
     std::function<void(const QString&)> setTitle;
-    std::function<QString()> title;
     std::function<void(const CopyProgress&)> progress;
     std::function<void()> copied; // before the report, so a progress display can close
 };

@@ -14,8 +14,6 @@ namespace {
 constexpr qsizetype kBatchRows = 500;
 constexpr qint64 kBatchBytes = 16 * 1024 * 1024;
 
-Text text(const StatementRow& row, int column) { return row.isNull(column) ? Text() : Text(row.text(column)); }
-
 SmallInt smallInt(const StatementRow& row, int column)
 {
     return row.isNull(column) ? SmallInt() : SmallInt(qint16(row.integer(column)));
@@ -23,7 +21,7 @@ SmallInt smallInt(const StatementRow& row, int column)
 
 Bytes bytes(const StatementRow& row, int column) { return row.isNull(column) ? Bytes() : Bytes(row.bytes(column)); }
 
-QVariant bound(const Text& value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)); }
+QVariant bound(const Text& value) { return boundText(value); }
 QVariant bound(const SmallInt& value) { return value ? QVariant(int(*value)) : QVariant(QMetaType(QMetaType::Int)); }
 QVariant bound(const Bytes& value)
 {
@@ -36,7 +34,7 @@ struct EntryLayout {
     static constexpr Table kTable = Table::Zidian1;
     static Row read(const StatementRow& r)
     {
-        return {r.integer(0), text(r, 1), text(r, 2), text(r, 3), text(r, 4), text(r, 5), text(r, 6),
+        return {r.integer(0), optionalText(r, 1), optionalText(r, 2), optionalText(r, 3), optionalText(r, 4), optionalText(r, 5), optionalText(r, 6),
                 smallInt(r, 7)};
     }
     static QVariantList values(const Row& row)
@@ -52,7 +50,7 @@ struct ReadingLayout {
     static constexpr Table kTable = Table::Zidian2;
     static Row read(const StatementRow& r)
     {
-        return {r.integer(0), text(r, 1), text(r, 2), text(r, 3), r.columnCount() > 4 ? bytes(r, 4) : Bytes()};
+        return {r.integer(0), optionalText(r, 1), optionalText(r, 2), optionalText(r, 3), r.columnCount() > 4 ? bytes(r, 4) : Bytes()};
     }
     static QVariantList values(const Row& row)
     {
@@ -64,7 +62,7 @@ struct ReadingLayout {
 struct PhraseRuleLayout {
     using Row = Zidian3Row;
     static constexpr Table kTable = Table::Zidian3;
-    static Row read(const StatementRow& r) { return {r.integer(0), text(r, 1), text(r, 2), text(r, 3)}; }
+    static Row read(const StatementRow& r) { return {r.integer(0), optionalText(r, 1), optionalText(r, 2), optionalText(r, 3)}; }
     static QVariantList values(const Row& row) { return {bound(row.xin), bound(row.ci), bound(row.yin)}; }
     static qint64 size(const Row&) { return 0; }
 };
@@ -72,7 +70,7 @@ struct PhraseRuleLayout {
 struct ConfigLayout {
     using Row = ConfigRow;
     static constexpr Table kTable = Table::Config;
-    static Row read(const StatementRow& r) { return {r.integer(0), text(r, 1), text(r, 2), smallInt(r, 3)}; }
+    static Row read(const StatementRow& r) { return {r.integer(0), optionalText(r, 1), optionalText(r, 2), smallInt(r, 3)}; }
     static QVariantList values(const Row& row) { return {bound(row.qinjin), bound(row.ver), bound(row.slee)}; }
     static qint64 size(const Row&) { return 0; }
 };
@@ -109,16 +107,16 @@ public:
         report();
     }
 
-    template <class Row, class Size>
-    void write(const std::vector<PlannedWrite<Row>>& writes, const WriteStatement<Row>& statement, Size size)
+    template <class TableLayout, class Row = typename TableLayout::Row>
+    void write(const std::vector<PlannedWrite<Row>>& writes, const WriteStatement<Row>& statement)
     {
         qsizetype first = 0;
         while (first < qsizetype(writes.size())) {
             qsizetype end = first;
             qint64 bytes = 0;
             while (end < qsizetype(writes.size()) && end - first < kBatchRows
-                   && (end == first || bytes + size(writes[end].values) <= kBatchBytes))
-                bytes += size(writes[end++].values);
+                   && (end == first || bytes + TableLayout::size(writes[end].values) <= kBatchBytes))
+                bytes += TableLayout::size(writes[end++].values);
             writeBatch(writes, first, end, statement);
             first = end;
             report();
@@ -191,15 +189,15 @@ private:
     qint64 failed_ = 0;
 };
 
-// A statement writes the first of a row's values, as many as its values row
-// has places (zidian2's recording comes last and is left out without the flag).
 template <class TableLayout>
 WriteStatement<typename TableLayout::Row> insertStatement(const QString& sql, const QString& valuesRow)
 {
-    const qsizetype places = valuesRow.count(QLatin1Char('?'));
-    return {sql, valuesRow, [places](const typename TableLayout::Row& row) { return TableLayout::values(row).mid(0, places); }};
+    return {sql, valuesRow, &TableLayout::values};
 }
 
+// An update writes the target id and then the first of a row's values, as
+// many as its values row has places (zidian2's recording comes last and is
+// left out without the flag).
 template <class TableLayout>
 WriteStatement<typename TableLayout::Row> updateStatement(const QString& sql, const QString& valuesRow)
 {
@@ -287,8 +285,8 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
         planned = plan.counted;
         TableWriter writer(target, TableLayout::kTable, plan.counted, result, options);
         writer.countWithoutWrite(plan.countedWithoutWrite());
-        writer.write(plan.updates, updateStatement<TableLayout>(statements.update, statements.updateValues), TableLayout::size);
-        writer.write(plan.inserts, insertStatement<TableLayout>(statements.insert, statements.insertValues), TableLayout::size);
+        writer.write<TableLayout>(plan.updates, updateStatement<TableLayout>(statements.update, statements.updateValues));
+        writer.write<TableLayout>(plan.inserts, insertStatement<TableLayout>(statements.insert, statements.insertValues));
         transaction.commit();
         result.rowsCounted += writer.done();
         result.rowsFailed += writer.failed();

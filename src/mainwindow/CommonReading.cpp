@@ -30,11 +30,15 @@ std::optional<qint64> setCommonReadingOf(Database& database, const QString& char
     return id.toLongLong();
 }
 
+QString resetPrioritiesReport(qint64 count) { return QStringLiteral("完成，共处理:") + QString::number(count); }
+
 qint64 resetPriorities(Database& database,
                        const std::function<void(qint64 id, const QString& character)>& progress)
 {
-    database.forEachRow(sql::kAllEntryIds, {},
-                        [&progress](const StatementRow& row) { progress(row.integer(0), row.text(1)); });
+    if (progress) {
+        database.forEachRow(sql::kAllEntryIds, {},
+                            [&progress](const StatementRow& row) { progress(row.integer(0), row.text(1)); });
+    }
     // One statement rather than one per row: the same rows end with the same
     // value, and a large table is not written row by row.
     return database.execute(sql::kClearAllPriorities);

@@ -18,8 +18,11 @@ namespace tessaly {
 [[nodiscard]] std::optional<qint64> setCommonReadingOf(Database& database, const QString& character,
                                                        const QString& reading);
 
-// Sets yx to 0 in every entry, in id order, telling `progress` each entry
-// before it is written; returns how many entries were written.
+// What resetting the priorities reports: how many entries were written.
+QString resetPrioritiesReport(qint64 count);
+
+// Sets yx to 0 in every entry, in id order, telling `progress` (when given)
+// each entry before it is written; returns how many entries were written.
 [[nodiscard]] qint64 resetPriorities(Database& database,
                        const std::function<void(qint64 id, const QString& character)>& progress);
 

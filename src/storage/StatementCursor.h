@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaly {
@@ -69,6 +70,22 @@ inline bool isSqlNull(const QVariant& value)
     default:
         return false;
     }
+}
+
+// A text column as an optional: nothing for NULL, and the empty text kept
+// as the empty text (a null QString would be bound back as NULL).
+inline std::optional<QString> optionalText(const StatementCursor& row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    const QString text = row.text(column);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// A text bound as it is, NULL when there is none.
+inline QVariant boundText(const std::optional<QString>& value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
 }
 
 } // namespace tessaly

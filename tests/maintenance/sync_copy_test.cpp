@@ -26,8 +26,7 @@ protected:
         for (bool answer : answers)
             dialogs.answerYesNo(answer);
         QString title;
-        SyncWindow window{dialogs, [&](const QString& text) { titles << text; title = text; }, [&] { return title; },
-                          {}, {}};
+        SyncWindow window{dialogs, [&](const QString& text) { titles << text; title = text; }, {}, {}};
         auto outcome = runSync(*session, GetParam(), window);
         if (finalTitle)
             *finalTitle = title;

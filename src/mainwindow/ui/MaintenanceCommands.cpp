@@ -1,6 +1,7 @@
 #include "mainwindow/ui/MaintenanceCommands.h"
 
 #include "maintenance/MaintenanceRows.h"
+#include "maintenance/ui/JobProgressDialog.h"
 #include "mainwindow/CommonReading.h"
 #include "platform/Dialogs.h"
 #include "ports/MainWindowPort.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QProgressDialog>
 
 namespace tessaly {
 
@@ -31,21 +31,21 @@ MaintenanceCommands::MaintenanceCommands(MainWindowPort& window, const MainWindo
             guarded(dialogs, [this] { removeDuplicates(); }));
 }
 
-JobProgress MaintenanceCommands::showProgress(QProgressDialog& dialog)
+JobProgress MaintenanceCommands::showProgress(JobProgressDialog& dialog)
 {
-    // Only a job that lasts more than a moment shows the dialog; each batch
-    // lets the window repaint, so the title is seen moving.
-    dialog.setCancelButton(nullptr);
-    dialog.setMinimumDuration(500);
-    dialog.setAutoClose(false);
+    // Each batch lets the window repaint, so the title is seen moving.
     QCoreApplication::processEvents();
     return [this, &dialog](qint64 done, qint64 total, const QString& title) {
         window_.setTitle(title);
-        dialog.setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
-        dialog.setValue(int(std::min<qint64>(done, std::numeric_limits<int>::max())));
-        dialog.setLabelText(title);
+        dialog.show(title, done, total);
         QCoreApplication::processEvents();
     };
+}
+
+std::unique_ptr<JobProgressDialog> MaintenanceCommands::progressDialog() const
+{
+    // Only a job that lasts more than a moment shows it.
+    return std::make_unique<JobProgressDialog>(qobject_cast<QWidget*>(parent()), 500);
 }
 
 void MaintenanceCommands::runListJob(ListJob job)
@@ -56,8 +56,8 @@ void MaintenanceCommands::runListJob(ListJob job)
     {
         Database database = session_.openCurrentDatabase();
         window_.setTitle(characterListStartTitle());
-        QProgressDialog dialog(qobject_cast<QWidget*>(parent()));
-        outcome = tessaly::runListJob(database, job, showProgress(dialog));
+        const auto dialog = progressDialog();
+        outcome = tessaly::runListJob(database, job, showProgress(*dialog));
     }
     window_.setTitle(outcome.report());
     dialogs_.message(outcome.report());
@@ -75,8 +75,8 @@ void MaintenanceCommands::resetPriorities()
             window_.setTitle(QString::number(id) + QStringLiteral(")正在处理 ") + character);
         });
     }
-    window_.setTitle(QStringLiteral("完成，共处理:") + QString::number(count));
-    dialogs_.message(window_.title());
+    window_.setTitle(resetPrioritiesReport(count));
+    dialogs_.message(resetPrioritiesReport(count));
 }
 
 void MaintenanceCommands::addMissingPolyphones()
@@ -88,8 +88,8 @@ void MaintenanceCommands::addMissingPolyphones()
         Database database = session_.openCurrentDatabase();
         window_.setTitle(polyphoneStartTitle());
         window_.setPaneText(QString());
-        QProgressDialog dialog(qobject_cast<QWidget*>(parent()));
-        outcome = runPolyphoneCompletion(database, showProgress(dialog));
+        const auto dialog = progressDialog();
+        outcome = runPolyphoneCompletion(database, showProgress(*dialog));
     }
     window_.setPaneText(reportPaneText(outcome.reportLines));
     window_.setTitle(outcome.report());
@@ -108,11 +108,11 @@ void MaintenanceCommands::removeDuplicates()
     window_.setPaneText(reportPaneText(found.reportLines));
     if (found.found() > 0
         && dialogs_.askYesNo(found.question(), duplicateQuestionTitle(), DefaultAnswer::No)) {
-        QProgressDialog dialog(qobject_cast<QWidget*>(parent()));
-        deleteDuplicates(database, found, showProgress(dialog));
+        const auto dialog = progressDialog();
+        deleteDuplicates(database, found, showProgress(*dialog));
     }
     window_.setTitle(found.finalTitle());
-    dialogs_.message(window_.title());
+    dialogs_.message(found.finalTitle());
 }
 
 } // namespace tessaly

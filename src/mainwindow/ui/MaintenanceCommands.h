@@ -4,12 +4,12 @@
 #include "maintenance/MaintenanceJobs.h"
 
 #include <QObject>
-
-class QProgressDialog;
+#include <memory>
 
 namespace tessaly {
 
 class Dialogs;
+class JobProgressDialog;
 class MainWindowPort;
 class Session;
 
@@ -32,7 +32,8 @@ private:
     void removeDuplicates();
 
     // The progress line and dialog of a job that may run for a while.
-    JobProgress showProgress(QProgressDialog& dialog);
+    std::unique_ptr<JobProgressDialog> progressDialog() const;
+    JobProgress showProgress(JobProgressDialog& dialog);
 
     MainWindowPort& window_;
     Session& session_;

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/SyncCommands.h"
 
 #include "maintenance/SyncRun.h"
-#include "maintenance/ui/SyncProgressDialog.h"
+#include "maintenance/ui/JobProgressDialog.h"
 #include "ports/MainWindowPort.h"
 #include "storage/Session.h"
 #include "widgets/CommandGuard.h"
@@ -25,20 +25,25 @@ SyncCommands::SyncCommands(MainWindowPort& port, const MainWindowControls& contr
 void SyncCommands::copy(sync::Direction direction)
 {
     // Shown from the first batch on, after the questions.
-    std::unique_ptr<SyncProgressDialog> progress;
+    std::unique_ptr<JobProgressDialog> progress;
     const sync::SyncWindow window{
         dialogs_,
         [this](const QString& title) { port_.setTitle(title); },
-        [this] { return port_.title(); },
         [&](const sync::CopyProgress& step) {
-            if (!progress)
-                progress = std::make_unique<SyncProgressDialog>(window_);
-            progress->showProgress(step);
+            if (!progress) {
+                progress = std::make_unique<JobProgressDialog>(window_, 0);
+                progress->setObjectName(QStringLiteral("syncProgress"));
+            }
+            progress->show(QStringLiteral("%1\n%2 / %3")
+                               .arg(sync::tableName(step.table))
+                               .arg(step.tableRowsDone)
+                               .arg(step.tableRowsTotal),
+                           step.tableRowsDone, step.tableRowsTotal);
         },
         [&] { progress.reset(); },
     };
-    // [[maybe_unused]]: the title and the message box have shown the report.
-    [[maybe_unused]] const auto outcome = sync::runSync(session_, direction, window);
+    // The title and the message box show the report.
+    sync::runSync(session_, direction, window);
 }
 
 } // namespace tessaly
