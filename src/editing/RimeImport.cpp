@@ -6,7 +6,6 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
-
 namespace tessaly {
 
 namespace {

@@ -9,9 +9,8 @@ namespace tessaly::sync {
 
 namespace {
 
-// Rows per statement, and recording bytes per statement: enough to make the
+// Recording bytes per statement besides its rows: enough to make the
 // statements few, small enough that one batch never holds much memory twice.
-constexpr qsizetype kBatchRows = 500;
 constexpr qint64 kBatchBytes = 16 * 1024 * 1024;
 
 SmallInt smallInt(const StatementRow& row, int column)
@@ -114,7 +113,7 @@ public:
         while (first < qsizetype(writes.size())) {
             qsizetype end = first;
             qint64 bytes = 0;
-            while (end < qsizetype(writes.size()) && end - first < kBatchRows
+            while (end < qsizetype(writes.size()) && end - first < qsizetype(kRowsPerBatch)
                    && (end == first || bytes + TableLayout::size(writes[end].values) <= kBatchBytes))
                 bytes += TableLayout::size(writes[end++].values);
             writeBatch(writes, first, end, statement);
