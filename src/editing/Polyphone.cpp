@@ -7,24 +7,6 @@
 
 namespace tessaly {
 
-QString readingInSelection(const QString& selection)
-{
-    QString reading = selection;
-    const qsizetype open = reading.indexOf(QLatin1Char('['));
-    if (open >= 0) {
-        reading = reading.mid(open + 1);
-        const qsizetype next = reading.indexOf(QLatin1Char('['));
-        if (next >= 0)
-            reading.truncate(next);
-    }
-    for (const QChar end : {QChar(u'('), QChar(u'（'), QChar(u']')}) {
-        const qsizetype at = reading.indexOf(end);
-        if (at >= 0)
-            reading.truncate(at);
-    }
-    return reading;
-}
-
 PolyphoneCreation createPolyphone(Database& database, const QString& character, const QString& reading)
 {
     PolyphoneCreation outcome = PolyphoneCreation::Created;

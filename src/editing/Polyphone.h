@@ -6,10 +6,6 @@
 
 namespace tessaly {
 
-// The reading a selection in a meaning text names: from 艾[AI3（爱）], [AI3],
-// AI3（爱） or AI3 alike, AI3. Empty when the selection names none.
-QString readingInSelection(const QString& selection);
-
 // A reading shorter than this is no reading (a letter, a stray bracket).
 inline constexpr qsizetype kShortestReading = 2;
 

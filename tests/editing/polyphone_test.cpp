@@ -9,29 +9,6 @@ using namespace tessaly;
 
 namespace {
 
-TEST(ReadingInSelection, TakesTheReadingOutOfAMeaningCitation)
-{
-    const struct {
-        QString selection;
-        QString reading;
-    } cases[] = {
-        {QStringLiteral("艾[AI3（爱）]"), QStringLiteral("AI3")},
-        {QStringLiteral("[AI3]"), QStringLiteral("AI3")},
-        {QStringLiteral("AI3（爱）"), QStringLiteral("AI3")},
-        {QStringLiteral("AI3"), QStringLiteral("AI3")},
-        {QStringLiteral("AI3(爱)"), QStringLiteral("AI3")},
-        {QStringLiteral("艾[AI3（爱）]又[NGAI6（刈）]"), QStringLiteral("AI3")}, // up to the next "["
-        {QStringLiteral("[AI3（爱）"), QStringLiteral("AI3")},
-        {QStringLiteral("(爱）"), QString()},
-        {QStringLiteral("[（"), QString()},
-        {QStringLiteral("]"), QString()},
-        {QStringLiteral("[["), QString()},
-        {QStringLiteral("a[b%_'c]"), QStringLiteral("b%_'c")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(readingInSelection(c.selection), c.reading) << c.selection.toStdString();
-}
-
 class PolyphoneTest : public test::ConnectedDictionaryTest {
 protected:
     QList<QSqlRecord> entries(const QString& character)

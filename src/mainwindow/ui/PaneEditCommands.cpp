@@ -1,5 +1,6 @@
 #include "mainwindow/ui/PaneEditCommands.h"
 
+#include "audio/SyllableLookup.h"
 #include "base/Text.h"
 #include "editing/Polyphone.h"
 #include "editing/ScenarioText.h"
