@@ -16,11 +16,6 @@ const QString kCloseTitle = QStringLiteral("完成，是否要关闭窗口");
 const QString kCloseQuestion = QStringLiteral("■要关闭窗口吗？");
 const QString kRetryTitle = QStringLiteral("请输入文件路径(留空撤消上传)");
 
-AfterCommand askToClose(Dialogs& dialogs, const QString& question)
-{
-    return dialogs.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
-}
-
 // The path of an existing file the user confirms, starting from `path`; empty
 // when an answer is empty (the upload is then given up).
 QString confirmedPath(Dialogs& dialogs, QString path)
@@ -40,6 +35,12 @@ QString confirmedPath(Dialogs& dialogs, QString path)
 }
 
 } // namespace
+
+AfterCommand askToClose(Dialogs& dialogs, const QString& report)
+{
+    const QString question = report.isEmpty() ? kCloseQuestion : report + kLineBreak + kLineBreak + kCloseQuestion;
+    return dialogs.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
+}
 
 AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry)
 {
@@ -65,7 +66,7 @@ AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& cho
     }
     if (!dialogs.askYesNo(QStringLiteral("【现在要上传录音文件吗？】必须为wav格式..."),
                           QStringLiteral("是否上传录音文件"), DefaultAnswer::Yes))
-        return askToClose(dialogs, kCloseQuestion);
+        return askToClose(dialogs);
     return uploadRecordingOf(session, dialogs, chooser, reading.reading);
 }
 
@@ -89,7 +90,7 @@ AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& 
         Database database = session.openCurrentDatabase();
         uploadRecording(database, reading, bytes);
     }
-    return askToClose(dialogs, QStringLiteral("录音上传完成") + kLineBreak + kLineBreak + kCloseQuestion);
+    return askToClose(dialogs, QStringLiteral("录音上传完成"));
 }
 
 } // namespace tessaly

@@ -32,14 +32,16 @@ EditingBoxes EditingBoxes::build(QWidget* window, const QList<QString>& labels)
     return result;
 }
 
-void EditingBoxes::pasteInto(const Clipboard& clipboard) const
+void EditingBoxes::pasteInto(const Clipboard& clipboard) const { pasteClipboard(boxes.first(), clipboard); }
+
+QString EditingBoxes::text(int index) const { return boxes[index]->text(); }
+
+void pasteClipboard(QLineEdit* box, const Clipboard& clipboard)
 {
     const QString text = clipboard.text();
     if (!text.isEmpty())
-        boxes.first()->setText(text);
+        box->setText(text);
 }
-
-QString EditingBoxes::text(int index) const { return boxes[index]->text(); }
 
 void addNote(QWidget* window, const QString& text, int top)
 {

@@ -24,6 +24,9 @@ struct EditingBoxes {
     QString text(int index) const;
 };
 
+// The clipboard's text replaces the box's when it is not empty.
+void pasteClipboard(QLineEdit* box, const Clipboard& clipboard);
+
 // The note label Label2 of an editing window, below its buttons.
 void addNote(QWidget* window, const QString& text, int top);
 
