@@ -1,5 +1,6 @@
 #include "editing/ui/EditingBoxes.h"
 
+#include "editing/KeyCleaning.h"
 #include "platform/Clipboard.h"
 #include "widgets/Layout.h"
 
@@ -33,6 +34,16 @@ EditingBoxes EditingBoxes::build(QWidget* window, const QList<QString>& labels)
 }
 
 void EditingBoxes::pasteInto(const Clipboard& clipboard) const { pasteClipboard(boxes.first(), clipboard); }
+
+QString EditingBoxes::cleanFirstKey(qsizetype maxCharacters) const
+{
+    QLineEdit* box = boxes.first();
+    if (box->text().isEmpty())
+        return {};
+    const QString key = cleanedKey(box->text(), maxCharacters);
+    box->setText(key);
+    return key;
+}
 
 QString EditingBoxes::text(int index) const { return boxes[index]->text(); }
 

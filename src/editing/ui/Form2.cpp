@@ -97,9 +97,7 @@ void Form2::queryReadings()
 
 void Form2::playReading(const QString& reading)
 {
-    // Whether a clip started shows in the title; nothing more is said here.
-    [[maybe_unused]] const PlaybackOutcome outcome =
-        playRecording(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
+    playShowingTitle(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
 }
 
 void Form2::save()
