@@ -26,6 +26,9 @@ inline QString leftCharacters(const QString& text, qsizetype count)
     return text.left(at);
 }
 
+// The first character of a text; empty for an empty text.
+inline QString firstCharacter(const QString& text) { return leftCharacters(text, 1); }
+
 // Keeps the piece after the first `mark` up to the next one; a text without
 // the mark stays as it is.
 inline void keepAfter(QString& text, const QString& mark)

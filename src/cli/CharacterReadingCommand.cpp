@@ -1,7 +1,7 @@
 #include "cli/CharacterReadingCommand.h"
 
+#include "base/Text.h"
 #include "cli/CliContext.h"
-#include "mainwindow/CharacterLookup.h"
 
 namespace tessaly::cli {
 

@@ -4,7 +4,6 @@
 #include "base/Text.h"
 #include "editing/Polyphone.h"
 #include "editing/ScenarioText.h"
-#include "mainwindow/CharacterLookup.h"
 #include "platform/Dialogs.h"
 #include "ports/MainWindowPort.h"
 #include "storage/Session.h"
