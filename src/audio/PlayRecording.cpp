@@ -48,4 +48,9 @@ PlaybackOutcome playRecording(const Session& session, const TitleSetter& setTitl
                                                                       : PlaybackOutcome::ScratchFileNotWritten;
 }
 
+void playShowingTitle(const Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading)
+{
+    [[maybe_unused]] const PlaybackOutcome outcome = playRecording(session, setTitle, sound, reading);
+}
+
 } // namespace tessaly

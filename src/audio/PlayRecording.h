@@ -44,5 +44,8 @@ enum class [[nodiscard]] PlaybackOutcome {
 using TitleSetter = std::function<void(const QString&)>;
 PlaybackOutcome playRecording(const Session& session, const TitleSetter& setTitle, SoundOutput& sound,
                               const QString& reading);
+// The same for a window that says nothing more: whether a clip started shows
+// in its title alone. Throws DatabaseError.
+void playShowingTitle(const Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading);
 
 } // namespace tessaly

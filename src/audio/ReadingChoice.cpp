@@ -17,10 +17,6 @@ namespace {
 // working.
 constexpr qsizetype kTextsPerStatement = 32766;
 
-// Phrase rules only apply to phrases of this many characters.
-constexpr qsizetype kShortestPhrase = 2;
-constexpr qsizetype kLongestPhrase = 6;
-
 // Runs a sentence-loading statement for `texts`, in as few statements as the
 // limit on bound values allows, and hands each row to `visit` with the text it
 // answers (the row's first column gives it back as bound).

@@ -23,6 +23,11 @@ struct ChosenReading {
     friend bool operator==(const ChosenReading&, const ChosenReading&) = default;
 };
 
+// A phrase rule holds a phrase of this many characters (code points); the
+// editing windows refuse others and a rule of another length never applies.
+inline constexpr qsizetype kShortestPhrase = 2;
+inline constexpr qsizetype kLongestPhrase = 6;
+
 // A phrase rule of zidian3: `character` takes `reading` where it stands in
 // `phrase` at its first place there. Texts are in code points.
 struct PhraseRule {

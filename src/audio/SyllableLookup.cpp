@@ -12,20 +12,6 @@ namespace tessaly {
 
 namespace {
 
-// Keeps the piece after the first `mark` up to the next one.
-void keepAfter(QString& text, const QString& mark)
-{
-    if (text.contains(mark))
-        text = text.section(mark, 1, 1);
-}
-
-// Keeps the piece before the first `mark`.
-void keepBefore(QString& text, const QString& mark)
-{
-    if (text.contains(mark))
-        text = text.section(mark, 0, 0);
-}
-
 bool endsWithDigit(const QString& text)
 {
     const QList<uint> codePoints = text.toUcs4();
@@ -77,13 +63,19 @@ void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, 
 
 } // namespace
 
-QString cleanSelectedReading(const QString& selection)
+QString readingInSelection(const QString& selection)
 {
     QString text = selection;
     keepAfter(text, QStringLiteral("["));
     keepBefore(text, QStringLiteral("("));
     keepBefore(text, QStringLiteral("（"));
     keepBefore(text, QStringLiteral("]"));
+    return text;
+}
+
+QString cleanSelectedReading(const QString& selection)
+{
+    QString text = readingInSelection(selection);
     keepAfter(text, QStringLiteral("【"));
     keepBefore(text, QStringLiteral("】"));
     return text;

@@ -9,8 +9,13 @@ class MainWindowPort;
 class Session;
 class SoundOutput;
 
+// The reading a selection in a meaning text names: from 艾[AI3（爱）], [AI3],
+// AI3（爱） or AI3 alike, AI3. Empty when the selection names none.
+QString readingInSelection(const QString& selection);
+
 // Reduces a selection of the pane to the reading it shows: "[ka5（爱）]",
-// "【ka5】" and "ka5(gloss)" all give "ka5". Blanks and line breaks stay.
+// "【ka5】" and "ka5(gloss)" all give "ka5" (the reading in the selection, then
+// the piece inside "【】"). Blanks and line breaks stay.
 QString cleanSelectedReading(const QString& selection);
 
 // Plays the reading selected in the pane and notes it at the top of the common

@@ -26,4 +26,22 @@ inline QString leftCharacters(const QString& text, qsizetype count)
     return text.left(at);
 }
 
+// The first character of a text; empty for an empty text.
+inline QString firstCharacter(const QString& text) { return leftCharacters(text, 1); }
+
+// Keeps the piece after the first `mark` up to the next one; a text without
+// the mark stays as it is.
+inline void keepAfter(QString& text, const QString& mark)
+{
+    if (text.contains(mark))
+        text = text.section(mark, 1, 1);
+}
+
+// Keeps the piece before the first `mark`; a text without it stays as it is.
+inline void keepBefore(QString& text, const QString& mark)
+{
+    if (text.contains(mark))
+        text = text.section(mark, 0, 0);
+}
+
 } // namespace tessaly

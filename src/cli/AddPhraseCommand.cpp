@@ -2,16 +2,13 @@
 
 #include "cli/CliContext.h"
 #include "editing/PhraseRules.h"
-#include "mainwindow/CharacterLookup.h"
 
 namespace tessaly::cli {
 
 bool AddPhraseCommand::check(CliContext& context)
 {
     const QStringList& arguments = context.arguments();
-    if (arguments.at(0).isEmpty())
-        throw UsageError(QStringLiteral("usage: add-phrase CHAR PHRASE READING (CHAR is empty)"));
-    character_ = firstCharacter(arguments.at(0));
+    character_ = CharacterReadingCommand::characterOf(arguments.at(0), name() + QStringLiteral(" CHAR PHRASE READING"));
     phrase_ = cleanPhrase(arguments.at(1));
     // Refused before the database is opened, as the window does.
     checkPhraseRule(character_, phrase_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/CharacterReadingCommand.h"
 
 namespace tessaly::cli {
 
@@ -15,7 +15,7 @@ public:
     }
     QList<Argument> arguments() const override
     {
-        return {{QStringLiteral("CHAR"), QStringLiteral("the character; only the first of a longer text")},
+        return {CharacterReadingCommand::characterArgument(),
                 {QStringLiteral("PHRASE"),
                  QStringLiteral("2 to 6 characters containing CHAR; cut to 6, apostrophes and double quotes removed")},
                 {QStringLiteral("READING"), QStringLiteral("the reading, such as xu3")}};

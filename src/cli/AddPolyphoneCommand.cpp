@@ -18,9 +18,9 @@ bool AddPolyphoneCommand::check(CliContext& context)
 int AddPolyphoneCommand::run(CliContext& context, Database& database)
 {
     const QString reading = CharacterReadingCommand::reading(context);
-    const PolyphoneOutcome outcome = createPolyphone(database, character_, reading);
-    if (outcome != PolyphoneOutcome::Created)
-        throw EditRefused(polyphoneOutcomeText(outcome, character_, reading));
+    const PolyphoneCreation outcome = createPolyphone(database, character_, reading);
+    if (outcome != PolyphoneCreation::Created)
+        throw EditRefused(polyphoneCreationText(outcome, character_, reading));
     context.out() << "added reading " << reading << " to " << character_ << '\n';
     return 0;
 }

@@ -1,21 +1,30 @@
 #include "cli/CharacterReadingCommand.h"
 
+#include "base/Text.h"
 #include "cli/CliContext.h"
-#include "mainwindow/CharacterLookup.h"
 
 namespace tessaly::cli {
 
 QList<Argument> CharacterReadingCommand::arguments() const
 {
-    return {{QStringLiteral("CHAR"), QStringLiteral("the character; only the first of a longer text")},
-            {QStringLiteral("READING"), readingDescription()}};
+    return {characterArgument(), {QStringLiteral("READING"), readingDescription()}};
+}
+
+Argument CharacterReadingCommand::characterArgument()
+{
+    return {QStringLiteral("CHAR"), QStringLiteral("the character; only the first of a longer text")};
+}
+
+QString CharacterReadingCommand::characterOf(const QString& typed, const QString& usage)
+{
+    if (typed.isEmpty())
+        throw UsageError(QStringLiteral("usage: %1 (CHAR is empty)").arg(usage));
+    return firstCharacter(typed);
 }
 
 bool CharacterReadingCommand::check(CliContext& context)
 {
-    if (context.arguments().at(0).isEmpty())
-        throw UsageError(QStringLiteral("usage: %1 CHAR READING (CHAR is empty)").arg(name()));
-    character_ = firstCharacter(context.arguments().at(0));
+    character_ = characterOf(context.arguments().at(0), name() + QStringLiteral(" CHAR READING"));
     return true;
 }
 

@@ -11,6 +11,12 @@ class CharacterReadingCommand : public DatabaseCommand {
 public:
     QList<Argument> arguments() const override;
 
+    // The CHAR argument, for every command that takes a character first.
+    static Argument characterArgument();
+    // The character of the CHAR argument `typed`: its first character. Throws
+    // UsageError, quoting `usage` (the command line without options), when it is empty.
+    static QString characterOf(const QString& typed, const QString& usage);
+
 protected:
     // Takes the character (throws UsageError when it is empty).
     bool check(CliContext& context) override;

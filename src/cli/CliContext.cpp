@@ -66,6 +66,19 @@ private:
 
 } // namespace
 
+ProgressLine::ProgressLine(QTextStream& stream, int fileDescriptor)
+    : stream_(stream), watched_(isatty(fileDescriptor))
+{
+}
+
+void ProgressLine::show(const QString& text) { stream_ << '\r' << text << Qt::flush; }
+
+void ProgressLine::erase()
+{
+    if (watched_)
+        stream_ << "\r\x1b[K";
+}
+
 CliContext::CliContext(Session& session, const QString& passwordFile, const QCommandLineParser& parsed,
                        Streams streams)
     : session_(session), passwordFile_(passwordFile), parsed_(parsed), arguments_(parsed.positionalArguments()),
@@ -75,6 +88,9 @@ CliContext::CliContext(Session& session, const QString& passwordFile, const QCom
 
 QString CliContext::option(const QString& name) const { return parsed_.value(name); }
 bool CliContext::hasOption(const QString& name) const { return parsed_.isSet(name); }
+
+ProgressLine CliContext::outProgressLine() { return {streams_.out, STDOUT_FILENO}; }
+ProgressLine CliContext::errProgressLine() { return {streams_.err, STDERR_FILENO}; }
 
 void CliContext::printText(const QString& text)
 {

@@ -10,6 +10,23 @@ class QCommandLineParser;
 
 namespace tessaly::cli {
 
+// A progress line redrawn in place on one of a command's streams, only while
+// that stream is a terminal: where nobody watches, the output keeps the report alone.
+class ProgressLine {
+public:
+    ProgressLine(QTextStream& stream, int fileDescriptor);
+
+    bool watched() const { return watched_; }
+    // Puts `text` over the line shown before.
+    void show(const QString& text);
+    // Erases the line, leaving the cursor where it began.
+    void erase();
+
+private:
+    QTextStream& stream_;
+    bool watched_;
+};
+
 // What a running command gets: the session on the chosen database, its own
 // parsed arguments and options, and the streams it reads and writes.
 class CliContext {
@@ -32,6 +49,8 @@ public:
     QTextStream& out() { return streams_.out; }
     QTextStream& err() { return streams_.err; }
     QTextStream& in() { return streams_.in; }
+    ProgressLine outProgressLine();
+    ProgressLine errProgressLine();
     // Prints a text of the program, its CR LF line breaks as the terminal's, and a line break.
     void printText(const QString& text);
 

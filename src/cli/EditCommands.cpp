@@ -1,5 +1,6 @@
 #include "cli/EditCommands.h"
 
+#include "audio/RecordingImport.h"
 #include "cli/CliContext.h"
 #include "editing/EditRefused.h"
 #include "editing/KeyCleaning.h"
@@ -96,7 +97,7 @@ int AddReadingCommand::run(CliContext& context, Database& database)
     const int code = report(context, saveReading(database, reading_, [&] { return context.hasOption(kReplace); }), what);
     if (code != 0 || recording_.isNull())
         return code;
-    uploadRecording(database, reading_.reading, recording_);
+    storeRecording(database, reading_.reading, recording_);
     context.out() << "stored the recording of " << reading_.reading << " (" << recording_.size() << " bytes)\n";
     return 0;
 }

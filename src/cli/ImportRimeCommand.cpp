@@ -3,8 +3,6 @@
 #include "cli/CliContext.h"
 #include "editing/RimeImport.h"
 
-#include <unistd.h>
-
 namespace tessaly::cli {
 
 bool ImportRimeCommand::check(CliContext& context)
@@ -22,18 +20,16 @@ bool ImportRimeCommand::check(CliContext& context)
 
 int ImportRimeCommand::run(CliContext& context, Database& database)
 {
+    ProgressLine line = context.outProgressLine();
     RimeImportProgress progress;
-    // A progress line only where a person watches; redirected output stays clean.
-    const bool terminal = isatty(STDOUT_FILENO);
-    if (terminal) {
-        progress = [&context](qint64 written, qint64 total) {
-            context.out() << QStringLiteral("\rwriting rows: %1 of %2").arg(written).arg(total) << Qt::flush;
+    if (line.watched()) {
+        progress = [&line](qint64 written, qint64 total) {
+            line.show(QStringLiteral("writing rows: %1 of %2").arg(written).arg(total));
         };
     }
     const RimeImportReport report =
         importRime(database, characters_, charactersPath_, words_, wordsPath_, progress);
-    if (terminal)
-        context.out() << "\r\033[K";
+    line.erase();
     context.printText(report.text());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/LookupCommand.h"
 
+#include "base/Text.h"
 #include "cli/CliContext.h"
 #include "mainwindow/CharacterLookup.h"
 

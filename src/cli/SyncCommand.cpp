@@ -4,7 +4,6 @@
 #include "maintenance/SyncRun.h"
 
 #include <QSet>
-#include <unistd.h>
 
 namespace tessaly::cli {
 
@@ -56,21 +55,20 @@ int SyncCommand::run(CliContext& context)
         return 1;
     sync::SyncConnections connections = sync::openSyncConnections(context.session(), direction);
 
-    // A progress line only where someone watches; a scheduled run's log keeps the report alone.
-    const bool onTerminal = isatty(STDERR_FILENO);
+    ProgressLine line = context.errProgressLine();
     sync::CopyOptions options;
     options.copyRecordings = context.hasOption(QStringLiteral("recordings"));
     options.confirm = [&tables](sync::Table table) { return tables.contains(table); };
-    if (onTerminal) {
-        options.progress = [&context](const sync::CopyProgress& progress) {
-            context.err() << '\r' << sync::tableName(progress.table) << ' ' << progress.tableRowsDone << '/'
-                          << progress.tableRowsTotal << "\x1b[K";
-            context.err().flush();
+    if (line.watched()) {
+        // A shorter table name than the last leaves no tail of it behind.
+        options.progress = [&line](const sync::CopyProgress& progress) {
+            line.show(QStringLiteral("%1 %2/%3\x1b[K")
+                          .arg(sync::tableName(progress.table), QString::number(progress.tableRowsDone),
+                               QString::number(progress.tableRowsTotal)));
         };
     }
     const sync::SyncOutcome outcome = sync::copyBetween(connections, direction, options);
-    if (onTerminal)
-        context.err() << "\r\x1b[K";
+    line.erase();
     context.printText(outcome.report);
     return outcome.result.rowsFailed > 0 ? 1 : 0;
 }

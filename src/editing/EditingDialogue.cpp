@@ -1,5 +1,6 @@
 #include "editing/EditingDialogue.h"
 
+#include "audio/RecordingImport.h"
 #include "base/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChooser.h"
@@ -16,9 +17,15 @@ const QString kCloseTitle = QStringLiteral("完成，是否要关闭窗口");
 const QString kCloseQuestion = QStringLiteral("■要关闭窗口吗？");
 const QString kRetryTitle = QStringLiteral("请输入文件路径(留空撤消上传)");
 
-AfterCommand askToClose(Dialogs& dialogs, const QString& question)
+// Asks before the existing row of `key` is overwritten, starting on No;
+// `kind` names what the key is.
+ConfirmOverwrite askToOverwrite(Dialogs& dialogs, const QString& kind, const QString& key)
 {
-    return dialogs.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
+    return [&dialogs, kind, key] {
+        return dialogs.askYesNo(QStringLiteral("这个") + kind + QStringLiteral("【") + key
+                                    + QStringLiteral("】记录已经存在，要覆盖信息吧一?"),
+                                overwriteTitle(), DefaultAnswer::No);
+    };
 }
 
 // The path of an existing file the user confirms, starting from `path`; empty
@@ -41,12 +48,17 @@ QString confirmedPath(Dialogs& dialogs, QString path)
 
 } // namespace
 
+AfterCommand askToClose(Dialogs& dialogs, const QString& report)
+{
+    const QString question = report.isEmpty() ? kCloseQuestion : report + kLineBreak + kLineBreak + kCloseQuestion;
+    return dialogs.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
+}
+
 AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry)
 {
     Database database = session.openCurrentDatabase();
-    const SaveOutcome outcome = saveEntry(database, entry, [&] {
-        return dialogs.askYesNo(entryOverwriteQuestion(entry.character), overwriteTitle(), DefaultAnswer::No);
-    });
+    const SaveOutcome outcome =
+        saveEntry(database, entry, askToOverwrite(dialogs, QStringLiteral("字形"), entry.character));
     if (outcome == SaveOutcome::Declined)
         return AfterCommand::StayOpen;
     dialogs.message(QStringLiteral("记录保存成功！"));
@@ -57,15 +69,14 @@ AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& cho
 {
     {
         Database database = session.openCurrentDatabase();
-        const SaveOutcome outcome = saveReading(database, reading, [&] {
-            return dialogs.askYesNo(readingOverwriteQuestion(reading.reading), overwriteTitle(), DefaultAnswer::No);
-        });
+        const SaveOutcome outcome =
+            saveReading(database, reading, askToOverwrite(dialogs, QStringLiteral("拼音"), reading.reading));
         if (outcome == SaveOutcome::Declined)
             return AfterCommand::StayOpen;
     }
     if (!dialogs.askYesNo(QStringLiteral("【现在要上传录音文件吗？】必须为wav格式..."),
                           QStringLiteral("是否上传录音文件"), DefaultAnswer::Yes))
-        return askToClose(dialogs, kCloseQuestion);
+        return askToClose(dialogs);
     return uploadRecordingOf(session, dialogs, chooser, reading.reading);
 }
 
@@ -87,9 +98,9 @@ AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& 
     const QByteArray bytes = uploadableRecording(path);
     {
         Database database = session.openCurrentDatabase();
-        uploadRecording(database, reading, bytes);
+        storeRecording(database, reading, bytes);
     }
-    return askToClose(dialogs, QStringLiteral("录音上传完成") + kLineBreak + kLineBreak + kCloseQuestion);
+    return askToClose(dialogs, QStringLiteral("录音上传完成"));
 }
 
 } // namespace tessaly

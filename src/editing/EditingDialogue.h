@@ -12,6 +12,10 @@ class Session;
 // Whether an editing window closes once its command has run.
 enum class AfterCommand { StayOpen, Close };
 
+// Asks whether the window closes now, starting on Yes; a `report`, when given,
+// stands above the question with a blank line between.
+AfterCommand askToClose(Dialogs& dialogs, const QString& report = {});
+
 // The new-character window's save: asks before overwriting (starting on No),
 // then says "记录保存成功！". Closes after a save. Throws DatabaseError.
 AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry);

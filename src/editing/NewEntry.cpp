@@ -6,11 +6,6 @@
 
 namespace tessaly {
 
-QString entryOverwriteQuestion(const QString& character)
-{
-    return QStringLiteral("这个字形【") + character + QStringLiteral("】记录已经存在，要覆盖信息吧一?");
-}
-
 SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOverwrite& confirm)
 {
     const KeyedSave save{

@@ -19,9 +19,6 @@ struct NewEntry {
     QString guangyun;  // gy
 };
 
-// The question asked before an existing entry is overwritten.
-QString entryOverwriteQuestion(const QString& character);
-
 // Adds the entry of its character and reading, or, once `confirm` says so,
 // writes the non-empty texts over the first entry with that key. The lookup
 // and the write hold the key's lock. Throws DatabaseError.

@@ -8,11 +8,6 @@
 
 namespace tessaly {
 
-QString readingOverwriteQuestion(const QString& reading)
-{
-    return QStringLiteral("这个拼音【") + reading + QStringLiteral("】记录已经存在，要覆盖信息吧一?");
-}
-
 SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm)
 {
     const KeyedSave save{
@@ -40,11 +35,6 @@ QByteArray uploadableRecording(const QString& path)
     if (!isReadableAudio(bytes))
         throw EditRefused(QStringLiteral("不是可读的wav录音，未上传：") + path);
     return bytes;
-}
-
-void uploadRecording(Database& database, const QString& reading, const QByteArray& bytes)
-{
-    storeRecording(database, reading, bytes);
 }
 
 } // namespace tessaly

@@ -20,9 +20,6 @@ struct NewReading {
 // The longest reading a window or command stores, in characters.
 inline constexpr qsizetype kMaxReadingCharacters = 10;
 
-// The question asked before an existing reading is overwritten.
-QString readingOverwriteQuestion(const QString& reading);
-
 // Adds the reading's row, or, once `confirm` says so, writes the non-empty
 // texts over its first row. The lookup and the write hold the key's lock.
 // Throws DatabaseError.
@@ -32,9 +29,5 @@ SaveOutcome saveReading(Database& database, const NewReading& reading, const Con
 // naming the file) when it cannot be read or is not audio libsndfile can read,
 // since an unplayable recording would be lost work.
 QByteArray uploadableRecording(const QString& path);
-
-// Stores `bytes` unchanged as the reading's recording, in its first row or a
-// new one. Throws DatabaseError.
-void uploadRecording(Database& database, const QString& reading, const QByteArray& bytes);
 
 } // namespace tessaly

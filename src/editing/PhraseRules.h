@@ -1,14 +1,11 @@
 #pragma once
 
+#include "audio/ReadingChoice.h"
 #include "storage/Database.h"
 
 #include <QString>
 
 namespace tessaly {
-
-// A phrase rule holds from two to this many characters.
-inline constexpr qsizetype kLongestPhrase = 6;
-inline constexpr qsizetype kShortestPhrase = 2;
 
 // A phrase as a rule stores it: its first kLongestPhrase characters, without
 // apostrophes and double quotes.

@@ -7,35 +7,17 @@
 
 namespace tessaly {
 
-QString readingInSelection(const QString& selection)
+PolyphoneCreation createPolyphone(Database& database, const QString& character, const QString& reading)
 {
-    QString reading = selection;
-    const qsizetype open = reading.indexOf(QLatin1Char('['));
-    if (open >= 0) {
-        reading = reading.mid(open + 1);
-        const qsizetype next = reading.indexOf(QLatin1Char('['));
-        if (next >= 0)
-            reading.truncate(next);
-    }
-    for (const QChar end : {QChar(u'('), QChar(u'（'), QChar(u']')}) {
-        const qsizetype at = reading.indexOf(end);
-        if (at >= 0)
-            reading.truncate(at);
-    }
-    return reading;
-}
-
-PolyphoneOutcome createPolyphone(Database& database, const QString& character, const QString& reading)
-{
-    PolyphoneOutcome outcome = PolyphoneOutcome::Created;
+    PolyphoneCreation outcome = PolyphoneCreation::Created;
     database.withKeyLocked(QStringLiteral("zidian1"), rowKey({character, reading}), [&] {
         const std::vector<QSqlRecord> model = database.rows(sql::kFirstEntryOfCharacter, {character});
         if (model.empty()) {
-            outcome = PolyphoneOutcome::NoTemplate;
+            outcome = PolyphoneCreation::NoTemplate;
             return;
         }
         if (!database.scalar(sql::kFirstIdOfEntry, {character, reading}).isNull()) {
-            outcome = PolyphoneOutcome::ReadingExists;
+            outcome = PolyphoneCreation::ReadingExists;
             return;
         }
         const QSqlRecord& entry = model.front();
@@ -46,13 +28,13 @@ PolyphoneOutcome createPolyphone(Database& database, const QString& character, c
     return outcome;
 }
 
-QString polyphoneOutcomeText(PolyphoneOutcome outcome, const QString& character, const QString& reading)
+QString polyphoneCreationText(PolyphoneCreation outcome, const QString& character, const QString& reading)
 {
     switch (outcome) {
-    case PolyphoneOutcome::Created: return QStringLiteral("创建多音字成功！");
-    case PolyphoneOutcome::ReadingExists:
+    case PolyphoneCreation::Created: return QStringLiteral("创建多音字成功！");
+    case PolyphoneCreation::ReadingExists:
         return QStringLiteral("文字【%1】已有读音【%2】，没有再创建").arg(character, reading);
-    case PolyphoneOutcome::NoTemplate:
+    case PolyphoneCreation::NoTemplate:
         return QStringLiteral("文字【%1】还没有字条可复制，没有创建多音字").arg(character);
     }
     return {};

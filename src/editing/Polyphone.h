@@ -6,14 +6,10 @@
 
 namespace tessaly {
 
-// The reading a selection in a meaning text names: from 艾[AI3（爱）], [AI3],
-// AI3（爱） or AI3 alike, AI3. Empty when the selection names none.
-QString readingInSelection(const QString& selection);
-
 // A reading shorter than this is no reading (a letter, a stray bracket).
 inline constexpr qsizetype kShortestReading = 2;
 
-enum class PolyphoneOutcome {
+enum class PolyphoneCreation {
     Created,
     ReadingExists, // the character has that reading already: nothing written
     NoTemplate,    // the character has no entry to copy: nothing written
@@ -22,9 +18,9 @@ enum class PolyphoneOutcome {
 // Adds the entry of `character` with `reading`, copying the meaning, examples
 // and excerpts of the character's first entry (lowest id), not common.
 // Throws DatabaseError.
-PolyphoneOutcome createPolyphone(Database& database, const QString& character, const QString& reading);
+PolyphoneCreation createPolyphone(Database& database, const QString& character, const QString& reading);
 
 // What the editor is told about an outcome.
-QString polyphoneOutcomeText(PolyphoneOutcome outcome, const QString& character, const QString& reading);
+QString polyphoneCreationText(PolyphoneCreation outcome, const QString& character, const QString& reading);
 
 } // namespace tessaly

@@ -1,5 +1,8 @@
 #include "editing/RimeImportPlan.h"
 
+#include "audio/ReadingChoice.h"
+#include "base/Text.h"
+
 #include <QSet>
 #include <limits>
 #include <string>
@@ -42,8 +45,6 @@ QHash<QString, std::size_t> bestLines(const std::vector<const RimeEntry*>& entri
     }
     return best;
 }
-
-qsizetype characterCount(const QString& text) { return qsizetype(text.toStdU32String().size()); }
 
 class Planner {
 public:
@@ -101,7 +102,7 @@ public:
         std::vector<const RimeEntry*> accepted;
         for (const RimeEntry& entry : dictionary.entries) {
             const qsizetype length = characterCount(entry.text);
-            if (length >= kShortestRulePhrase && length <= kLongestRulePhrase && entry.syllables.size() == length)
+            if (length >= kShortestPhrase && length <= kLongestPhrase && entry.syllables.size() == length)
                 accepted.push_back(&entry);
             else
                 ++plan_.skippedWordLines;

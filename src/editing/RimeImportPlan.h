@@ -52,10 +52,6 @@ struct RimeImportPlan {
     qint64 skippedWordLines = 0;
 };
 
-// Phrase rules hold phrases of this many characters (code points).
-inline constexpr qsizetype kShortestRulePhrase = 2;
-inline constexpr qsizetype kLongestRulePhrase = 6;
-
 // Plans the import of a character dictionary and a word dictionary (either may
 // have no entries) into a database that holds `existing`:
 // - one entry per character and reading not yet present; of a character's

@@ -72,11 +72,6 @@ ReadingSlot slotOf(const EntryRow& row)
 
 } // namespace
 
-QString firstCharacter(const QString& text)
-{
-    return leftCharacters(text, 1);
-}
-
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character)
 {
     CharacterLookupResult result;

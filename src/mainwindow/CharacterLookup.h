@@ -19,9 +19,6 @@ struct CharacterLookupResult {
     std::optional<QString> entryText;
 };
 
-// The first character (code point) of a text; empty for an empty text.
-QString firstCharacter(const QString& text);
-
 // Reads the entries of `character` with their phrase readings (throws DatabaseError).
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character);
 

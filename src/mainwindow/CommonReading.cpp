@@ -25,7 +25,9 @@ std::optional<qint64> setCommonReadingOf(Database& database, const QString& char
     const QVariant id = database.scalar(sql::kFirstIdOfEntry, {character, reading});
     if (id.isNull())
         return std::nullopt;
-    [[maybe_unused]] const std::optional<QString> set = setCommonReading(database, id.toLongLong());
+    // The entry was found by `character`, which therefore names the same
+    // entries as the character stored in it: no need to read that back.
+    database.execute(sql::kSetPriorityOfCharacter, {id, character});
     transaction.commit();
     return id.toLongLong();
 }

@@ -11,6 +11,29 @@
 namespace tessaly {
 namespace {
 
+TEST(ReadingInSelection, TakesTheReadingOutOfAMeaningCitation)
+{
+    const struct {
+        QString selection;
+        QString reading;
+    } cases[] = {
+        {QStringLiteral("艾[AI3（爱）]"), QStringLiteral("AI3")},
+        {QStringLiteral("[AI3]"), QStringLiteral("AI3")},
+        {QStringLiteral("AI3（爱）"), QStringLiteral("AI3")},
+        {QStringLiteral("AI3"), QStringLiteral("AI3")},
+        {QStringLiteral("AI3(爱)"), QStringLiteral("AI3")},
+        {QStringLiteral("艾[AI3（爱）]又[NGAI6（刈）]"), QStringLiteral("AI3")}, // up to the next "["
+        {QStringLiteral("[AI3（爱）"), QStringLiteral("AI3")},
+        {QStringLiteral("(爱）"), QString()},
+        {QStringLiteral("[（"), QString()},
+        {QStringLiteral("]"), QString()},
+        {QStringLiteral("[["), QString()},
+        {QStringLiteral("a[b%_'c]"), QStringLiteral("b%_'c")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readingInSelection(c.selection), c.reading) << c.selection.toStdString();
+}
+
 TEST(CleanSelectedReading, KeepsTheReadingInsideItsMarks)
 {
     const std::vector<std::pair<QString, QString>> cases{

@@ -1,3 +1,4 @@
+#include "audio/RecordingImport.h"
 #include "editing/ConfigSettings.h"
 #include "editing/EditRefused.h"
 #include "editing/NewEntry.h"
@@ -142,7 +143,7 @@ TEST_P(EditingFeaturesTest, UploadStoresEveryReadableEncodingByteForByte)
         ASSERT_FALSE(wav.isEmpty());
         const QString path = QDir(dictionary->folder()).filePath(QStringLiteral("%1.wav").arg(encoding.name));
         test::writeFile(path, wav);
-        uploadRecording(*db, QStringLiteral("KA5"), uploadableRecording(path));
+        storeRecording(*db, QStringLiteral("KA5"), uploadableRecording(path));
         const auto rows = all("zidian2");
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].value("du").toByteArray(), wav);

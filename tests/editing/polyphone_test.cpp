@@ -9,29 +9,6 @@ using namespace tessaly;
 
 namespace {
 
-TEST(ReadingInSelection, TakesTheReadingOutOfAMeaningCitation)
-{
-    const struct {
-        QString selection;
-        QString reading;
-    } cases[] = {
-        {QStringLiteral("艾[AI3（爱）]"), QStringLiteral("AI3")},
-        {QStringLiteral("[AI3]"), QStringLiteral("AI3")},
-        {QStringLiteral("AI3（爱）"), QStringLiteral("AI3")},
-        {QStringLiteral("AI3"), QStringLiteral("AI3")},
-        {QStringLiteral("AI3(爱)"), QStringLiteral("AI3")},
-        {QStringLiteral("艾[AI3（爱）]又[NGAI6（刈）]"), QStringLiteral("AI3")}, // up to the next "["
-        {QStringLiteral("[AI3（爱）"), QStringLiteral("AI3")},
-        {QStringLiteral("(爱）"), QString()},
-        {QStringLiteral("[（"), QString()},
-        {QStringLiteral("]"), QString()},
-        {QStringLiteral("[["), QString()},
-        {QStringLiteral("a[b%_'c]"), QStringLiteral("b%_'c")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(readingInSelection(c.selection), c.reading) << c.selection.toStdString();
-}
-
 class PolyphoneTest : public test::ConnectedDictionaryTest {
 protected:
     QList<QSqlRecord> entries(const QString& character)
@@ -51,7 +28,7 @@ TEST_P(PolyphoneTest, CopiesTheFirstEntryOnceAndSaysWhyWhenNothingIsAdded)
     test::addEntry(*db, QStringLiteral("爱"), QStringLiteral("AI3"), 1, QStringLiteral("另一个字"));
     const QStringList before = test::dictionaryRows(*db);
 
-    EXPECT_EQ(createPolyphone(*db, QStringLiteral("艾"), QStringLiteral("AI3")), PolyphoneOutcome::Created);
+    EXPECT_EQ(createPolyphone(*db, QStringLiteral("艾"), QStringLiteral("AI3")), PolyphoneCreation::Created);
     const QList<QSqlRecord> rows = entries(QStringLiteral("艾"));
     ASSERT_EQ(rows.size(), 3);
     const QSqlRecord& added = rows.last();
@@ -67,11 +44,11 @@ TEST_P(PolyphoneTest, CopiesTheFirstEntryOnceAndSaysWhyWhenNothingIsAdded)
 
     // Again, and in another letter case: the reading is there, nothing is added.
     for (const QString& again : {QStringLiteral("AI3"), QStringLiteral("ai3")}) {
-        EXPECT_EQ(createPolyphone(*db, QStringLiteral("艾"), again), PolyphoneOutcome::ReadingExists);
+        EXPECT_EQ(createPolyphone(*db, QStringLiteral("艾"), again), PolyphoneCreation::ReadingExists);
         EXPECT_EQ(test::dictionaryRows(*db), afterFirst);
     }
     // A character without entries has nothing to copy.
-    EXPECT_EQ(createPolyphone(*db, QStringLiteral("无"), QStringLiteral("mou4")), PolyphoneOutcome::NoTemplate);
+    EXPECT_EQ(createPolyphone(*db, QStringLiteral("无"), QStringLiteral("mou4")), PolyphoneCreation::NoTemplate);
     EXPECT_EQ(test::dictionaryRows(*db), afterFirst);
 }
 
@@ -85,25 +62,25 @@ TEST_P(PolyphoneTest, StoresOddReadingsAsTyped)
                                    longReading}) {
         SCOPED_TRACE(reading.left(10).toStdString());
         const QStringList before = test::tableRows(*db, QStringLiteral("zidian1"));
-        EXPECT_EQ(createPolyphone(*db, wide, reading), PolyphoneOutcome::Created);
+        EXPECT_EQ(createPolyphone(*db, wide, reading), PolyphoneCreation::Created);
         const QStringList after = test::tableRows(*db, QStringLiteral("zidian1"));
         EXPECT_EQ(after.mid(0, before.size()), before);
         ASSERT_EQ(after.size(), before.size() + 1);
         EXPECT_EQ(entries(wide).last().value("pinyin").toString(), reading);
     }
     // "%" is a character, not a pattern: only its own entry counts.
-    EXPECT_EQ(createPolyphone(*db, QStringLiteral("_"), QStringLiteral("r2")), PolyphoneOutcome::NoTemplate);
-    EXPECT_EQ(createPolyphone(*db, QStringLiteral("%"), QStringLiteral("%")), PolyphoneOutcome::Created);
+    EXPECT_EQ(createPolyphone(*db, QStringLiteral("_"), QStringLiteral("r2")), PolyphoneCreation::NoTemplate);
+    EXPECT_EQ(createPolyphone(*db, QStringLiteral("%"), QStringLiteral("%")), PolyphoneCreation::Created);
     EXPECT_EQ(entries(QStringLiteral("%")).size(), 2);
 }
 
-TEST(PolyphoneOutcomeText, SaysWhatHappened)
+TEST(PolyphoneCreationText, SaysWhatHappened)
 {
-    EXPECT_EQ(polyphoneOutcomeText(PolyphoneOutcome::Created, QStringLiteral("艾"), QStringLiteral("AI3")),
+    EXPECT_EQ(polyphoneCreationText(PolyphoneCreation::Created, QStringLiteral("艾"), QStringLiteral("AI3")),
               QStringLiteral("创建多音字成功！"));
-    EXPECT_EQ(polyphoneOutcomeText(PolyphoneOutcome::ReadingExists, QStringLiteral("艾"), QStringLiteral("AI3")),
+    EXPECT_EQ(polyphoneCreationText(PolyphoneCreation::ReadingExists, QStringLiteral("艾"), QStringLiteral("AI3")),
               QStringLiteral("文字【艾】已有读音【AI3】，没有再创建"));
-    EXPECT_EQ(polyphoneOutcomeText(PolyphoneOutcome::NoTemplate, QStringLiteral("艾"), QStringLiteral("AI3")),
+    EXPECT_EQ(polyphoneCreationText(PolyphoneCreation::NoTemplate, QStringLiteral("艾"), QStringLiteral("AI3")),
               QStringLiteral("文字【艾】还没有字条可复制，没有创建多音字"));
 }
 

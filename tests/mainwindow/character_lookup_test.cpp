@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "mainwindow/CharacterLookup.h"
 #include "support/DictionaryTest.h"
 

@@ -1,5 +1,6 @@
 #include "editing/ui/EditingBoxes.h"
 
+#include "editing/KeyCleaning.h"
 #include "platform/Clipboard.h"
 #include "widgets/Layout.h"
 
@@ -32,14 +33,26 @@ EditingBoxes EditingBoxes::build(QWidget* window, const QList<QString>& labels)
     return result;
 }
 
-void EditingBoxes::pasteInto(const Clipboard& clipboard) const
+void EditingBoxes::pasteInto(const Clipboard& clipboard) const { pasteClipboard(boxes.first(), clipboard); }
+
+QString EditingBoxes::cleanFirstKey(qsizetype maxCharacters) const
 {
-    const QString text = clipboard.text();
-    if (!text.isEmpty())
-        boxes.first()->setText(text);
+    QLineEdit* box = boxes.first();
+    if (box->text().isEmpty())
+        return {};
+    const QString key = cleanedKey(box->text(), maxCharacters);
+    box->setText(key);
+    return key;
 }
 
 QString EditingBoxes::text(int index) const { return boxes[index]->text(); }
+
+void pasteClipboard(QLineEdit* box, const Clipboard& clipboard)
+{
+    const QString text = clipboard.text();
+    if (!text.isEmpty())
+        box->setText(text);
+}
 
 void addNote(QWidget* window, const QString& text, int top)
 {

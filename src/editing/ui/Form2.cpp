@@ -2,7 +2,9 @@
 
 #include "audio/PlayRecording.h"
 #include "base/Text.h"
+#include "editing/EditingDialogue.h"
 #include "editing/PhraseRules.h"
+#include "editing/ui/EditingBoxes.h"
 #include "mainwindow/CharacterLookup.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -37,7 +39,7 @@ Form2::Form2(Session& session, Dialogs& dialogs, Clipboard& clipboard, SoundOutp
 
     connect(phraseBox_, &QLineEdit::textChanged, this, [this] { cutPhrase(); });
     connect(characterBox_, &QLineEdit::textChanged, this, guarded(dialogs, [this] { queryReadings(); }));
-    connect(paste_, &QPushButton::clicked, this, guarded(dialogs, [this] { pastePhrase(); }));
+    connect(paste_, &QPushButton::clicked, this, guarded(dialogs, [this] { pasteClipboard(phraseBox_, clipboard_); }));
     connect(takeCharacter_, &QPushButton::clicked, this, guarded(dialogs, [this] { takeSelectedCharacter(); }));
     connect(query_, &QPushButton::clicked, this, guarded(dialogs, [this] { queryReadings(); }));
     connect(saveButton_, &QPushButton::clicked, this, guarded(dialogs, [this] { save(); }));
@@ -78,13 +80,6 @@ void Form2::cutPhrase()
         phraseBox_->setText(leftCharacters(phrase, kLongestPhrase));
 }
 
-void Form2::pastePhrase()
-{
-    const QString pasted = clipboard_.text();
-    if (!pasted.isEmpty())
-        phraseBox_->setText(pasted);
-}
-
 void Form2::takeSelectedCharacter() { characterBox_->setText(firstCharacter(phraseBox_->selectedText())); }
 
 void Form2::queryReadings()
@@ -102,9 +97,7 @@ void Form2::queryReadings()
 
 void Form2::playReading(const QString& reading)
 {
-    // Whether a clip started shows in the title; nothing more is said here.
-    [[maybe_unused]] const PlaybackOutcome outcome =
-        playRecording(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
+    playShowingTitle(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
 }
 
 void Form2::save()
@@ -125,9 +118,8 @@ void Form2::save()
         [[maybe_unused]] const SavedPhraseRule saved = savePhraseRule(database, character, phrase, reading);
     }
     const QString done = QStringLiteral("保存设置成功【") + character + QStringLiteral("】→【") + phrase
-                         + QStringLiteral("】→【") + reading + QStringLiteral("】") + kLineBreak + kLineBreak
-                         + QStringLiteral("■要关闭窗口吗？");
-    if (dialogs_.askYesNo(done, QStringLiteral("完成，是否要关闭窗口"), DefaultAnswer::Yes))
+                         + QStringLiteral("】→【") + reading + QStringLiteral("】");
+    if (askToClose(dialogs_, done) == AfterCommand::Close)
         close();
 }
 

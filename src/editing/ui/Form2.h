@@ -29,7 +29,6 @@ public:
 private:
     void buildControls();
     void cutPhrase();
-    void pastePhrase();
     void takeSelectedCharacter();
     void queryReadings();
     void playReading(const QString& reading);

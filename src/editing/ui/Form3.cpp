@@ -2,11 +2,9 @@
 
 #include "audio/PlayRecording.h"
 #include "editing/EditingDialogue.h"
-#include "editing/KeyCleaning.h"
 #include "widgets/CommandGuard.h"
 #include "widgets/Layout.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace tessaly {
@@ -32,20 +30,9 @@ Form3::Form3(Session& session, Dialogs& dialogs, const Clipboard& clipboard, Fil
     connect(listenButton, &QPushButton::clicked, this, guarded(dialogs_, [this] { listen(); }));
 }
 
-QString Form3::cleanedReading()
-{
-    QLineEdit* readingBox = boxes_.boxes.first();
-    if (readingBox->text().isEmpty())
-        return {};
-    // The box shows what will be stored.
-    const QString reading = cleanedKey(readingBox->text(), kMaxReadingCharacters);
-    readingBox->setText(reading);
-    return reading;
-}
-
 void Form3::save()
 {
-    const QString reading = cleanedReading();
+    const QString reading = boxes_.cleanFirstKey(kMaxReadingCharacters);
     if (reading.isEmpty())
         return;
     if (saveNewReading(session_, dialogs_, chooser_, {reading, boxes_.text(1), boxes_.text(2)}) == AfterCommand::Close)
@@ -54,12 +41,10 @@ void Form3::save()
 
 void Form3::listen()
 {
-    const QString reading = cleanedReading();
+    const QString reading = boxes_.cleanFirstKey(kMaxReadingCharacters);
     if (reading.isEmpty())
         return;
-    // Whether a clip started shows in this window's caption; nothing more is said.
-    [[maybe_unused]] const PlaybackOutcome outcome =
-        playRecording(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
+    playShowingTitle(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
 }
 
 } // namespace tessaly

@@ -22,8 +22,6 @@ public:
           QWidget* parent = nullptr);
 
 private:
-    // The cleaned reading, written back into the box; empty when there is none.
-    QString cleanedReading();
     void save();
     void listen();
 

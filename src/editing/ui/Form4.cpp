@@ -1,11 +1,9 @@
 #include "editing/ui/Form4.h"
 
 #include "editing/EditingDialogue.h"
-#include "editing/KeyCleaning.h"
 #include "widgets/CommandGuard.h"
 #include "widgets/Layout.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace tessaly {
@@ -29,12 +27,7 @@ Form4::Form4(Session& session, Dialogs& dialogs, const Clipboard& clipboard, QWi
 
 void Form4::save()
 {
-    QLineEdit* characterBox = boxes_.boxes.first();
-    if (characterBox->text().isEmpty())
-        return;
-    // The box shows what will be stored.
-    const QString character = cleanedKey(characterBox->text(), 1);
-    characterBox->setText(character);
+    const QString character = boxes_.cleanFirstKey(1);
     if (character.isEmpty())
         return;
     const NewEntry entry{character, boxes_.text(1), boxes_.text(2), boxes_.text(3), boxes_.text(4), boxes_.text(5)};

@@ -35,9 +35,7 @@ AudioCommands::AudioCommands(MainWindowPort& port, const MainWindowControls& con
 
 void AudioCommands::playReading(const QString& reading)
 {
-    // Whether a clip started shows in the title; nothing more is said here.
-    [[maybe_unused]] const PlaybackOutcome outcome =
-        playRecording(session_, [this](const QString& title) { port_.setTitle(title); }, sound_, reading);
+    playShowingTitle(session_, [this](const QString& title) { port_.setTitle(title); }, sound_, reading);
 }
 
 void AudioCommands::importRecordings()

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/LookupCommands.h"
 
+#include "base/Text.h"
 #include "mainwindow/CharacterLookup.h"
 #include "mainwindow/CommonReading.h"
 #include "platform/Dialogs.h"

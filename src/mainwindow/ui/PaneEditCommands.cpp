@@ -1,9 +1,9 @@
 #include "mainwindow/ui/PaneEditCommands.h"
 
+#include "audio/SyllableLookup.h"
 #include "base/Text.h"
 #include "editing/Polyphone.h"
 #include "editing/ScenarioText.h"
-#include "mainwindow/CharacterLookup.h"
 #include "platform/Dialogs.h"
 #include "ports/MainWindowPort.h"
 #include "storage/Session.h"
@@ -43,12 +43,12 @@ void PaneEditCommands::createPolyphone()
                              + quotedInQuestion(reading) + QStringLiteral("】吗?");
     if (!dialogs_.askYesNo(question, QStringLiteral("是否创建多音字"), DefaultAnswer::Yes))
         return;
-    PolyphoneOutcome outcome;
+    PolyphoneCreation outcome;
     {
         Database database = session_.openCurrentDatabase();
         outcome = tessaly::createPolyphone(database, character, reading);
     }
-    dialogs_.message(polyphoneOutcomeText(outcome, character, reading));
+    dialogs_.message(polyphoneCreationText(outcome, character, reading));
     controls_.buttons.lookUp->click();
 }
 
