@@ -26,8 +26,6 @@ enum : Oid {
     kFirstUserType = 16384, // extension types such as citext, sent as text
 };
 
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
-
 // "?" becomes "$1", "$2", ...; the statements hold no "?" inside quotes.
 QByteArray numbered(const QString& sql)
 {
@@ -231,14 +229,57 @@ PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
     }
     Prepared statement{"tessaly_" + QByteArray::number(++nextName_), false};
     const QByteArray text = numbered(sql);
-    const Result prepared(PQprepare(connection_, statement.name.constData(), text.constData(), 0, nullptr), &PQclear);
-    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-        throw failure(prepared.get());
-    const Result description(PQdescribePrepared(connection_, statement.name.constData()), &PQclear);
-    if (!description || PQresultStatus(description.get()) != PGRES_COMMAND_OK)
-        throw failure(description.get());
-    statement.binary = Cursor::readableInBinary(description.get());
+    // Prepared and described in one round trip.
+    const std::vector<Result> answers = pipelined(2, [&] {
+        return PQsendPrepare(connection_, statement.name.constData(), text.constData(), 0, nullptr) == 1
+            && PQsendDescribePrepared(connection_, statement.name.constData()) == 1;
+    });
+    // The first answer only says it is prepared; the second describes its columns.
+    statement.binary = Cursor::readableInBinary(answers[1].get());
     return prepared_.emplace(sql, std::move(statement)).first->second;
+}
+
+std::vector<PostgresStatements::Result> PostgresStatements::pipelined(std::size_t count,
+                                                                     const std::function<bool()>& send)
+{
+    if (PQenterPipelineMode(connection_) != 1)
+        throw failure(nullptr);
+    if (!send() || PQpipelineSync(connection_) != 1) {
+        const DatabaseError error = failure(nullptr);
+        PQexitPipelineMode(connection_);
+        throw error;
+    }
+
+    // Every answer is collected, up to the end of the pipeline, before the
+    // first failure is thrown, so the connection is left ready for the next call.
+    std::vector<Result> answers;
+    std::optional<DatabaseError> firstFailure;
+    for (std::size_t i = 0; i < count; ++i) {
+        Result result(PQgetResult(connection_), &PQclear);
+        if (!result) {
+            // The connection is gone: nothing more arrives.
+            if (!firstFailure)
+                firstFailure = failure(nullptr);
+            break;
+        }
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !firstFailure)
+            firstFailure = failure(result.get());
+        answers.push_back(std::move(result));
+        const Result end(PQgetResult(connection_), &PQclear); // the null that ends each answer
+    }
+    if (!lost_) {
+        while (PGresult* rest = PQgetResult(connection_)) {
+            const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
+            PQclear(rest);
+            if (synced)
+                break;
+        }
+    }
+    PQexitPipelineMode(connection_);
+    if (firstFailure)
+        throw *firstFailure;
+    return answers;
 }
 
 std::unique_ptr<StatementCursor> PostgresStatements::run(const QString& sql, const QVariantList& params, bool keep)
@@ -268,51 +309,21 @@ std::vector<std::unique_ptr<StatementCursor>> PostgresStatements::runAll(const s
     for (const StatementCall& call : calls)
         statements.push_back(prepare(call.sql));
 
-    if (PQenterPipelineMode(connection_) != 1)
-        throw failure(nullptr);
-    bool sent = true;
-    for (std::size_t i = 0; i < calls.size() && sent; ++i) {
-        const Parameters values(calls[i].params);
-        sent = PQsendQueryPrepared(connection_, statements[i].name.constData(), int(calls[i].params.size()),
-                                   values.pointers.data(), values.lengths.data(), values.formats.data(),
-                                   statements[i].binary ? 1 : 0) == 1;
-    }
-    if (!sent || PQpipelineSync(connection_) != 1) {
-        const DatabaseError error = failure(nullptr);
-        PQexitPipelineMode(connection_);
-        throw error;
-    }
-
-    // Every answer is collected, up to the end of the pipeline, before the
-    // first failure is thrown, so the connection is left ready for the next call.
+    std::vector<Result> answers = pipelined(calls.size(), [&] {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const Parameters values(calls[i].params);
+            if (PQsendQueryPrepared(connection_, statements[i].name.constData(), int(calls[i].params.size()),
+                                    values.pointers.data(), values.lengths.data(), values.formats.data(),
+                                    statements[i].binary ? 1 : 0)
+                != 1)
+                return false;
+        }
+        return true;
+    });
     std::vector<std::unique_ptr<StatementCursor>> cursors;
-    std::optional<DatabaseError> firstFailure;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        Result result(PQgetResult(connection_), &PQclear);
-        if (!result) {
-            // The connection is gone: nothing more arrives.
-            if (!firstFailure)
-                firstFailure = failure(nullptr);
-            break;
-        }
-        const ExecStatusType status = PQresultStatus(result.get());
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-            cursors.push_back(std::make_unique<Cursor>(std::move(result)));
-        else if (!firstFailure)
-            firstFailure = failure(result.get());
-        const Result end(PQgetResult(connection_), &PQclear); // the null that ends each answer
-    }
-    if (!lost_) {
-        while (PGresult* rest = PQgetResult(connection_)) {
-            const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
-            PQclear(rest);
-            if (synced)
-                break;
-        }
-    }
-    PQexitPipelineMode(connection_);
-    if (firstFailure)
-        throw *firstFailure;
+    cursors.reserve(answers.size());
+    for (Result& answer : answers)
+        cursors.push_back(std::make_unique<Cursor>(std::move(answer)));
     return cursors;
 }
 

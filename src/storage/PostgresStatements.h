@@ -3,7 +3,10 @@
 #include "storage/DatabaseError.h"
 #include "storage/StatementCursor.h"
 
+#include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -26,11 +29,16 @@ public:
 
 private:
     class Cursor;
+    using Result = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     struct Prepared {
         QByteArray name;
         bool binary = false; // answers come in binary (every column's type reads from it)
     };
     Prepared prepare(const QString& sql);
+    // Sends what `send` queues (false: it could not) as one pipeline, one
+    // round trip, and gives its `count` answers; throws the first failure
+    // once the pipeline has ended.
+    std::vector<Result> pipelined(std::size_t count, const std::function<bool()>& send);
     DatabaseError failure(const pg_result* result);
 
     pg_conn* connection_;
