@@ -85,8 +85,8 @@ void report(benchmark::State& state, double total, qint64 statements, const sync
     state.counters["ratio"] = perRun / copyBaselineSeconds();
     state.counters["copy_s"] = copyBaselineSeconds();
     state.counters["statements"] = double(statements);
-    state.counters["rows"] = double(result.rowsCounted);
-    state.counters["failed"] = double(result.rowsFailed);
+    state.counters["rows"] = double(result.rows.done());
+    state.counters["failed"] = double(result.rows.failed());
 }
 
 // Times copyTables over `connections()` (target first, then source), made

@@ -15,6 +15,10 @@ public:
         ++failed_;
         messages_ << message;
     }
+    // Rows counted together, as when one written row stands for several; the
+    // reason for failed ones is noted once, for the batch.
+    void rowsDone(qint64 count) { done_ += count; }
+    void rowsFailed(qint64 count) { failed_ += count; }
     // A remark that is not about a single row's failure.
     void note(const QString& message) { messages_ << message; }
     void add(const BulkReport& other)

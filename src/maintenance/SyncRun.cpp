@@ -43,7 +43,7 @@ SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const
 {
     SyncOutcome outcome;
     outcome.result = copyTables(connections.source, connections.target, options);
-    outcome.report = report(direction, outcome.result.tables, outcome.result.rowsCounted, outcome.result.rowsFailed);
+    outcome.report = report(direction, outcome.result.tables, outcome.result.rows.done(), outcome.result.rows.failed());
     return outcome;
 }
 

@@ -97,12 +97,12 @@ public:
     TableWriter(Database& target, Table table, qint64 total, CopyResult& result, const CopyOptions& options)
         : target_(target), table_(table), total_(total), result_(result), options_(options) {}
 
-    qint64 done() const { return done_; }
-    qint64 failed() const { return failed_; }
+    // This table's rows written and failed; their reasons go to the copy's result at once.
+    const BulkReport& rows() const { return rows_; }
 
     void countWithoutWrite(qint64 rows)
     {
-        done_ += rows;
+        rows_.rowsDone(rows);
         report();
     }
 
@@ -142,18 +142,18 @@ private:
     {
         if (attempt(writes, first, end, statement)) {
             for (qsizetype i = first; i < end; ++i)
-                done_ += writes[i].sourceRows;
+                rows_.rowsDone(writes[i].sourceRows);
             return;
         }
         if (end - first == 1) {
-            failed_ += writes[first].sourceRows;
+            rows_.rowsFailed(writes[first].sourceRows);
             return;
         }
         for (qsizetype i = first; i < end; ++i) {
             if (attempt(writes, i, i + 1, statement))
-                done_ += writes[i].sourceRows;
+                rows_.rowsDone(writes[i].sourceRows);
             else
-                failed_ += writes[i].sourceRows;
+                rows_.rowsFailed(writes[i].sourceRows);
         }
     }
 
@@ -165,7 +165,7 @@ private:
         try {
             run(writes, first, end, statement);
         } catch (const DatabaseError& error) {
-            result_.errors << error.message();
+            result_.rows.note(error.message());
             target_.execute(sql::kRollbackToSavepoint);
             return false;
         }
@@ -176,7 +176,7 @@ private:
     void report()
     {
         if (options_.progress)
-            options_.progress({table_, done_, total_, result_.rowsCounted + done_});
+            options_.progress({table_, rows_.done(), total_, result_.rows.done() + rows_.done()});
     }
 
     Database& target_;
@@ -184,8 +184,7 @@ private:
     qint64 total_;
     CopyResult& result_;
     const CopyOptions& options_;
-    qint64 done_ = 0;
-    qint64 failed_ = 0;
+    BulkReport rows_;
 };
 
 template <class TableLayout>
@@ -271,7 +270,7 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
         sourceRows = readTable<TableLayout>(source, statements.readSource);
     } catch (const DatabaseError& error) {
         // An unreadable source table is skipped; there is nothing to count.
-        result.errors << error.message();
+        result.rows.note(error.message());
         return;
     }
 
@@ -287,12 +286,11 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
         writer.write<TableLayout>(plan.updates, updateStatement<TableLayout>(statements.update, statements.updateValues));
         writer.write<TableLayout>(plan.inserts, insertStatement<TableLayout>(statements.insert, statements.insertValues));
         transaction.commit();
-        result.rowsCounted += writer.done();
-        result.rowsFailed += writer.failed();
+        result.rows.add(writer.rows());
     } catch (const DatabaseError& error) {
         // The transaction is gone and with it every row of the table.
-        result.errors << error.message();
-        result.rowsFailed += planned;
+        result.rows.note(error.message());
+        result.rows.rowsFailed(planned);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BulkReport.h"
 #include "maintenance/SyncTexts.h"
 
 #include <QStringList>
@@ -29,10 +30,10 @@ struct CopyOptions {
 
 // What a copy did. A row whose write failed is counted as failed, never as copied.
 struct CopyResult {
-    qint64 tables = 0;      // tables confirmed
-    qint64 rowsCounted = 0; // rows copied, over all tables
-    qint64 rowsFailed = 0;
-    QStringList errors;     // why, one line per failure that ended a batch, a row or a table
+    qint64 tables = 0; // tables confirmed
+    // Rows copied and failed over all tables, and why: one message per
+    // failure that ended a batch, a row or a table.
+    BulkReport rows;
 };
 
 // Copies the four dictionary tables from `source` into `target`, whichever

@@ -1,5 +1,6 @@
 #include "base/BulkReport.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace tessaly {
@@ -52,6 +53,15 @@ TEST(BulkReport, CountsPastSixteenBitsAndAddsReports)
     EXPECT_EQ(first.done(), 32769);
     EXPECT_EQ(first.failed(), 1);
     EXPECT_EQ(first.messages(), (QStringList{QStringLiteral("duplicate key"), QStringLiteral("server restarted")}));
+
+    // Rows counted many at once, past 32 bits, with the batch's reason noted once.
+    BulkReport batches;
+    batches.rowsDone(std::int64_t(1) << 32);
+    batches.rowsFailed(3);
+    batches.note(QStringLiteral("batch failed"));
+    EXPECT_EQ(batches.done(), std::int64_t(1) << 32);
+    EXPECT_EQ(batches.failed(), 3);
+    EXPECT_EQ(batches.messages(), QStringList{QStringLiteral("batch failed")});
 }
 
 } // namespace

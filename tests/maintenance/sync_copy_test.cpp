@@ -145,8 +145,8 @@ TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
         put(db, Zidian1Row{0, t(u"𠀀"), t(u"'; drop table zidian1; --"), t(u"%_"), {}, {}, {}, {}});
     }
     const CopyResult result = copy(true);
-    EXPECT_EQ(result.rowsCounted, 6); // and the dictionary's own config row
-    EXPECT_EQ(result.rowsFailed, 0) << result.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.rows.done(), 6); // and the dictionary's own config row
+    EXPECT_EQ(result.rows.failed(), 0) << result.rows.messages().join(QLatin1Char('\n')).toStdString();
     Database db = target();
     EXPECT_EQ(test::readings(db), rows);
     EXPECT_EQ(test::entries(db),
@@ -154,7 +154,7 @@ TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
 
     // The keys are found again: a second run adds nothing.
     const CopyResult again = copy(true);
-    EXPECT_EQ(again.rowsCounted, 5); // zidian2 and config rows are counted, the found entry is not
+    EXPECT_EQ(again.rows.done(), 5); // zidian2 and config rows are counted, the found entry is not
     EXPECT_EQ(test::readings(db), rows);
     EXPECT_EQ(test::entries(db).size(), 1u);
 }
@@ -263,9 +263,9 @@ TEST_P(SyncToServerFaultTest, OneBadRowDoesNotLoseItsNeighbours)
                                t(u"yin")});
     }
     const CopyResult result = copy(false, {Table::Zidian3});
-    EXPECT_EQ(result.rowsCounted, 4);
-    EXPECT_EQ(result.rowsFailed, 1);
-    EXPECT_EQ(report(GetParam(), result.tables, result.rowsCounted, result.rowsFailed),
+    EXPECT_EQ(result.rows.done(), 4);
+    EXPECT_EQ(result.rows.failed(), 1);
+    EXPECT_EQ(report(GetParam(), result.tables, result.rows.done(), result.rows.failed()),
               QStringLiteral("【本地同步到服务器】共同步数据表1个，同步数据4个，失败1个"));
     Database db = target();
     EXPECT_EQ(test::phraseRules(db).size(), 4u);
@@ -296,16 +296,16 @@ TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARe
     });
     ASSERT_TRUE(cut);
     // The next table runs on a connection opened again, so only the cut one fails.
-    EXPECT_EQ(result.rowsCounted, 1);
-    EXPECT_EQ(result.rowsFailed, 1200);
+    EXPECT_EQ(result.rows.done(), 1);
+    EXPECT_EQ(result.rows.failed(), 1200);
     {
         Database db = target();
         EXPECT_TRUE(test::readings(db).empty());
         EXPECT_EQ(test::phraseRules(db).size(), 1u);
     }
     const CopyResult again = copy(true, {Table::Zidian2, Table::Zidian3});
-    EXPECT_EQ(again.rowsCounted, 1201);
-    EXPECT_EQ(again.rowsFailed, 0);
+    EXPECT_EQ(again.rows.done(), 1201);
+    EXPECT_EQ(again.rows.failed(), 0);
     Database db = target();
     EXPECT_EQ(test::readings(db).size(), 1200u);
     EXPECT_EQ(test::readings(db).back().du, QByteArray(100, char(1199)));
@@ -448,8 +448,8 @@ TEST_P(SyncMatchesRowByRowTest, RandomisedTablesEndIdentical)
         counted += test::copyRowByRow(targetConfig, sourceConfig);
 
         const CopyResult result = copy(recordings);
-        EXPECT_EQ(result.rowsCounted, counted);
-        EXPECT_EQ(result.rowsFailed, 0) << result.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(result.rows.done(), counted);
+        EXPECT_EQ(result.rows.failed(), 0) << result.rows.messages().join(QLatin1Char('\n')).toStdString();
         Database db = target();
         EXPECT_EQ(test::entries(db), withoutIds(targetEntries));
         EXPECT_EQ(test::readings(db), withoutIds(targetReadings));
