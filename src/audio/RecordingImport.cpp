@@ -28,30 +28,6 @@ bool isNumberedClip(const QString& fileName)
 
 bool isWavName(const QByteArray& name) { return name.toLower().endsWith(".wav"); }
 
-// A name that is not UTF-8, as text a person can read: each byte that does not
-// decode becomes \xNN.
-QString escapedName(const QByteArray& name)
-{
-    QString text;
-    for (qsizetype at = 0; at < name.size();) {
-        qsizetype length = 1;
-        for (; length <= 4 && at + length <= name.size(); ++length) {
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString piece = decoder(name.mid(at, length));
-            if (!decoder.hasError()) {
-                text += piece;
-                break;
-            }
-        }
-        if (length > 4 || at + length > name.size()) {
-            text += QStringLiteral("\\x%1").arg(quint8(name[at]), 2, 16, QLatin1Char('0'));
-            length = 1;
-        }
-        at += length;
-    }
-    return text;
-}
-
 // Every regular file (or link to one) of `folder` whose name ends in ".wav" in
 // any letter case, hidden ones too: ".wav" is a recording with an empty reading.
 // Names are read as bytes so that one that is not UTF-8 is seen, not dropped.
@@ -69,7 +45,7 @@ void listWavFiles(const QString& folder, QStringList& names, QStringList& undeco
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString decoded = decoder(name);
         if (decoder.hasError())
-            undecodable << escapedName(name);
+            undecodable << escapedUtf8(name);
         else
             names << decoded;
     }

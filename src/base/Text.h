@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 namespace tessaly {
 
@@ -42,6 +44,50 @@ inline void keepBefore(QString& text, const QString& mark)
 {
     if (text.contains(mark))
         text = text.section(mark, 0, 0);
+}
+
+// `text` with A-Z lowered and every other character as it is: how readings
+// and the other text keys compare on both databases.
+inline QString asciiCaseFolded(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return folded;
+}
+
+// Bytes that should be UTF-8 as text a person can read: each byte that does
+// not decode becomes \xNN, so two different invalid texts never look alike.
+inline QString escapedUtf8(const QByteArray& bytes)
+{
+    QString text;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype length = 1;
+        for (; length <= 4 && at + length <= bytes.size(); ++length) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString piece = decoder(bytes.mid(at, length));
+            if (!decoder.hasError()) {
+                text += piece;
+                break;
+            }
+        }
+        if (length > 4 || at + length > bytes.size()) {
+            text += QStringLiteral("\\x%1").arg(quint8(bytes[at]), 2, 16, QLatin1Char('0'));
+            length = 1;
+        }
+        at += length;
+    }
+    return text;
+}
+
+// Whether `bytes` are valid UTF-8 throughout.
+inline bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder(bytes);
+    return !decoder.hasError();
 }
 
 } // namespace tessaly

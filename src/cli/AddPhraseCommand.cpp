@@ -17,7 +17,7 @@ bool AddPhraseCommand::check(CliContext& context)
 
 int AddPhraseCommand::run(CliContext& context, Database& database)
 {
-    const QString& reading = context.arguments().at(2);
+    const QString reading = ownReadingOf(database, character_, context.arguments().at(2));
     const SavedPhraseRule saved = savePhraseRule(database, character_, phrase_, reading);
     context.out() << (saved == SavedPhraseRule::Added ? "added" : "replaced") << " phrase rule: " << character_
                   << " in " << phrase_ << " reads " << reading << '\n';

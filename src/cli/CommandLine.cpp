@@ -178,10 +178,28 @@ QString CommandLine::globalHelp() const
 
 int CommandLine::run(const QStringList& arguments)
 {
+    return reportingErrors([&] { return runCommand(arguments); });
+}
+
+int CommandLine::run(const QList<QByteArray>& arguments)
+{
+    return reportingErrors([&] {
+        QStringList decoded;
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            if (i > 0 && !isUtf8(arguments[i]))
+                throw UsageError(QStringLiteral("argument %1 is not valid UTF-8: %2").arg(i).arg(escapedUtf8(arguments[i])));
+            decoded << QString::fromUtf8(arguments[i]);
+        }
+        return runCommand(decoded);
+    });
+}
+
+int CommandLine::reportingErrors(const std::function<int()>& work)
+{
     int code = 0;
     QString failure;
     try {
-        code = runCommand(arguments);
+        code = work();
     } catch (const UsageError& error) {
         code = 2;
         failure = error.message();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +24,12 @@ public:
 
     // Runs `arguments` (the program's name first) and gives the exit code.
     int run(const QStringList& arguments);
+    // The same for the arguments as the program got them, which must be UTF-8:
+    // decoded otherwise, two different ones could become the same text.
+    int run(const QList<QByteArray>& arguments);
 
 private:
+    int reportingErrors(const std::function<int()>& work);
     int runCommand(const QStringList& arguments);
     Command* find(const QString& name) const;
     // Where the command name stands: past the global options and their values.

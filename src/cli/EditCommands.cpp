@@ -67,7 +67,7 @@ bool AddEntryCommand::check(CliContext& context)
 
 int AddEntryCommand::run(CliContext& context, Database& database)
 {
-    const SaveOutcome outcome = saveEntry(database, entry_, [&] { return context.hasOption(kReplace); });
+    const SaveOutcome outcome = saveEntry(database, entry_, ConfirmOverwrite::answeredInAdvance(context.hasOption(kReplace)));
     return report(context, outcome, QStringLiteral("entry %1 %2").arg(entry_.character, entry_.reading));
 }
 
@@ -94,7 +94,7 @@ bool AddReadingCommand::check(CliContext& context)
 int AddReadingCommand::run(CliContext& context, Database& database)
 {
     const QString what = QStringLiteral("reading ") + reading_.reading;
-    const int code = report(context, saveReading(database, reading_, [&] { return context.hasOption(kReplace); }), what);
+    const int code = report(context, saveReading(database, reading_, ConfirmOverwrite::answeredInAdvance(context.hasOption(kReplace))), what);
     if (code != 0 || recording_.isNull())
         return code;
     storeRecording(database, reading_.reading, recording_);

@@ -70,7 +70,7 @@ int SyncCommand::run(CliContext& context)
     const sync::SyncOutcome outcome = sync::copyBetween(connections, direction, options);
     line.erase();
     context.printText(outcome.report);
-    return outcome.result.rows.failed() > 0 ? 1 : 0;
+    return outcome.result.complete() ? 0 : 1;
 }
 
 } // namespace tessaly::cli

@@ -1,7 +1,9 @@
 #include "cli/CommandLine.h"
 #include "storage/Version.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QTextStream>
 #include <cstdio>
 
@@ -13,5 +15,8 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    return tessaly::cli::CommandLine(out, err, in).run(QCoreApplication::arguments());
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return tessaly::cli::CommandLine(out, err, in).run(arguments);
 }

@@ -1,5 +1,6 @@
 #include "editing/NewEntry.h"
 
+#include "editing/EditRefused.h"
 #include "storage/RowKey.h"
 #include "storage/Database.h"
 #include "storage/Statements.h"
@@ -8,6 +9,10 @@ namespace tessaly {
 
 SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOverwrite& confirm)
 {
+    // The reading is half the entry's key: without one, no later save could
+    // find the row again, and every save would add another.
+    if (entry.reading.trimmed().isEmpty())
+        throw EditRefused(QStringLiteral("请填写拼音"));
     const KeyedSave save{
         QStringLiteral("zidian1"),
         rowKey({entry.character, entry.reading}),

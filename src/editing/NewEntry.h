@@ -21,7 +21,8 @@ struct NewEntry {
 
 // Adds the entry of its character and reading, or, once `confirm` says so,
 // writes the non-empty texts over the first entry with that key. The lookup
-// and the write hold the key's lock. Throws DatabaseError.
+// and the write hold the key's lock. Throws EditRefused for an empty (or
+// blank) reading, or DatabaseError.
 SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOverwrite& confirm);
 
 } // namespace tessaly

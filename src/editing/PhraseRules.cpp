@@ -5,6 +5,8 @@
 #include "storage/RowKey.h"
 #include "storage/Statements.h"
 
+#include <QSqlRecord>
+
 namespace tessaly {
 
 QString cleanPhrase(const QString& typed)
@@ -27,10 +29,32 @@ void checkPhraseRule(const QString& character, const QString& phrase)
         throw EditRefused(QStringLiteral("词组中没有这个字"));
 }
 
+QString ownReadingOf(Database& database, const QString& character, const QString& typed)
+{
+    QStringList readings;
+    for (const QSqlRecord& entry : database.rows(sql::kEntriesOfCharacter, {character})) {
+        const QString reading = entry.value(QStringLiteral("pinyin")).toString();
+        if (reading.isEmpty() || readings.contains(reading))
+            continue;
+        if (asciiCaseFolded(reading) == asciiCaseFolded(typed))
+            return reading;
+        readings << reading;
+    }
+    if (readings.isEmpty())
+        throw EditRefused(QStringLiteral("文字【%1】还没有读音，请先添加读音").arg(character));
+    const QString own = readings.join(QStringLiteral("、"));
+    if (typed.isEmpty())
+        throw EditRefused(QStringLiteral("请选择一个读音，文字【%1】的读音有：%2").arg(character, own));
+    throw EditRefused(QStringLiteral("文字【%1】没有读音【%2】，它的读音有：%3").arg(character, typed, own));
+}
+
 SavedPhraseRule savePhraseRule(Database& database, const QString& character, const QString& phrase,
                                const QString& reading)
 {
     checkPhraseRule(character, phrase);
+    // A rule without a reading would make the phrase read as nothing.
+    if (reading.isEmpty())
+        throw EditRefused(QStringLiteral("请选择一个读音"));
     const Database::FoundOrInserted saved = database.findOrInsert(
         QStringLiteral("zidian3"), rowKey({character, phrase}), sql::kFirstIdOfPhraseRule, {character, phrase},
         sql::kInsertPhraseRule, {character, phrase, reading},

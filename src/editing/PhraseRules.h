@@ -15,11 +15,17 @@ QString cleanPhrase(const QString& typed);
 // from two to six characters, containing the character.
 void checkPhraseRule(const QString& character, const QString& phrase);
 
+// The reading `character` has that `typed` names, as the character's entries
+// spell it (ASCII case aside, as readings compare). Throws EditRefused naming
+// the readings the character has when it has none such, or DatabaseError.
+// The window offers only the character's own readings; a typed one is checked.
+QString ownReadingOf(Database& database, const QString& character, const QString& typed);
+
 enum class SavedPhraseRule { Added, Replaced };
 
 // Stores the reading of `character` in `phrase` (cleaned): the first rule of
 // that character and phrase gets the reading, or a new rule is added.
-// Throws EditRefused (see checkPhraseRule) or DatabaseError.
+// Throws EditRefused (see checkPhraseRule; an empty reading) or DatabaseError.
 SavedPhraseRule savePhraseRule(Database& database, const QString& character, const QString& phrase,
                                const QString& reading);
 

@@ -12,7 +12,7 @@ SaveOutcome saveByKey(Database& database, const KeyedSave& save, const ConfirmOv
         return SaveOutcome::Declined;
     const Database::FoundOrInserted row = database.findOrInsert(
         save.table, save.key, save.findSql, save.findParams, save.insertSql, save.insertParams, [&](qint64 id) {
-            if (!exists)
+            if (!exists && !(confirm.answeredInAdvance() && confirm()))
                 throw EditRefused(QStringLiteral("【") + save.name
                                      + QStringLiteral("】的记录刚刚被别人添加，未覆盖，请重新保存"));
             save.overwrite(id);

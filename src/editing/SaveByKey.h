@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <type_traits>
 
 namespace tessaly {
 
@@ -15,8 +16,29 @@ enum class SaveOutcome {
     Declined  // a row had the key and overwriting it was declined: nothing written
 };
 
-// Asked when a row with the key exists; true lets it be overwritten.
-using ConfirmOverwrite = std::function<bool()>;
+// Whether a row with the key may be overwritten. A window asks when it finds
+// one; the command line's --replace answers before any row is seen, so its
+// answer also stands for a row another writer adds while the save waits.
+class ConfirmOverwrite {
+public:
+    // Asked when a row with the key exists; true lets it be overwritten.
+    template <class Ask>
+        requires std::is_invocable_r_v<bool, Ask>
+    ConfirmOverwrite(Ask ask) : ask_(std::move(ask)) {}
+    static ConfirmOverwrite answeredInAdvance(bool overwrite)
+    {
+        ConfirmOverwrite confirm([overwrite] { return overwrite; });
+        confirm.inAdvance_ = true;
+        return confirm;
+    }
+
+    bool operator()() const { return ask_(); }
+    bool answeredInAdvance() const { return inAdvance_; }
+
+private:
+    std::function<bool()> ask_;
+    bool inAdvance_ = false;
+};
 
 // One row of a table found or added by its key.
 struct KeyedSave {
@@ -33,7 +55,8 @@ struct KeyedSave {
 // Adds the row, or, once `confirm` says so, overwrites the first row with the
 // key. The question is asked before the key's lock is taken, so a slow answer
 // holds no other writer up; a row added by someone else meanwhile is refused
-// (EditRefused), since nobody was asked about it. Throws DatabaseError.
+// (EditRefused), since nobody was asked about it, unless the answer was given
+// in advance. Throws DatabaseError.
 SaveOutcome saveByKey(Database& database, const KeyedSave& save, const ConfirmOverwrite& confirm);
 
 // An empty box as a value: none, so that it never overwrites a column.

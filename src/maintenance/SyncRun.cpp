@@ -1,5 +1,6 @@
 #include "maintenance/SyncRun.h"
 
+#include "base/Text.h"
 #include "platform/Dialogs.h"
 #include "storage/Session.h"
 
@@ -12,7 +13,7 @@ Database openLocal(const Session& session)
     try {
         return session.openLocal();
     } catch (const DatabaseError& error) {
-        throw SyncOpenError(QStringLiteral("无法打开本地数据库 %1：%2")
+        throw SyncOpenError(QStringLiteral("无法打开本地数据库 %1：\r\n%2")
                                 .arg(session.folder().localDatabasePath(), error.message()));
     }
 }
@@ -23,7 +24,7 @@ Database openRemote(const Session& session)
         return session.openRemote();
     } catch (const DatabaseError& error) {
         throw SyncOpenError(
-            QStringLiteral("无法连接远程数据库 %1：%2").arg(session.remoteAddress(), error.message()));
+            QStringLiteral("无法连接远程数据库 %1：\r\n%2").arg(session.remoteAddress(), error.message()));
     }
 }
 
@@ -43,7 +44,18 @@ SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const
 {
     SyncOutcome outcome;
     outcome.result = copyTables(connections.source, connections.target, options);
-    outcome.report = report(direction, outcome.result.tables, outcome.result.rows.done(), outcome.result.rows.failed());
+    const CopyResult& result = outcome.result;
+    QStringList lines{report(direction, result.tables, result.rows.done(), result.rows.failed())};
+    if (!result.failedTables.isEmpty()) {
+        QList<Table> failed;
+        for (const FailedTable& table : result.failedTables)
+            failed << table.table;
+        lines << failedTablesLine(failed);
+    }
+    const QString causes = result.rows.causesText();
+    if (!causes.isEmpty())
+        lines << causes;
+    outcome.report = lines.join(kLineBreak);
     return outcome;
 }
 
@@ -78,7 +90,8 @@ std::optional<SyncOutcome> runSync(Session& session, Direction direction, const 
     SyncOutcome outcome = copyBetween(*connections, direction, options);
     if (window.copied)
         window.copied();
-    window.setTitle(outcome.report);
+    // A title holds one line: the counts; the message gives the causes too.
+    window.setTitle(outcome.report.section(kLineBreak, 0, 0));
     window.dialogs.message(outcome.report, QString());
     return outcome;
 }

@@ -1,5 +1,7 @@
 #include "maintenance/SyncTexts.h"
 
+#include <QStringList>
+
 namespace tessaly::sync {
 
 QString tableName(Table table)
@@ -51,6 +53,14 @@ QString report(Direction direction, qint64 tables, qint64 rowsCounted, qint64 ro
     if (rowsFailed > 0)
         text += QStringLiteral("，失败") + QString::number(rowsFailed) + QStringLiteral("个");
     return text;
+}
+
+QString failedTablesLine(const QList<Table>& tables)
+{
+    QStringList names;
+    for (const Table table : tables)
+        names << tableName(table);
+    return QStringLiteral("未能同步的数据表：") + names.join(QStringLiteral("、"));
 }
 
 } // namespace tessaly::sync

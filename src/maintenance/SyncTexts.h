@@ -29,5 +29,7 @@ QString progressTitle(Table table, qint64 rowsCounted);
 
 // The final report. Failed rows are named only when there were any.
 QString report(Direction direction, qint64 tables, qint64 rowsCounted, qint64 rowsFailed);
+// The line after the report that names the tables not copied.
+QString failedTablesLine(const QList<Table>& tables);
 
 } // namespace tessaly::sync

@@ -94,10 +94,10 @@ std::vector<typename TableLayout::Row> readTable(Database& database, const QStri
 // Writes the planned rows of one table inside the transaction that holds it.
 class TableWriter {
 public:
-    TableWriter(Database& target, Table table, qint64 total, CopyResult& result, const CopyOptions& options)
+    TableWriter(Database& target, Table table, qint64 total, const CopyResult& result, const CopyOptions& options)
         : target_(target), table_(table), total_(total), result_(result), options_(options) {}
 
-    // This table's rows written and failed; their reasons go to the copy's result at once.
+    // This table's rows written and failed, with the causes of the failed ones.
     const BulkReport& rows() const { return rows_; }
 
     void countWithoutWrite(qint64 rows)
@@ -140,37 +140,39 @@ private:
     void writeBatch(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
                     const WriteStatement<Row>& statement)
     {
-        if (attempt(writes, first, end, statement)) {
+        const QString batchFailure = attempt(writes, first, end, statement);
+        if (batchFailure.isNull()) {
             for (qsizetype i = first; i < end; ++i)
                 rows_.rowsDone(writes[i].sourceRows);
             return;
         }
         if (end - first == 1) {
-            rows_.rowsFailed(writes[first].sourceRows);
+            rows_.rowsFailed(writes[first].sourceRows, batchFailure);
             return;
         }
         for (qsizetype i = first; i < end; ++i) {
-            if (attempt(writes, i, i + 1, statement))
+            const QString failure = attempt(writes, i, i + 1, statement);
+            if (failure.isNull())
                 rows_.rowsDone(writes[i].sourceRows);
             else
-                rows_.rowsFailed(writes[i].sourceRows);
+                rows_.rowsFailed(writes[i].sourceRows, failure);
         }
     }
 
+    // Why the rows could not be written; null when they were.
     template <class Row>
-    bool attempt(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
-                 const WriteStatement<Row>& statement)
+    QString attempt(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
+                    const WriteStatement<Row>& statement)
     {
         target_.execute(sql::kSavepoint);
         try {
             run(writes, first, end, statement);
         } catch (const DatabaseError& error) {
-            result_.rows.note(error.message());
             target_.execute(sql::kRollbackToSavepoint);
-            return false;
+            return error.message().isNull() ? QStringLiteral("") : error.message();
         }
         target_.execute(sql::kReleaseSavepoint);
-        return true;
+        return {};
     }
 
     void report()
@@ -182,7 +184,7 @@ private:
     Database& target_;
     Table table_;
     qint64 total_;
-    CopyResult& result_;
+    const CopyResult& result_;
     const CopyOptions& options_;
     BulkReport rows_;
 };
@@ -269,8 +271,8 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
     try {
         sourceRows = readTable<TableLayout>(source, statements.readSource);
     } catch (const DatabaseError& error) {
-        // An unreadable source table is skipped; there is nothing to count.
-        result.rows.note(error.message());
+        // Rows read before the error may be any part of the table: none is copied.
+        result.failTable(TableLayout::kTable, error.message(), 0);
         return;
     }
 
@@ -286,11 +288,11 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
         writer.write<TableLayout>(plan.updates, updateStatement<TableLayout>(statements.update, statements.updateValues));
         writer.write<TableLayout>(plan.inserts, insertStatement<TableLayout>(statements.insert, statements.insertValues));
         transaction.commit();
+        ++result.tables;
         result.rows.add(writer.rows());
     } catch (const DatabaseError& error) {
         // The transaction is gone and with it every row of the table.
-        result.rows.note(error.message());
-        result.rows.rowsFailed(planned);
+        result.failTable(TableLayout::kTable, error.message(), planned);
     }
 }
 
@@ -302,7 +304,6 @@ CopyResult copyTables(Database& source, Database& target, const CopyOptions& opt
     for (const Table table : kTableOrder) {
         if (options.confirm && !options.confirm(table))
             continue;
-        ++result.tables;
         switch (table) {
         case Table::Zidian1: copyTable<EntryLayout>(source, target, options, result); break;
         case Table::Zidian2: copyTable<ReadingLayout>(source, target, options, result); break;

@@ -28,12 +28,31 @@ struct CopyOptions {
     std::function<void(const CopyProgress&)> progress;
 };
 
-// What a copy did. A row whose write failed is counted as failed, never as copied.
+// A table the copy could not read, or whose writes it could not complete:
+// none of its rows is copied.
+struct FailedTable {
+    Table table = Table::Zidian1;
+    QString reason;
+    bool operator==(const FailedTable&) const = default;
+};
+
+// What a copy did. A row whose write failed is counted as failed, never as
+// copied; a table that failed is never counted as copied.
 struct CopyResult {
-    qint64 tables = 0; // tables confirmed
-    // Rows copied and failed over all tables, and why: one message per
-    // failure that ended a batch, a row or a table.
+    qint64 tables = 0; // tables copied whole or with some rows failed
+    // Rows copied and failed over all tables, with the causes of the failed ones.
     BulkReport rows;
+    QList<FailedTable> failedTables;
+
+    // `rowsLost` rows of the table counted as failed (none when it could not
+    // be read, as then nobody knows how many it has), for `reason`.
+    void failTable(Table table, const QString& reason, qint64 rowsLost)
+    {
+        failedTables.append({table, reason});
+        rows.rowsFailed(rowsLost, reason);
+    }
+    // Every confirmed table copied and every row written.
+    bool complete() const { return rows.failed() == 0 && failedTables.isEmpty(); }
 };
 
 // Copies the four dictionary tables from `source` into `target`, whichever

@@ -1,5 +1,7 @@
 #include "storage/Database.h"
 
+#include "base/Text.h"
+
 #include "storage/PostgresStatements.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/SqliteStatements.h"
@@ -105,8 +107,17 @@ Database Database::open(DatabaseKind kind, const std::function<void(QSqlDatabase
                                                                               : QStringLiteral("QSQLITE"),
                                                 connection->name);
     configure(db);
-    if (!db.open())
-        throw DatabaseError::fromMessage(db.lastError().text());
+    if (!db.open()) {
+        // The database's own lines, without the indent libpq gives its hint;
+        // the driver's "Unable to connect" after them adds nothing.
+        const QSqlError error = db.lastError();
+        QStringList lines;
+        for (const QString& line : (error.databaseText().isEmpty() ? error.text() : error.databaseText()).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        }
+        throw DatabaseError::fromMessage(lines.join(kLineBreak));
+    }
     connection->attachStatements();
     return Database(std::move(connection));
 }

@@ -110,5 +110,55 @@ TEST(CommandLineProcess, UnknownCommandOptionExitsTwo)
     EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
 }
 
+// Arguments as the program gets them: bytes that are not UTF-8 are refused as
+// a usage error naming the argument, before anything is opened or written;
+// decoded, two different ones would both become U+FFFD and collide.
+TEST(CommandLineInProcess, RefusesArgumentsThatAreNotUtf8)
+{
+    test::TestDictionary dictionary(DatabaseKind::Local);
+    const QByteArray folder = dictionary.folder().toUtf8();
+    const struct {
+        const char* name;
+        QList<QByteArray> arguments; // after the program's name
+        QString refused;             // empty: accepted
+    } cases[] = {
+        {"lone continuation byte", {"--data-dir", folder, "add-entry", "\x80", "--reading", "a1"},
+         QStringLiteral("argument 4 is not valid UTF-8: \\x80")},
+        {"lead byte without its continuation", {"--data-dir", folder, "add-entry", "\xc3", "--reading", "a1"},
+         QStringLiteral("argument 4 is not valid UTF-8: \\xc3")},
+        {"overlong slash", {"--data-dir", folder, "add-entry", "\xc0\xaf", "--reading", "a1"},
+         QStringLiteral("argument 4 is not valid UTF-8: \\xc0\\xaf")},
+        {"encoded surrogate", {"--data-dir", folder, "add-entry", "\xed\xa0\x80", "--reading", "a1"},
+         QStringLiteral("argument 4 is not valid UTF-8: \\xed\\xa0\\x80")},
+        {"cut four-byte character", {"--data-dir", folder, "add-entry", "\xf0\xa0\x80", "--reading", "a1"},
+         QStringLiteral("argument 4 is not valid UTF-8: \\xf0\\xa0\\x80")},
+        {"in an option's value", {"--data-dir", folder, "add-entry", "\xe8\xae\xb8", "--reading", "a\xff" "1"},
+         QStringLiteral("argument 6 is not valid UTF-8: a\\xff1")},
+        {"in a global option", {"--data-dir", folder + "\xfe", "count"},
+         QStringLiteral("argument 2 is not valid UTF-8: ") + dictionary.folder() + QStringLiteral("\\xfe")},
+        {"four-byte character", {"--data-dir", folder, "add-entry", "\xf0\xa0\x80\x80", "--reading", "a1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString out;
+        QString err;
+        QString input;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        QTextStream inStream(&input);
+        const int code = CommandLine(outStream, errStream, inStream).run(QList<QByteArray>{"tessaly-cli"} + c.arguments);
+        Database database = dictionary.open();
+        const int entries = database.scalar(QStringLiteral("select count(*) from zidian1")).toInt();
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(code, 0) << err.toStdString();
+            EXPECT_EQ(entries, 1);
+        } else {
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(err, QStringLiteral("tessaly-cli: ") + c.refused + QLatin1Char('\n'));
+            EXPECT_EQ(entries, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace tessaly::cli

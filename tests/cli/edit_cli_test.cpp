@@ -180,6 +180,28 @@ TEST_P(EditCliTest, SetGapKeepsTo16Bits)
     }
 }
 
+// An entry without a reading could never be found again by its key: an empty
+// --reading is a usage error, a blank one is refused, and nothing is written.
+TEST_P(EditCliTest, AddEntryRefusesAnEmptyReading)
+{
+    const struct {
+        QString reading;
+        int exitCode;
+    } cases[] = {{QString(), 2}, {QStringLiteral(" "), 1}, {QStringLiteral("\t "), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reading.toStdString());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const test::CliResult result =
+                cli({QStringLiteral("add-entry"), QStringLiteral("许"), QStringLiteral("--reading"), c.reading});
+            EXPECT_EQ(result.exitCode, c.exitCode);
+            if (c.exitCode == 1)
+                EXPECT_EQ(result.err, QStringLiteral("tessaly-cli: 请填写拼音\n"));
+        }
+        Database database = dictionary->open();
+        EXPECT_EQ(database.scalar(sql::kCountEntries).toInt(), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, EditCliTest, TESSALY_BOTH_DATABASES, test::kindName);
 
 TEST(EditCliUsageTest, UsageErrorsAndHelp)

@@ -51,10 +51,20 @@ TEST_P(EditingCliTest, AddPhraseSavesOrReplacesAndTheReaderUsesIt)
     QStringList expected = before;
     expected.replaceInStrings(QStringLiteral("ci=有人们|yin=jan1"), QStringLiteral("ci=有人们|yin=jan4"));
     EXPECT_EQ(allRows(), expected);
+
+    // Readings compare as keys do, ASCII case aside; the rule keeps the entry's spelling.
+    result = cli({QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("有人们"), QStringLiteral("JAN1")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("replaced phrase rule: 人 in 有人们 reads jan1\n"));
 }
 
 TEST_P(EditingCliTest, RefusalsAndUsageErrorsWriteNothing)
 {
+    {
+        // An earlier rule a refused one must not replace.
+        Database database = dictionary->open();
+        test::addPhraseRule(database, QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan4"));
+    }
     const QStringList before = allRows();
     const struct {
         QStringList arguments;
@@ -66,6 +76,19 @@ TEST_P(EditingCliTest, RefusalsAndUsageErrorsWriteNothing)
         {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("'人'"), QStringLiteral("x")}, 1,
          QStringLiteral("tessaly-cli: 词组不能是一个字")},
         {{QStringLiteral("add-phrase"), QString(), QStringLiteral("人民"), QStringLiteral("x")}, 2, {}},
+        // Only a reading the character has, as the window offers: near misses of jan4 and jan1.
+        {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("人民"), QString()}, 1,
+         QStringLiteral("tessaly-cli: 请选择一个读音，文字【人】的读音有：jan4、jan1")},
+        {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan")}, 1,
+         QStringLiteral("tessaly-cli: 文字【人】没有读音【jan】，它的读音有：jan4、jan1")},
+        {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan41")}, 1,
+         QStringLiteral("tessaly-cli: 文字【人】没有读音【jan41】")},
+        {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan4 ")}, 1,
+         QStringLiteral("tessaly-cli: 文字【人】没有读音【jan4 】")},
+        {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("人民"), QStringLiteral("jan2")}, 1,
+         QStringLiteral("tessaly-cli: 文字【人】没有读音【jan2】")},
+        {{QStringLiteral("add-phrase"), QStringLiteral("无"), QStringLiteral("无人"), QStringLiteral("mou4")}, 1,
+         QStringLiteral("tessaly-cli: 文字【无】还没有读音")},
         {{QStringLiteral("add-phrase"), QStringLiteral("人"), QStringLiteral("人民")}, 2, {}},
         {{QStringLiteral("add-polyphone"), QStringLiteral("人"), QStringLiteral("a")}, 1,
          QStringLiteral("tessaly-cli: 读音至少要两个字符")},

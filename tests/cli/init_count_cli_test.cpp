@@ -32,6 +32,23 @@ TEST(InitAndCount, LocalFile)
               QStringLiteral("zidian1表共有数据:0\nzidian2表共有数据:1\n"));
 }
 
+// init makes the folder it is pointed at, the parents too; one that cannot be
+// made (a file stands in its way) is named.
+TEST(InitAndCount, InitMakesAMissingFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("新/词典"));
+    const auto init = runCli({QStringLiteral("--data-dir"), folder, QStringLiteral("init")});
+    EXPECT_EQ(init.exitCode, 0) << init.err.toStdString();
+    EXPECT_EQ(runCli({QStringLiteral("--data-dir"), folder, QStringLiteral("count")}).out, kEmptyCounts);
+
+    test::writeFile(QDir(dir.path()).filePath(QStringLiteral("file")), "x");
+    const QString blocked = QDir(dir.path()).filePath(QStringLiteral("file/词典"));
+    const auto refused = runCli({QStringLiteral("--data-dir"), blocked, QStringLiteral("init")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("tessaly-cli: 无法创建文件夹 %1\n").arg(blocked));
+}
+
 TEST(InitAndCount, RemoteDatabaseNamedBySettings)
 {
     TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
@@ -94,6 +111,27 @@ TEST(CommandLine, ErrorsAndExitCodes)
             EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
         }
     }
+    // The server's own words, each line as it is, no driver's words after them.
+    const auto unreachable = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"),
+                                     QStringLiteral("127.0.0.1,1"), QStringLiteral("count")});
+    EXPECT_TRUE(unreachable.err.startsWith(QStringLiteral("tessaly-cli: connection to server at \"127.0.0.1\", port 1 failed")))
+        << unreachable.err.toStdString();
+    EXPECT_FALSE(unreachable.err.contains(QLatin1Char('\t'))) << unreachable.err.toStdString();
+    EXPECT_FALSE(unreachable.err.contains(QStringLiteral("QPSQL"))) << unreachable.err.toStdString();
+    const auto sync = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"),
+                              QStringLiteral("127.0.0.1,1"), QStringLiteral("sync"), QStringLiteral("remote-to-local")});
+    EXPECT_EQ(sync.exitCode, 1);
+    EXPECT_TRUE(sync.err.startsWith(QStringLiteral("tessaly-cli: 无法打开本地数据库 %1：\n").arg(
+        QDir(dir.path()).filePath(QStringLiteral("zidian.mdb")))))
+        << sync.err.toStdString();
+    ASSERT_EQ(runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")}).exitCode, 0);
+    const auto syncToFile = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"),
+                                    QStringLiteral("127.0.0.1,1"), QStringLiteral("sync"), QStringLiteral("remote-to-local")});
+    EXPECT_EQ(syncToFile.exitCode, 1);
+    EXPECT_TRUE(syncToFile.err.startsWith(QStringLiteral(
+        "tessaly-cli: 无法连接远程数据库 127.0.0.1,1：\nconnection to server at \"127.0.0.1\", port 1 failed")))
+        << syncToFile.err.toStdString();
+
     const auto help = runCli({QStringLiteral("--help")});
     for (const char* command : {"init", "count", "lookup", "import-sound", "normalise", "read", "say"})
         EXPECT_TRUE(help.out.contains(QLatin1String(command))) << command;

@@ -121,4 +121,28 @@ TEST_F(SyncCliTest, RefusalsWriteNothing)
     EXPECT_EQ(db.scalar(sql::kCountEntries).toInt(), 0);
 }
 
+// A local file whose first table cannot be read: the copy names the table and
+// the cause, counts only the rows it wrote, and exits 1.
+TEST_F(SyncCliTest, AnUnreadableTableFailsTheCopy)
+{
+    {
+        Database db = local->open();
+        for (int i = 0; i < 1200; ++i)
+            test::addEntry(db, QStringLiteral("字"), QStringLiteral("zi%1").arg(i), 0, QString(200, QLatin1Char('x')));
+        test::addReading(db, QStringLiteral("zi1"), QVariant(), QStringLiteral("字"));
+    }
+    test::overwriteWithNoise(QDir(local->folder()).filePath(QStringLiteral("zidian.mdb")), 4096, 4096);
+    const test::CliResult result = sync({QStringLiteral("local-to-remote"), QStringLiteral("--tables"),
+                                         QStringLiteral("zidian1,zidian2")});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3) << result.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("【本地同步到服务器】共同步数据表1个，同步数据1个"));
+    EXPECT_EQ(lines[1], QStringLiteral("未能同步的数据表：zidian1"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("原因：")) && lines[2].size() > 3) << lines[2].toStdString();
+    Database db = remote->open();
+    EXPECT_EQ(db.scalar(sql::kCountEntries).toInt(), 0);
+    EXPECT_EQ(db.scalar(sql::kCountReadings).toInt(), 1);
+}
+
 } // namespace

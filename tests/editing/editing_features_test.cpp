@@ -3,12 +3,20 @@
 #include "editing/EditRefused.h"
 #include "editing/NewEntry.h"
 #include "editing/NewReading.h"
+#include "storage/RowKey.h"
+#include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 #include "support/WavFixture.h"
 
 #include <QDir>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
 
 using namespace tessaly;
 
@@ -78,17 +86,18 @@ TEST_P(EditingFeaturesTest, DeclinedOverwriteWritesNothing)
     EXPECT_EQ(all("zidian2")[0].value("intro").toString(), QStringLiteral("说明"));
 }
 
-TEST_P(EditingFeaturesTest, EntryWithoutReadingIsAddedAgainEachTime)
+TEST_P(EditingFeaturesTest, EntryWithoutReadingIsRefusedAndNothingIsWritten)
 {
-    // No reading stores none, which the key's empty text never matches.
+    // Stored, no reading would be NULL, which the key's text never matches
+    // again: every save would add another row.
     int asked = 0;
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(saveEntry(*db, {QStringLiteral("许"), {}, QStringLiteral("义"), {}, {}, {}}, answer(true, &asked)),
-                  SaveOutcome::Added);
+    for (const QString& reading : {QString(), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("\n")}) {
+        EXPECT_THROW(saveEntry(*db, {QStringLiteral("许"), reading, QStringLiteral("义"), {}, {}, {}},
+                               answer(true, &asked)),
+                     EditRefused);
+    }
     EXPECT_EQ(asked, 0);
-    const auto rows = all("zidian1");
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_TRUE(rows[0].value("pinyin").isNull());
+    EXPECT_TRUE(all("zidian1").empty());
 }
 
 TEST_P(EditingFeaturesTest, AwkwardTextsAreStoredAsTypedAndTouchNoOtherRow)
@@ -202,6 +211,52 @@ TEST_P(EditingFeaturesTest, SettingsUpdateEveryConfigRowAndRefuseAnEmptyTable)
     db->execute(QStringLiteral("delete from config"));
     EXPECT_THROW(setReadingGap(*db, 600), EditRefused);
     EXPECT_THROW(setLatestVersion(*db, QStringLiteral("2.1")), EditRefused);
+}
+
+// Another writer adds the same key after the save looked for it and before
+// the save holds the key: a window's answer was never asked about that row,
+// so the save is refused; an answer given in advance (--replace) replaces it.
+TEST_P(EditingFeaturesTest, RowAddedMeanwhileIsReplacedOnlyWhenAnsweredInAdvance)
+{
+    const struct {
+        ConfirmOverwrite confirm;
+        bool replaces;
+    } cases[] = {
+        {ConfirmOverwrite([] { return true; }), false},
+        {ConfirmOverwrite::answeredInAdvance(false), false},
+        {ConfirmOverwrite::answeredInAdvance(true), true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(round);
+        const QString reading = QStringLiteral("heoi%1").arg(++round);
+        std::promise<void> added;
+        std::atomic<bool> saving = false;
+        std::thread other([&] {
+            Database writer = dictionary->open();
+            writer.withKeyLocked(QStringLiteral("zidian1"), rowKey({QStringLiteral("许"), reading}), [&] {
+                test::addEntry(writer, QStringLiteral("许"), reading, 0, QStringLiteral("别人的"));
+                added.set_value();
+                while (!saving)
+                    std::this_thread::yield();
+                // Long enough for the save to look, find nothing and wait for the key.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            });
+        });
+        added.get_future().wait();
+        saving = true;
+        std::optional<SaveOutcome> outcome;
+        try {
+            outcome = saveEntry(*db, {QStringLiteral("许"), reading, QStringLiteral("我的"), {}, {}, {}}, c.confirm);
+        } catch (const EditRefused& refused) {
+            EXPECT_TRUE(refused.message().contains(QStringLiteral("刚刚被别人添加"))) << refused.message().toStdString();
+        }
+        other.join();
+        const auto rows = db->rows(sql::kEntriesOfReading, {reading});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(outcome, c.replaces ? std::optional(SaveOutcome::Replaced) : std::nullopt);
+        EXPECT_EQ(rows[0].value("yi").toString(), c.replaces ? QStringLiteral("我的") : QStringLiteral("别人的"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, EditingFeaturesTest, TESSALY_BOTH_DATABASES, test::kindName);

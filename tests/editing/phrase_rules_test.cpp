@@ -134,7 +134,37 @@ TEST_P(PhraseRulesTest, RefusalWritesNothing)
     const QStringList before = test::dictionaryRows(*db);
     EXPECT_THROW(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("民主"), QStringLiteral("x")), EditRefused);
     EXPECT_THROW(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("人"), QStringLiteral("x")), EditRefused);
+    // An empty reading never replaces the reading of an existing rule.
+    EXPECT_THROW(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("有人"), QString()), EditRefused);
+    EXPECT_THROW(savePhraseRule(*db, QStringLiteral("人"), QStringLiteral("有人"), QStringLiteral("")), EditRefused);
     EXPECT_EQ(test::dictionaryRows(*db), before);
+}
+
+// A typed reading names one of the character's own readings as keys compare:
+// ASCII case aside, nothing else folded, nothing trimmed.
+TEST_P(PhraseRulesTest, OwnReadingIsOneTheCharacterHasAsKeysCompare)
+{
+    test::addEntry(*db, QStringLiteral("人"), QStringLiteral("é1"), 0);
+    test::addEntry(*db, QStringLiteral("人"), QString(), 0); // an entry without a reading offers none
+    const struct {
+        QString typed;
+        QString own; // empty: refused
+    } cases[] = {
+        {QStringLiteral("jan4"), QStringLiteral("jan4")},  {QStringLiteral("JAN4"), QStringLiteral("jan4")},
+        {QStringLiteral("jAn4"), QStringLiteral("jan4")},  {QStringLiteral("é1"), QStringLiteral("é1")},
+        {QStringLiteral("É1"), {}},                        {QStringLiteral("jan"), {}},
+        {QStringLiteral("jan44"), {}},                     {QStringLiteral(" jan4"), {}},
+        {QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (c.own.isEmpty()) {
+            EXPECT_THROW(ownReadingOf(*db, QStringLiteral("人"), c.typed), EditRefused);
+        } else {
+            EXPECT_EQ(ownReadingOf(*db, QStringLiteral("人"), c.typed), c.own);
+        }
+    }
+    EXPECT_THROW(ownReadingOf(*db, QStringLiteral("民"), QStringLiteral("jan4")), EditRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, PhraseRulesTest, TESSALY_BOTH_DATABASES, test::kindName);

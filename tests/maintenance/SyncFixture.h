@@ -128,6 +128,11 @@ protected:
                                                sync::Table::Config},
                           const std::function<void(const sync::CopyProgress&)>& progress = {})
     {
+        return copyWithReport(recordings, tables, progress).result;
+    }
+    sync::SyncOutcome copyWithReport(bool recordings, std::initializer_list<sync::Table> tables,
+                                     const std::function<void(const sync::CopyProgress&)>& progress = {})
+    {
         sync::SyncConnections connections = sync::openSyncConnections(*session, GetParam());
         const std::vector<sync::Table> confirmed(tables);
         sync::CopyOptions options;
@@ -136,7 +141,7 @@ protected:
             return std::find(confirmed.begin(), confirmed.end(), table) != confirmed.end();
         };
         options.progress = progress;
-        return sync::copyBetween(connections, GetParam(), options).result;
+        return sync::copyBetween(connections, GetParam(), options);
     }
 
     std::unique_ptr<TestDictionary> local;

@@ -4,43 +4,19 @@
 
 #include "maintenance/MaintenanceJobs.h"
 #include "support/DictionaryTest.h"
-
-#include <QProcess>
-#include <unistd.h>
+#include "support/ServerControl.h"
 
 using namespace tessaly;
 using namespace tessaly::test;
 
 namespace {
 
-// Runs the test server's pg_ctl as the owner of its data folder.
-void serverControl(const QStringList& arguments)
-{
-    QStringList command{qEnvironmentVariable("TESSALY_TEST_PG_CTL"), QStringLiteral("-D"),
-                        qEnvironmentVariable("TESSALY_TEST_PG_DATA"), QStringLiteral("-w")};
-    command += arguments;
-    if (::getuid() == 0) // the server refuses to run as root
-        command = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command;
-    QProcess process;
-    process.start(::getuid() == 0 ? QStringLiteral("runuser") : command.takeFirst(), command);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
-
-void stopServer() { serverControl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")}); }
-
-void startServer()
-{
-    serverControl({QStringLiteral("-l"), qEnvironmentVariable("TESSALY_TEST_PG_LOG"), QStringLiteral("-o"),
-                   qEnvironmentVariable("TESSALY_TEST_PG_OPTIONS"), QStringLiteral("start")});
-}
-
 class ServerStopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
-        if (qEnvironmentVariableIsEmpty("TESSALY_TEST_PG_CTL"))
+        if (!serverControlKnown())
             GTEST_SKIP() << "the test server's pg_ctl is not known (run through scripts/with-postgres.sh)";
         dictionary = std::make_unique<TestDictionary>(DatabaseKind::Remote);
     }
@@ -55,12 +31,12 @@ protected:
         try {
             job(database, [&stopped](qint64, qint64, const QString&) {
                 if (!std::exchange(stopped, true))
-                    stopServer();
+                    stopTestServer();
             });
         } catch (const MaintenanceError& error) {
             message = error.message();
         }
-        startServer();
+        startTestServer();
         return message;
     }
 

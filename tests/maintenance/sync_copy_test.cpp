@@ -146,7 +146,7 @@ TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
     }
     const CopyResult result = copy(true);
     EXPECT_EQ(result.rows.done(), 6); // and the dictionary's own config row
-    EXPECT_EQ(result.rows.failed(), 0) << result.rows.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.rows.failed(), 0) << result.rows.causesText().toStdString();
     Database db = target();
     EXPECT_EQ(test::readings(db), rows);
     EXPECT_EQ(test::entries(db),
@@ -262,11 +262,17 @@ TEST_P(SyncToServerFaultTest, OneBadRowDoesNotLoseItsNeighbours)
             put(db, Zidian3Row{0, t(u"字"), i == 2 ? QStringLiteral("坏") + QChar(0) : QStringLiteral("词%1").arg(i),
                                t(u"yin")});
     }
-    const CopyResult result = copy(false, {Table::Zidian3});
+    const SyncOutcome outcome = copyWithReport(false, {Table::Zidian3});
+    const CopyResult& result = outcome.result;
     EXPECT_EQ(result.rows.done(), 4);
     EXPECT_EQ(result.rows.failed(), 1);
-    EXPECT_EQ(report(GetParam(), result.tables, result.rows.done(), result.rows.failed()),
-              QStringLiteral("【本地同步到服务器】共同步数据表1个，同步数据4个，失败1个"));
+    EXPECT_TRUE(result.failedTables.isEmpty());
+    // The server's own words say why, once, with the one row they cost.
+    const QStringList lines = outcome.report.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2) << outcome.report.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("【本地同步到服务器】共同步数据表1个，同步数据4个，失败1个"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("原因（1个）："))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("0x00"))) << lines[1].toStdString();
     Database db = target();
     EXPECT_EQ(test::phraseRules(db).size(), 4u);
 }
@@ -298,6 +304,10 @@ TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARe
     // The next table runs on a connection opened again, so only the cut one fails.
     EXPECT_EQ(result.rows.done(), 1);
     EXPECT_EQ(result.rows.failed(), 1200);
+    EXPECT_EQ(result.tables, 1);
+    ASSERT_EQ(result.failedTables.size(), 1);
+    EXPECT_EQ(result.failedTables[0].table, Table::Zidian2);
+    EXPECT_FALSE(result.complete());
     {
         Database db = target();
         EXPECT_TRUE(test::readings(db).empty());
@@ -449,7 +459,7 @@ TEST_P(SyncMatchesRowByRowTest, RandomisedTablesEndIdentical)
 
         const CopyResult result = copy(recordings);
         EXPECT_EQ(result.rows.done(), counted);
-        EXPECT_EQ(result.rows.failed(), 0) << result.rows.messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(result.rows.failed(), 0) << result.rows.causesText().toStdString();
         Database db = target();
         EXPECT_EQ(test::entries(db), withoutIds(targetEntries));
         EXPECT_EQ(test::readings(db), withoutIds(targetReadings));

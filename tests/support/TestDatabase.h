@@ -27,5 +27,8 @@ std::string kindName(const ::testing::TestParamInfo<DatabaseKind>& info);
 // Writes `bytes` to `path`, creating folders; fails the test on error.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+// Overwrites `size` bytes at `offset` with random ones (the same for the same
+// offset), as a damaged disk block would.
+void overwriteWithNoise(const QString& path, qint64 offset, qint64 size);
 
 } // namespace tessaly::test

@@ -84,6 +84,25 @@ TEST_P(Form4Test, OverwriteAsksStartingOnNoAndWritesOnlyFilledBoxes)
     EXPECT_EQ(rows[0].value("yx").toInt(), 1);
 }
 
+// The reading is the one box that must be filled: empty or blank, nothing is
+// written, not even a second time; one space around a reading still saves.
+TEST_P(Form4Test, AnEmptyReadingIsRefusedAndNothingIsWritten)
+{
+    for (const QString& reading : {QString(), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("　")}) {
+        SCOPED_TRACE(reading.toStdString());
+        dialogs = ScriptedDialogs();
+        fill({QStringLiteral("许"), reading, QStringLiteral("义")});
+        click("Command1");
+        click("Command1");
+        EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("请填写拼音"), QStringLiteral("请填写拼音")}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(entries().empty());
+    }
+    fill({QStringLiteral("许"), QStringLiteral(" a")});
+    click("Command1");
+    EXPECT_EQ(entries().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, Form4Test, TESSALY_BOTH_DATABASES, test::kindName);
 
 TEST_P(Form4OnSqlite, CleaningIsShownInTheBoxAndAnEmptyResultSavesNothing)
