@@ -72,7 +72,7 @@ public:
     // Runs an UPDATE or DELETE and gives the number of rows it touched.
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs `work` in one write transaction that holds the lock of `key` in
-    // `table` (letter case aside): no other connection of this program can take
+    // `table` (ASCII letter case aside): no other connection of this program can take
     // the same lock until it ends, so a lookup and the write that depends on it
     // cannot interleave with another's. Commits when `work` returns, rolls back
     // and rethrows when it throws. Not to be called inside another transaction.

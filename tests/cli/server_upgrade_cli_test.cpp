@@ -49,7 +49,7 @@ TEST_F(ServerUpgradeCliTest, OtherCommandsAreRefusedUntilTheUpgradeAndItRunsOnce
         {QStringLiteral("count")},
         {QStringLiteral("lookup"), QStringLiteral("好")},
         {QStringLiteral("reset-priorities")},
-        {QStringLiteral("sync"), QStringLiteral("remote-to-local")},
+        {QStringLiteral("sync"), QStringLiteral("local-to-remote")},
     };
     for (const QStringList& command : refusedCommands) {
         SCOPED_TRACE(command.join(u' ').toStdString());
