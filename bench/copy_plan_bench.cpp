@@ -57,15 +57,14 @@ const Tables& tables()
 void planWholeCopy(benchmark::State& state)
 {
     const Tables& t = tables();
-    const KeyFolding folding = state.range(0) == 0 ? KeyFolding::Ascii : KeyFolding::Lower;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(planZidian1(t.entries, t.targetEntries, folding));
-        benchmark::DoNotOptimize(planZidian2(t.readings, t.targetReadings, folding, {true, true}));
-        benchmark::DoNotOptimize(planZidian3(t.phrases, t.targetPhrases, folding));
+        benchmark::DoNotOptimize(planZidian1(t.entries, t.targetEntries));
+        benchmark::DoNotOptimize(planZidian2(t.readings, t.targetReadings, {true, true}));
+        benchmark::DoNotOptimize(planZidian3(t.phrases, t.targetPhrases));
     }
     state.SetItemsProcessed(state.iterations() * (kEntries + kReadings + kPhrases));
 }
-BENCHMARK(planWholeCopy)->Arg(0)->Arg(1)->ArgNames({"lower"})->Unit(benchmark::kMillisecond);
+BENCHMARK(planWholeCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

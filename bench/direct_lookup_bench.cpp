@@ -66,7 +66,8 @@ void BM_DirectLookupPostgres(benchmark::State& state)
     (void)written;
 
     PgConnection connection = PgConnection::connect(PgConnection::testServerConninfo(database));
-    connection.prepare("lookup", "select * from zidian1 where xin=$1 order by id");
+    // Found as the program finds it: through the function its index is built on.
+    connection.prepare("lookup", "select * from zidian1 where ascii_lower(xin)=ascii_lower($1) order by id");
     std::size_t round = 0;
     std::size_t rows = 0;
     for (auto _ : state) {

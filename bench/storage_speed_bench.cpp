@@ -15,6 +15,7 @@
 #include "platform/DataFolder.h"
 #include "platform/SoundOutput.h"
 #include "storage/Database.h"
+#include "storage/KeyComparison.h"
 #include "storage/LikePattern.h"
 #include "storage/Statements.h"
 
@@ -106,7 +107,7 @@ public:
         if (auto* file = std::get_if<std::unique_ptr<SqliteFile>>(&connection_)) {
             auto found = sqliteStatements_.find(sql);
             if (found == sqliteStatements_.end())
-                found = sqliteStatements_.emplace(sql, (*file)->prepare(sql)).first;
+                found = sqliteStatements_.emplace(sql, (*file)->prepare(forFile(sql))).first;
             SqliteStatement& statement = found->second;
             for (std::size_t i = 0; i < params.size(); ++i)
                 statement.bind(int(i + 1), params[i]);
@@ -125,7 +126,7 @@ public:
         auto name = pgStatements_.find(sql);
         if (name == pgStatements_.end()) {
             const std::string id = "s" + std::to_string(pgStatements_.size());
-            server.prepare(id, numbered(sql));
+            server.prepare(id, numbered(forServer(sql)));
             name = pgStatements_.emplace(sql, id).first;
         }
         std::vector<std::string_view> values(params.begin(), params.end());
@@ -140,6 +141,15 @@ public:
 
 private:
     // "?" placeholders as PostgreSQL numbers them.
+    // Key comparisons written as each database runs them (KeyComparison.h).
+    static std::string forFile(const std::string& sql)
+    {
+        return keyComparisonsForFile(QString::fromStdString(sql)).toStdString();
+    }
+    static std::string forServer(const std::string& sql)
+    {
+        return keyComparisonsForServer(QString::fromStdString(sql)).toStdString();
+    }
     static std::string numbered(const std::string& sql)
     {
         std::string out;

@@ -344,6 +344,7 @@ void writeBenchDictionaryToTestServer(const BenchDictionary& dictionary, const s
     }
     PgConnection connection = PgConnection::connect(PgConnection::testServerConninfo(database));
     connection.exec(schema("postgres.sql"));
+    connection.exec(schema("postgres-keys.sql"));
     copyBenchDictionaryRows(dictionary, connection);
     connection.exec("analyze");
 }

@@ -28,6 +28,25 @@ inline QString leftCharacters(const QString& text, qsizetype count)
     return text.left(at);
 }
 
+// Text keys (readings, characters, phrases) compare ignoring ASCII letter case
+// only, on both databases: A-Z fold to a-z, every other character (É, İ, Ａ)
+// stays as it is.
+inline char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+// A key as the databases compare it: two keys match exactly when their folded
+// texts are equal. Surrogate halves are never in A-Z, so every character
+// outside the basic plane stays whole; a text without A-Z is not copied.
+inline QString asciiFolded(const QString& text)
+{
+    QString folded = text;
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const char16_t c = folded.at(i).unicode();
+        if (c != asciiLower(c))
+            folded[i] = QChar(asciiLower(c));
+    }
+    return folded;
+}
+
 // The first character of a text; empty for an empty text.
 inline QString firstCharacter(const QString& text) { return leftCharacters(text, 1); }
 
@@ -44,18 +63,6 @@ inline void keepBefore(QString& text, const QString& mark)
 {
     if (text.contains(mark))
         text = text.section(mark, 0, 0);
-}
-
-// `text` with A-Z lowered and every other character as it is: how readings
-// and the other text keys compare on both databases.
-inline QString asciiCaseFolded(const QString& text)
-{
-    QString folded = text;
-    for (QChar& c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return folded;
 }
 
 // Bytes that should be UTF-8 as text a person can read: each byte that does

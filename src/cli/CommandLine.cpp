@@ -15,6 +15,7 @@
 #include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
+#include "cli/ServerUpgradeCommand.h"
 #include "cli/SetCommonCommand.h"
 #include "cli/SettingCommands.h"
 #include "storage/DatabaseError.h"
@@ -130,6 +131,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<ResetPrioritiesCommand>());
     commands_.push_back(std::make_unique<AddPolyphonesCommand>());
     commands_.push_back(std::make_unique<RemoveDuplicatesCommand>());
+    commands_.push_back(std::make_unique<ServerUpgradeCommand>());
 }
 
 CommandLine::~CommandLine() = default;

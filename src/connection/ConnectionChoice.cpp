@@ -11,11 +11,10 @@ void chooseRemoteDatabase(Session& session, Dialogs& dialogs)
 {
     if (session.current() == DatabaseKind::Remote)
         return;
-    if (!probeRemoteDatabase(session)) {
-        dialogs.message(QStringLiteral(
-            "【Tessaly】■连接Corvale内网指定MSSQL服务器失败，可能服务器未开机或连接有问题，可联系管理员DanrelTaverick"));
+    if (!remoteDatabaseUsable(session, dialogs,
+                              QStringLiteral("【Tessaly】■连接Corvale内网指定MSSQL服务器失败，可能服务器未开机或连接有问题，"
+                                             "可联系管理员DanrelTaverick")))
         return;
-    }
     session.setCurrent(DatabaseKind::Remote);
 }
 

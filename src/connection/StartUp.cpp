@@ -53,9 +53,23 @@ std::optional<QString> probeRemoteDatabase(const Session& session)
         if (version.isEmpty())
             return std::nullopt;
         return version;
+    } catch (const ServerUpgradeNeeded&) {
+        throw;
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
+}
+
+bool remoteDatabaseUsable(const Session& session, Dialogs& dialogs, const QString& unreachableText)
+{
+    try {
+        if (probeRemoteDatabase(session))
+            return true;
+        dialogs.message(unreachableText);
+    } catch (const ServerUpgradeNeeded& refused) {
+        dialogs.message(refused.message());
+    }
+    return false;
 }
 
 StartUpOutcome startUp(Session& session, Dialogs& dialogs)
@@ -82,8 +96,7 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
         session.setCurrent(DatabaseKind::Local);
         if (!openLocalFile())
             return outcome;
-    } else if (!probeRemoteDatabase(session)) {
-        dialogs.message(remoteFailureText());
+    } else if (!remoteDatabaseUsable(session, dialogs, remoteFailureText())) {
         if (!session.folder().hasLocalDatabase()) {
             outcome.exitCode = kNoUsableDatabase;
             return outcome;

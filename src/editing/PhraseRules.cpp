@@ -36,7 +36,7 @@ QString ownReadingOf(Database& database, const QString& character, const QString
         const QString reading = entry.value(QStringLiteral("pinyin")).toString();
         if (reading.isEmpty() || readings.contains(reading))
             continue;
-        if (asciiCaseFolded(reading) == asciiCaseFolded(typed))
+        if (asciiFolded(reading) == asciiFolded(typed))
             return reading;
         readings << reading;
     }

@@ -13,18 +13,8 @@ namespace {
 
 using Key = QPair<QString, QString>;
 
-// Keys as the database compares them: ASCII letters without case, all else as written.
-QString folded(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return result;
-}
-
-Key foldedKey(const QString& first, const QString& second) { return {folded(first), folded(second)}; }
+// Keys as the databases compare them (asciiFolded).
+Key foldedKey(const QString& first, const QString& second) { return {asciiFolded(first), asciiFolded(second)}; }
 
 // A line without a weight ranks above every weighted one.
 double rank(const RimeEntry& entry)
@@ -37,11 +27,11 @@ QHash<QString, std::size_t> bestLines(const std::vector<const RimeEntry*>& entri
 {
     QHash<QString, std::size_t> best;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto found = best.constFind(folded(entries[i]->text));
+        const auto found = best.constFind(asciiFolded(entries[i]->text));
         if (found == best.cend())
-            best.insert(folded(entries[i]->text), i);
+            best.insert(asciiFolded(entries[i]->text), i);
         else if (rank(*entries[i]) > rank(*entries[*found]))
-            best[folded(entries[i]->text)] = i;
+            best[asciiFolded(entries[i]->text)] = i;
     }
     return best;
 }
@@ -53,9 +43,9 @@ public:
         for (const auto& [character, reading] : existing.entries)
             entries_.insert(foldedKey(character, reading));
         for (auto it = existing.commonReadings.cbegin(); it != existing.commonReadings.cend(); ++it)
-            commonReadings_.insert(folded(it.key()), it.value());
+            commonReadings_.insert(asciiFolded(it.key()), it.value());
         for (const QString& reading : existing.readings)
-            readings_.insert(folded(reading));
+            readings_.insert(asciiFolded(reading));
         for (const auto& [character, phrase] : existing.phraseRules)
             phraseRules_.insert(foldedKey(character, phrase));
     }
@@ -72,7 +62,7 @@ public:
         QHash<QString, QString> bestReadings;
         const QHash<QString, std::size_t> best = bestLines(accepted);
         for (auto it = best.cbegin(); it != best.cend(); ++it)
-            bestReadings.insert(it.key(), folded(accepted[it.value()]->syllables.first()));
+            bestReadings.insert(it.key(), asciiFolded(accepted[it.value()]->syllables.first()));
 
         // The common reading is decided before any row is planned, so that it
         // does not depend on which of the character's lines comes first.
@@ -84,9 +74,9 @@ public:
 
         for (const RimeEntry* entry : accepted) {
             const QString& reading = entry->syllables.first();
-            const QString character = folded(entry->text);
+            const QString character = asciiFolded(entry->text);
             addReading(reading);
-            const Key key{character, folded(reading)};
+            const Key key{character, asciiFolded(reading)};
             if (entries_.contains(key))
                 continue;
             entries_.insert(key);
@@ -110,7 +100,7 @@ public:
         const QHash<QString, std::size_t> best = bestLines(accepted);
         QSet<QString> done;
         for (const RimeEntry* entry : accepted) {
-            const QString phrase = folded(entry->text);
+            const QString phrase = asciiFolded(entry->text);
             if (done.contains(phrase))
                 continue;
             done.insert(phrase);
@@ -123,9 +113,9 @@ public:
 private:
     void addReading(const QString& reading)
     {
-        if (readings_.contains(folded(reading)))
+        if (readings_.contains(asciiFolded(reading)))
             return;
-        readings_.insert(folded(reading));
+        readings_.insert(asciiFolded(reading));
         plan_.readings << reading;
     }
 
@@ -139,8 +129,8 @@ private:
                 continue;
             const QString character = QString::fromStdU32String(std::u32string(1, characters[i]));
             const QString& reading = word.syllables[qsizetype(i)];
-            const auto common = commonReadings_.constFind(folded(character));
-            if (common != commonReadings_.cend() && folded(*common) == folded(reading))
+            const auto common = commonReadings_.constFind(asciiFolded(character));
+            if (common != commonReadings_.cend() && asciiFolded(*common) == asciiFolded(reading))
                 continue;
             const Key key = foldedKey(character, word.text);
             if (phraseRules_.contains(key))

@@ -1,5 +1,7 @@
 #include "maintenance/CopyPlan.h"
 
+#include "base/Text.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ constexpr char16_t kNullColumn = 0xFFFF;
 // The lookup key of a row: its folded key columns, each preceded by its length
 // so that no two different column lists join to the same text. NULL matches
 // NULL, so that a row with a NULL key is copied once, not again on every run.
-QString lookupKey(std::initializer_list<const Text*> columns, KeyFolding folding)
+QString lookupKey(std::initializer_list<const Text*> columns)
 {
     QString key;
     for (const Text* column : columns) {
@@ -23,7 +25,7 @@ QString lookupKey(std::initializer_list<const Text*> columns, KeyFolding folding
             key.append(QChar(kNullColumn));
             continue;
         }
-        const QString folded = foldKey(**column, folding);
+        const QString folded = asciiFolded(**column);
         const qsizetype length = folded.size();
         key.append(QChar(char16_t(length >> 16)));
         key.append(QChar(char16_t(length & 0xffff)));
@@ -110,15 +112,13 @@ struct WholeRowRules {
 
 struct Zidian1Rules : WholeRowRules<Zidian1Row> {
     static constexpr bool kFoundIsWritten = false;
-    KeyFolding folding;
-    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}, folding); }
+    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}); }
 };
 
 struct Zidian2Rules {
     static constexpr bool kFoundIsWritten = true;
-    KeyFolding folding;
     Zidian2Options options;
-    QString key(const Zidian2Row& row) const { return lookupKey({&row.yin}, folding); }
+    QString key(const Zidian2Row& row) const { return lookupKey({&row.yin}); }
     Zidian2Row inserted(const Zidian2Row& row) const
     {
         Zidian2Row values;
@@ -143,8 +143,7 @@ struct Zidian2Rules {
 
 struct Zidian3Rules : WholeRowRules<Zidian3Row> {
     static constexpr bool kFoundIsWritten = true;
-    KeyFolding folding;
-    QString key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}, folding); }
+    QString key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}); }
 };
 
 struct ConfigRules : WholeRowRules<ConfigRow> {
@@ -155,22 +154,20 @@ struct ConfigRules : WholeRowRules<ConfigRow> {
 
 } // namespace
 
-TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target,
-                                  KeyFolding folding)
+TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target)
 {
-    return plan(source, target, Zidian1Rules{{}, folding});
+    return plan(source, target, Zidian1Rules{});
 }
 
 TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const std::vector<Zidian2Row>& target,
-                                  KeyFolding folding, Zidian2Options options)
+                                  Zidian2Options options)
 {
-    return plan(source, target, Zidian2Rules{folding, options});
+    return plan(source, target, Zidian2Rules{options});
 }
 
-TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target,
-                                  KeyFolding folding)
+TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target)
 {
-    return plan(source, target, Zidian3Rules{{}, folding});
+    return plan(source, target, Zidian3Rules{});
 }
 
 TablePlan<ConfigRow> planConfig(const std::vector<ConfigRow>& source, const std::vector<ConfigRow>& target)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "maintenance/CopyRows.h"
-#include "maintenance/KeyFolding.h"
 
 #include <vector>
 
@@ -50,23 +49,22 @@ struct Zidian2Options {
 };
 
 // Each planner takes the source rows in source order and the target's rows
-// (any order; the lowest id is a key's first row). A NULL key column matches
-// NULL, as equal keys do, so a repeated copy adds nothing.
+// (any order; the lowest id is a key's first row). Keys match as both
+// databases compare them (asciiFolded); a NULL key column matches NULL, as
+// equal keys do, so a repeated copy adds nothing.
 
 // zidian1, keyed by xin and pinyin: a found entry stays as it is and is not
 // counted; a missing one is added with the first source row's values.
-TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target,
-                                  KeyFolding folding);
+TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target);
 
 // zidian2, keyed by yin: the key's first row takes xin, yin and intro (and du
 // with the recordings flag) of the last source row of that key; all counted.
 TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const std::vector<Zidian2Row>& target,
-                                  KeyFolding folding, Zidian2Options options);
+                                  Zidian2Options options);
 
 // zidian3, keyed by all three columns: found rows are saved again with the
 // source's spelling (so only a case difference is written), all counted.
-TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target,
-                                  KeyFolding folding);
+TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target);
 
 // config: every source row overwrites the first target row, added when the
 // target has none; all counted, the last row's values stay.

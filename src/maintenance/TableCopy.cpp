@@ -250,15 +250,14 @@ TableStatements statementsOf(Table table, const Database& target, bool copyRecor
 
 template <class TableLayout>
 TablePlan<typename TableLayout::Row> planTable(const std::vector<typename TableLayout::Row>& source,
-                                        const std::vector<typename TableLayout::Row>& target, KeyFolding folding,
-                                        bool copyRecordings)
+                                        const std::vector<typename TableLayout::Row>& target, bool copyRecordings)
 {
     if constexpr (TableLayout::kTable == Table::Zidian1)
-        return planZidian1(source, target, folding);
+        return planZidian1(source, target);
     else if constexpr (TableLayout::kTable == Table::Zidian2)
-        return planZidian2(source, target, folding, {copyRecordings, false});
+        return planZidian2(source, target, {copyRecordings, false});
     else if constexpr (TableLayout::kTable == Table::Zidian3)
-        return planZidian3(source, target, folding);
+        return planZidian3(source, target);
     else
         return planConfig(source, target);
 }
@@ -281,7 +280,7 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
         ScopedTransaction transaction(target, ScopedTransaction::Lock::Writing);
         target.lockTable(tableName(TableLayout::kTable));
         const auto plan = planTable<TableLayout>(sourceRows, readTable<TableLayout>(target, statements.readTarget),
-                                          keyFoldingOf(target.kind()), options.copyRecordings);
+                                          options.copyRecordings);
         planned = plan.counted;
         TableWriter writer(target, TableLayout::kTable, plan.counted, result, options);
         writer.countWithoutWrite(plan.countedWithoutWrite());

@@ -2,14 +2,6 @@
 
 namespace tessaly {
 
-QString asciiFolded(const QString& text)
-{
-    QString folded = text;
-    for (QChar& ch : folded)
-        ch = QChar(asciiLower(ch.unicode()));
-    return folded;
-}
-
 bool sameKey(const NullableText& a, const NullableText& b)
 {
     if (!a || !b || a->size() != b->size())

@@ -140,12 +140,12 @@ Database Database::createLocal(const QString& filePath)
     return database;
 }
 
-Database Database::openRemote(const RemoteSettings& settings, const QString& address)
+Database Database::openRemote(const RemoteSettings& settings, const QString& address, CitextKeys citextKeys)
 {
     const std::optional<RemoteAddress> where = RemoteAddress::parse(address);
     if (!where)
         throw DatabaseError(QStringLiteral("the remote address %1 has no port from 1 to 65535").arg(address));
-    return open(DatabaseKind::Remote, [&](QSqlDatabase& db) {
+    Database database = open(DatabaseKind::Remote, [&](QSqlDatabase& db) {
         db.setHostName(where->host);
         db.setPort(where->port);
         db.setDatabaseName(settings.database);
@@ -153,6 +153,14 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
         db.setPassword(settings.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, settings.connectTimeoutSeconds)));
     });
+    // Its statements would find É1 and é1 as one key there. Asked once per
+    // connection, unprepared: one round trip.
+    if (citextKeys == CitextKeys::Refused) {
+        const std::unique_ptr<StatementCursor> citext = database.run(sql::kCountCitextKeyColumns, {}, false);
+        if (citext->next() && citext->integer(0) > 0)
+            throw ServerUpgradeNeeded();
+    }
+    return database;
 }
 
 StatementRunner& Database::statementsFor(qint64 count)
@@ -287,9 +295,11 @@ void Database::lockKeys(const QString& table, QStringList keys)
         return;
     // Two values per key, far inside the server's limit of 65535.
     constexpr qsizetype kKeysPerStatement = 10000;
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    // Each key as the columns compare it, so that keys sharing a lock sort
+    // together and all others sort the same way for every writer.
+    for (QString& key : keys)
+        key = asciiFolded(key);
+    std::sort(keys.begin(), keys.end());
     for (qsizetype first = 0; first < keys.size(); first += kKeysPerStatement) {
         const qsizetype count = std::min(kKeysPerStatement, keys.size() - first);
         QVariantList values;

@@ -35,8 +35,14 @@ public:
     static Database openLocal(const QString& filePath);
     // Opens the local file, creating an empty one when it is missing.
     static Database createLocal(const QString& filePath);
+    // Whether a server whose key columns are still citext is refused on opening.
+    enum class CitextKeys { Refused, Accepted };
     // Opens the remote database at "host,port" with the given login settings.
-    static Database openRemote(const RemoteSettings& settings, const QString& address);
+    // Unless `citextKeys` accepts it (only its upgrade does), a server whose
+    // dictionary tables still have citext key columns is refused with
+    // ServerUpgradeNeeded; one without the tables yet is not.
+    static Database openRemote(const RemoteSettings& settings, const QString& address,
+                               CitextKeys citextKeys = CitextKeys::Refused);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -66,7 +72,7 @@ public:
     // Runs an UPDATE or DELETE and gives the number of rows it touched.
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs `work` in one write transaction that holds the lock of `key` in
-    // `table` (letter case aside): no other connection of this program can take
+    // `table` (ASCII letter case aside): no other connection of this program can take
     // the same lock until it ends, so a lookup and the write that depends on it
     // cannot interleave with another's. Commits when `work` returns, rolls back
     // and rethrows when it throws. Not to be called inside another transaction.

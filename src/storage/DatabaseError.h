@@ -17,4 +17,15 @@ public:
     }
 };
 
+// A server whose key columns still compare as citext does (folding É to é and
+// İ to i, unlike the local file) is refused until an administrator upgrades it.
+class ServerUpgradeNeeded : public DatabaseError {
+public:
+    ServerUpgradeNeeded()
+        : DatabaseError(QStringLiteral("【Tessaly】服务器的词典表仍按旧的方式（citext）比较读音和字，"
+                                       "须由管理员先运行 tessaly-cli server-upgrade 升级后才能使用。"))
+    {
+    }
+};
+
 } // namespace tessaly

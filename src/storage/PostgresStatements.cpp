@@ -1,6 +1,7 @@
 #include "storage/PostgresStatements.h"
 
 #include "storage/DatabaseError.h"
+#include "storage/KeyComparison.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -26,13 +27,15 @@ enum : Oid {
     kFirstUserType = 16384, // extension types such as citext, sent as text
 };
 
-// "?" becomes "$1", "$2", ...; the statements hold no "?" inside quotes.
-QByteArray numbered(const QString& sql)
+// The text the server runs: keys compared as its key columns are, and "?"
+// become "$1", "$2", ...; the statements hold no "?" inside quotes.
+QByteArray serverText(const QString& sql)
 {
+    const QString keysCompared = keyComparisonsForServer(sql);
     QString result;
-    result.reserve(sql.size() + sql.size() / 2);
+    result.reserve(keysCompared.size() + keysCompared.size() / 2);
     int number = 0;
-    for (const QChar c : sql) {
+    for (const QChar c : keysCompared) {
         if (c == QLatin1Char('?'))
             result += QLatin1Char('$') + QString::number(++number);
         else
@@ -228,7 +231,7 @@ PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
         prepared_.clear();
     }
     Prepared statement{"tessaly_" + QByteArray::number(++nextName_), false};
-    const QByteArray text = numbered(sql);
+    const QByteArray text = serverText(sql);
     // Prepared and described in one round trip.
     const std::vector<Result> answers = pipelined(2, [&] {
         return PQsendPrepare(connection_, statement.name.constData(), text.constData(), 0, nullptr) == 1
@@ -291,7 +294,7 @@ std::unique_ptr<StatementCursor> PostgresStatements::run(const QString& sql, con
         answer = PQexecPrepared(connection_, statement.name.constData(), int(params.size()), values.pointers.data(),
                                 values.lengths.data(), values.formats.data(), statement.binary ? 1 : 0);
     } else {
-        answer = PQexecParams(connection_, numbered(sql).constData(), int(params.size()), nullptr,
+        answer = PQexecParams(connection_, serverText(sql).constData(), int(params.size()), nullptr,
                               values.pointers.data(), values.lengths.data(), values.formats.data(), 0);
     }
     Result result(answer, &PQclear);

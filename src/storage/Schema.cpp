@@ -1,5 +1,6 @@
 #include "storage/Schema.h"
 
+#include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 #include "storage/Version.h"
 
@@ -9,18 +10,41 @@ static void initSchemaResources() { Q_INIT_RESOURCE(core); }
 
 namespace tessaly {
 
-void createDictionary(Database& database)
+namespace {
+
+void runSchemaScript(Database& database, const QString& name)
 {
     initSchemaResources();
-    const QString path = database.kind() == DatabaseKind::Local
-        ? QStringLiteral(":/schema/sqlite.sql")
-        : QStringLiteral(":/schema/postgres.sql");
+    const QString path = QStringLiteral(":/schema/") + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("schema %1 is missing from the program").arg(path));
     database.executeScript(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace
+
+void createDictionary(Database& database)
+{
+    if (database.kind() == DatabaseKind::Local) {
+        runSchemaScript(database, QStringLiteral("sqlite.sql"));
+    } else {
+        runSchemaScript(database, QStringLiteral("postgres.sql"));
+        runSchemaScript(database, QStringLiteral("postgres-keys.sql"));
+    }
     database.insert(sql::kInsertConfig,
                     {programVersion(), QString(), QVariant::fromValue<qint16>(kDefaultReadingGap)});
+}
+
+bool upgradeServerKeys(Database& server)
+{
+    ScopedTransaction transaction(server);
+    if (server.scalar(sql::kCountCitextKeyColumns).toLongLong() == 0)
+        return false;
+    runSchemaScript(server, QStringLiteral("postgres-upgrade.sql"));
+    runSchemaScript(server, QStringLiteral("postgres-keys.sql"));
+    transaction.commit();
+    return true;
 }
 
 } // namespace tessaly

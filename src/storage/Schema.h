@@ -9,4 +9,11 @@ namespace tessaly {
 // scenario text), so that a new remote database counts as reachable.
 void createDictionary(Database& database);
 
+// Makes a server whose tables were created with citext key columns compare
+// its keys as a new one does (ASCII letter case only), in one transaction:
+// the columns become text, every row kept, and the function and indexes of a
+// new server replace the old indexes. False, with nothing changed, when no
+// key column is citext. Open the server with Database::CitextKeys::Accepted.
+bool upgradeServerKeys(Database& server);
+
 } // namespace tessaly

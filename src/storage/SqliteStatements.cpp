@@ -1,6 +1,7 @@
 #include "storage/SqliteStatements.h"
 
 #include "storage/DatabaseError.h"
+#include "storage/KeyComparison.h"
 
 #include <sqlite3.h>
 
@@ -155,7 +156,7 @@ SqliteStatements::~SqliteStatements()
 
 sqlite3_stmt* SqliteStatements::prepare(const QString& sql, bool persistent)
 {
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = keyComparisonsForFile(sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const int code = sqlite3_prepare_v3(file_, text.constData(), int(text.size()),
                                         persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);

@@ -4,6 +4,9 @@
 // the same for both databases; values are always bound ("?"), never joined in.
 // Each passes to Database as it is. A statement is kept here only while
 // something runs it.
+// Text keys (xin, pinyin, yin, ci) compare ignoring ASCII letter case only, on
+// both databases: each side of such a comparison is written in braces,
+// "{xin}={?}", and each database reads them its own way (KeyComparison.h).
 // "order by yx desc" is written with NULLS LAST so a null priority sorts after
 // 0 on both databases.
 
@@ -14,36 +17,36 @@
 namespace tessaly::sql {
 
 // zidian1: character entries, one row per character and reading.
-inline constexpr QLatin1String kEntriesOfCharacter{"select * from zidian1 where xin=? order by id"};
+inline constexpr QLatin1String kEntriesOfCharacter{"select * from zidian1 where {xin}={?} order by id"};
 // What a lookup shows, columns in the order the lookup reads them.
 inline constexpr QLatin1String kLookupEntriesOfCharacter{
-    "select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 where xin=? order by id"};
-inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where xin=? order by id"};
+    "select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 where {xin}={?} order by id"};
+inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
 inline constexpr QLatin1String kCharacterOfEntry{"select xin from zidian1 where id=?"};
-inline constexpr QLatin1String kEntriesOfReading{"select * from zidian1 where pinyin=?"};
+inline constexpr QLatin1String kEntriesOfReading{"select * from zidian1 where {pinyin}={?}"};
 inline constexpr QLatin1String kDeleteEntry{"delete from zidian1 where id=?"};
 inline constexpr QLatin1String kCountEntries{"select count(*) from zidian1"};
 inline constexpr QLatin1String kSetPriorityOfCharacter{
-    "update zidian1 set yx=case when id=? then 1 else 0 end where xin=?"};
+    "update zidian1 set yx=case when id=? then 1 else 0 end where {xin}={?}"};
 inline constexpr QLatin1String kInsertEntry{
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kClearAllPriorities{"update zidian1 set yx=0"};
-inline constexpr QLatin1String kFirstEntryOfCharacter{"select * from zidian1 where xin=? order by id limit 1"};
+inline constexpr QLatin1String kFirstEntryOfCharacter{"select * from zidian1 where {xin}={?} order by id limit 1"};
 inline constexpr QLatin1String kFirstIdOfEntry{
-    "select id from zidian1 where xin=? and pinyin=? order by id limit 1"};
+    "select id from zidian1 where {xin}={?} and {pinyin}={?} order by id limit 1"};
 // A null value keeps the column as it is.
 inline constexpr QLatin1String kUpdateEntryTexts{
     "update zidian1 set pinyin=coalesce(?, pinyin), yi=coalesce(?, yi), li=coalesce(?, li), "
     "kx=coalesce(?, kx), gy=coalesce(?, gy) where id=?"};
 
 // zidian2: readings with their recordings.
-inline constexpr QLatin1String kReadingRow{"select * from zidian2 where yin=? order by id"};
-inline constexpr QLatin1String kFirstIdOfReading{"select id from zidian2 where yin=? order by id limit 1"};
+inline constexpr QLatin1String kReadingRow{"select * from zidian2 where {yin}={?} order by id"};
+inline constexpr QLatin1String kFirstIdOfReading{"select id from zidian2 where {yin}={?} order by id limit 1"};
 inline constexpr QLatin1String kFirstRowOfReading{
-    "select id, yin, xin, du from zidian2 where yin=? order by id limit 1"};
+    "select id, yin, xin, du from zidian2 where {yin}={?} order by id limit 1"};
 inline constexpr QLatin1String kReadingNamesWithPrefix{
-    "select yin from zidian2 where yin like ? escape '\\' order by id"};
+    "select yin from zidian2 where {yin} like {?} escape '\\' order by id"};
 inline constexpr QLatin1String kAllReadings{"select * from zidian2 order by id"};
 inline constexpr QLatin1String kCountReadings{"select count(*) from zidian2"};
 inline constexpr QLatin1String kInsertReading{
@@ -55,11 +58,11 @@ inline constexpr QLatin1String kUpdateReadingTexts{
     "update zidian2 set intro=coalesce(?, intro), xin=coalesce(?, xin) where id=?"};
 
 // zidian3: phrase-specific readings.
-inline constexpr QLatin1String kPhrasesOfCharacter{"select * from zidian3 where xin=? order by id"};
+inline constexpr QLatin1String kPhrasesOfCharacter{"select * from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kInsertPhraseRule{
     "insert into zidian3 (xin, ci, yin) values (?, ?, ?) returning id"};
 inline constexpr QLatin1String kFirstIdOfPhraseRule{
-    "select id from zidian3 where xin=? and ci=? order by id limit 1"};
+    "select id from zidian3 where {xin}={?} and {ci}={?} order by id limit 1"};
 inline constexpr QLatin1String kSetPhraseRule{"update zidian3 set xin=?, ci=?, yin=? where id=?"};
 
 // config: the one settings row; readers take the first.
@@ -79,18 +82,16 @@ inline constexpr QLatin1String kInsertScenarioConfig{"insert into config (ver, q
 // of a sentence at once, so loading costs one statement per table however long
 // the sentence is. "%1" stands for copies of kSentenceLookupRow joined by ", ":
 // one row of one bound value per character, and each answer row starts with
-// that character. citext is the case-blind text type of the remote database;
-// the local file reads that type name as plain text and compares by the
-// column's own NOCASE collation.
-inline constexpr QLatin1String kSentenceLookupRow{"(cast(? as citext))"};
+// that character.
+inline constexpr QLatin1String kSentenceLookupRow{"(cast(? as text))"};
 inline constexpr QLatin1String kPreferredReadingsOfCharacters{
-    "select v.column1, (select pinyin from zidian1 where xin=v.column1 "
+    "select v.column1, (select pinyin from zidian1 where {xin}={v.column1} "
     "order by yx desc nulls last, id limit 1) from (values %1) as v"};
 inline constexpr QLatin1String kPhraseRulesOfCharacters{
     "select v.column1, z.xin, z.ci, z.yin from (values %1) as v "
-    "join zidian3 z on z.xin=v.column1 order by z.id"};
+    "join zidian3 z on {z.xin}={v.column1} order by z.id"};
 inline constexpr QLatin1String kRecordingsOfReadings{
-    "select v.column1, (select du from zidian2 where yin=v.column1 order by id limit 1) "
+    "select v.column1, (select du from zidian2 where {yin}={v.column1} order by id limit 1) "
     "from (values %1) as v"};
 
 // The maintenance jobs read each table once and write only the rows that
@@ -109,45 +110,51 @@ inline constexpr QLatin1String kDeleteEntries{"delete from zidian1 where id in (
 // each one added.
 // The last value of a row is its place in the batch, so ids follow the batch's order.
 inline constexpr QLatin1String kNewEntryRow{
-    "(cast(? as citext), cast(? as citext), cast(? as integer), cast(? as text), cast(? as text), "
+    "(cast(? as text), cast(? as text), cast(? as integer), cast(? as text), cast(? as text), "
     "cast(? as text), cast(? as text), cast(? as integer))"};
 inline constexpr QLatin1String kInsertEntriesIfMissingNamed{
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) "
     "select v.column1, v.column2, v.column3, v.column4, v.column5, v.column6, v.column7 from (values %1) as v "
-    "where not exists (select 1 from zidian1 where xin=v.column1 and pinyin=v.column2) order by v.column8 "
+    "where not exists (select 1 from zidian1 where {xin}={v.column1} and {pinyin}={v.column2}) order by v.column8 "
     "returning xin, pinyin"};
 
 // Reading the catalogue tells a database file from any other file.
 inline constexpr QLatin1String kCountCatalogue{"select count(*) from sqlite_master"};
+// The key columns of the server's dictionary tables still of type citext, as
+// servers made before keys compared as on the local file have them (lower()
+// of every letter); tables not made yet have none.
+inline constexpr QLatin1String kCountCitextKeyColumns{
+    "select count(*) from pg_attribute a join pg_type t on t.oid=a.atttypid "
+    "where a.attrelid in (to_regclass('zidian1'), to_regclass('zidian2'), to_regclass('zidian3')) "
+    "and t.typname='citext' and a.attnum>0 and not a.attisdropped"};
 
 // Importing a lexicon: what exists is read once, then the rows are added a
 // batch per statement, each only when it is still missing once its key is
 // locked, so an editor adding the same row meanwhile leaves no duplicate. A
 // new entry is the common reading only while its character has none. "%1"
-// stands for copies of the batch's row, joined by ", "; as in sentence
-// loading, citext is the remote database's case-blind text type.
+// stands for copies of the batch's row, joined by ", ".
 inline constexpr QLatin1String kAllEntryKeys{"select xin, pinyin, yx from zidian1 order by id"};
 inline constexpr QLatin1String kAllReadingNames{"select yin from zidian2 order by id"};
 inline constexpr QLatin1String kAllPhraseRuleKeys{"select xin, ci from zidian3 order by id"};
-inline constexpr QLatin1String kImportReadingRow{"(cast(? as citext))"};
+inline constexpr QLatin1String kImportReadingRow{"(cast(? as text))"};
 inline constexpr QLatin1String kInsertReadingsIfMissing{
     "insert into zidian2 (yin) select v.column1 from (values %1) as v "
-    "where not exists (select 1 from zidian2 where yin=v.column1)"};
-inline constexpr QLatin1String kImportEntryRow{"(cast(? as citext), cast(? as citext), cast(? as integer))"};
+    "where not exists (select 1 from zidian2 where {yin}={v.column1})"};
+inline constexpr QLatin1String kImportEntryRow{"(cast(? as text), cast(? as text), cast(? as integer))"};
 inline constexpr QLatin1String kInsertEntriesIfMissing{
     "insert into zidian1 (xin, pinyin, yx) select v.column1, v.column2, "
-    "case when exists (select 1 from zidian1 where xin=v.column1 and yx=1) then 0 else v.column3 end "
-    "from (values %1) as v where not exists (select 1 from zidian1 where xin=v.column1 and pinyin=v.column2)"};
-inline constexpr QLatin1String kImportPhraseRuleRow{"(cast(? as citext), cast(? as citext), cast(? as citext))"};
+    "case when exists (select 1 from zidian1 where {xin}={v.column1} and yx=1) then 0 else v.column3 end "
+    "from (values %1) as v where not exists (select 1 from zidian1 where {xin}={v.column1} and {pinyin}={v.column2})"};
+inline constexpr QLatin1String kImportPhraseRuleRow{"(cast(? as text), cast(? as text), cast(? as text))"};
 inline constexpr QLatin1String kInsertPhraseRulesIfMissing{
     "insert into zidian3 (xin, ci, yin) select v.column1, v.column2, v.column3 from (values %1) as v "
-    "where not exists (select 1 from zidian3 where xin=v.column1 and ci=v.column2)"};
+    "where not exists (select 1 from zidian3 where {xin}={v.column1} and {ci}={v.column2})"};
 // The key locks of the find-or-add below, for a batch of (table, key) rows at
 // once: the table's lock shared, then the key's as the columns compare it.
 inline constexpr QLatin1String kLockKeyRow{"(cast(? as text), cast(? as text))"};
 inline constexpr QLatin1String kLockKeys{
     "select count(*) from (select pg_advisory_xact_lock_shared(hashtext(v.column1), 0), "
-    "pg_advisory_xact_lock(hashtextextended(v.column1 || chr(31) || lower(v.column2), 0)) "
+    "pg_advisory_xact_lock(hashtextextended(v.column1 || chr(31) || {v.column2}, 0)) "
     "from (values %1) as v) as locked"};
 
 // Transactions written out, for the find-or-add below.
@@ -158,7 +165,7 @@ inline constexpr QLatin1String kRollbackTransaction{"rollback"};
 // Find-or-add by key. The local file takes its write lock before the lookup, so
 // a second writer waits until the first has added its row; the remote database
 // serialises on a lock of the table and the key as the columns compare it
-// (citext compares lower-cased text; kLockKeys), released when the transaction ends.
+// (kLockKeys), released when the transaction ends.
 inline constexpr QLatin1String kBeginWriteTransaction{"begin immediate"};
 
 // Copying the tables between the two databases: each table read once in id

@@ -1,9 +1,11 @@
+#include "connection/ConnectionChoice.h"
 #include "connection/StartUp.h"
 #include "mainwindow/ui/Form1.h"
 #include "support/FixedClipboard.h"
 #include "support/ScriptedDialogs.h"
 #include "storage/Session.h"
 #include "storage/Statements.h"
+#include "support/CitextServer.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -203,6 +205,30 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_EQ(dialogs.messages, QStringList({kRemoteFailure}));
     }
+}
+
+// A server whose tables are still to be upgraded is refused with the upgrade
+// to run rather than taken for one out of reach, at start-up and from the menu.
+TEST(StartUpTest, AServerStillToBeUpgradedIsRefusedNamingTheUpgrade)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    TestDictionary server(DatabaseKind::Remote);
+    test::remakeWithCitextKeys(server);
+    TestDictionary local(DatabaseKind::Local);
+    Session session(DataFolder(local.folder()), server.settings());
+    ScriptedDialogs dialogs;
+
+    const StartUpOutcome outcome = startUp(session, dialogs);
+
+    EXPECT_TRUE(outcome.showWindow);
+    EXPECT_EQ(dialogs.messages, QStringList({ServerUpgradeNeeded().message(), kSwitchedToLocal}));
+    EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("tessaly-cli server-upgrade")));
+    EXPECT_EQ(session.current(), DatabaseKind::Local);
+
+    ScriptedDialogs menu;
+    chooseRemoteDatabase(session, menu);
+    EXPECT_EQ(menu.messages, QStringList{ServerUpgradeNeeded().message()});
+    EXPECT_EQ(session.current(), DatabaseKind::Local);
 }
 
 TEST(StartUpTest, RemoteThatRefusesTheLoginCountsAsUnreachable)

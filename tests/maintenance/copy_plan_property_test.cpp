@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <set>
 
@@ -117,8 +118,6 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
     for (quint32 seed = 1; seed <= kDataSets; ++seed) {
         SCOPED_TRACE(seed);
         Generator g(seed);
-        const KeyFolding folding = g.flip() ? KeyFolding::Ascii : KeyFolding::Lower;
-
         const auto makeEntry = [&] {
             return Zidian1Row{0, g.key(kCharacters), g.key(kReadings), g.text(), g.text(), g.text(), g.text(),
                               g.smallInt()};
@@ -127,8 +126,8 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
         const auto entriesSource = g.table<Zidian1Row>(20, makeEntry);
         expectPlanLikeRowByRow(
             entriesTarget, entriesSource,
-            [&](auto& rows, const auto& source) { return test::copyRowByRow(rows, source, folding); },
-            [&](const auto& source, const auto& target) { return planZidian1(source, target, folding); },
+            [](auto& rows, const auto& source) { return test::copyRowByRow(rows, source); },
+            [](const auto& source, const auto& target) { return planZidian1(source, target); },
             [](auto& rows, const auto& plan) { test::applyPlan(rows, plan); });
 
         const auto makeReading = [&] { return Zidian2Row{0, g.text(), g.key(kReadings), g.text(), g.bytes()}; };
@@ -138,9 +137,9 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
         expectPlanLikeRowByRow(
             readingsTarget, readingsSource,
             [&](auto& rows, const auto& source) {
-                return test::copyRowByRow(rows, source, folding, options.copyRecordings);
+                return test::copyRowByRow(rows, source, options.copyRecordings);
             },
-            [&](const auto& source, const auto& target) { return planZidian2(source, target, folding, options); },
+            [&](const auto& source, const auto& target) { return planZidian2(source, target, options); },
             [&](auto& rows, const auto& plan) { test::applyPlan(rows, plan, options.copyRecordings); });
 
         const auto makePhrase = [&] {
@@ -150,8 +149,8 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
         const auto phrasesSource = g.table<Zidian3Row>(20, makePhrase);
         expectPlanLikeRowByRow(
             phrasesTarget, phrasesSource,
-            [&](auto& rows, const auto& source) { return test::copyRowByRow(rows, source, folding); },
-            [&](const auto& source, const auto& target) { return planZidian3(source, target, folding); },
+            [](auto& rows, const auto& source) { return test::copyRowByRow(rows, source); },
+            [](const auto& source, const auto& target) { return planZidian3(source, target); },
             [](auto& rows, const auto& plan) { test::applyPlan(rows, plan); });
 
         const auto makeConfig = [&] { return ConfigRow{0, g.text(), g.text(), g.smallInt()}; };

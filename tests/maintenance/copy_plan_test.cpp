@@ -58,7 +58,7 @@ TEST(CopyPlan, Zidian1KeepsFoundEntriesAndAddsEachMissingKeyOnce)
         entry(5, t("好"), t("")),             // the empty text is not NULL: added
         entry(6, t("好"), t(""), "后来"),
     };
-    const auto plan = planZidian1(source, target, KeyFolding::Ascii);
+    const auto plan = planZidian1(source, target);
     EXPECT_EQ(plan.counted, 2);
     EXPECT_TRUE(plan.updates.empty());
     ASSERT_EQ(plan.inserts.size(), 2u);
@@ -80,7 +80,7 @@ TEST(CopyPlan, Zidian2OverwritesTheFirstRowWithTheLastSourceValues)
         reading(4, t("HOENG1"), t("己"), QByteArray("two")),
     };
     for (const bool recordings : {false, true}) {
-        const auto plan = planZidian2(source, target, KeyFolding::Ascii, {recordings, true});
+        const auto plan = planZidian2(source, target, {recordings, true});
         EXPECT_EQ(plan.counted, 4);
         ASSERT_EQ(plan.updates.size(), 1u);
         EXPECT_EQ(plan.updates[0].values.id, 3);
@@ -103,7 +103,7 @@ TEST(CopyPlan, Zidian2NullRecordingReplacesAnEarlierOne)
 {
     const std::vector<Zidian2Row> source{reading(1, t("ka5"), t("甲"), QByteArray("one")),
                                          reading(2, t("ka5"), t("甲"), std::nullopt)};
-    const auto plan = planZidian2(source, {}, KeyFolding::Ascii, {true, true});
+    const auto plan = planZidian2(source, {}, {true, true});
     ASSERT_EQ(plan.inserts.size(), 1u);
     EXPECT_EQ(plan.inserts[0].values.du, Bytes());
 }
@@ -122,14 +122,14 @@ TEST(CopyPlan, FoundRowsAlreadyHoldingTheValuesNeedNoWriteButCount)
         {{true, false}, 1}, // the target's recording is unknown: written
     };
     for (const Case& c : cases) {
-        const auto plan = planZidian2(sameReading, readings, KeyFolding::Ascii, c.options);
+        const auto plan = planZidian2(sameReading, readings, c.options);
         EXPECT_EQ(plan.counted, 1);
         EXPECT_EQ(plan.updates.size(), c.updates);
         EXPECT_EQ(plan.countedWithoutWrite(), qint64(1 - c.updates));
     }
     const std::vector<Zidian2Row> otherRecording{reading(1, t("ka5"), t("甲"), QByteArray("onE"))};
-    EXPECT_EQ(planZidian2(otherRecording, readings, KeyFolding::Ascii, {true, true}).updates.size(), 1u);
-    EXPECT_EQ(planZidian2(otherRecording, readings, KeyFolding::Ascii, {false, true}).updates.size(), 0u);
+    EXPECT_EQ(planZidian2(otherRecording, readings, {true, true}).updates.size(), 1u);
+    EXPECT_EQ(planZidian2(otherRecording, readings, {false, true}).updates.size(), 0u);
 }
 
 TEST(CopyPlan, Zidian3SavesFoundRowsAgainInTheSourceSpelling)
@@ -142,7 +142,7 @@ TEST(CopyPlan, Zidian3SavesFoundRowsAgainInTheSourceSpelling)
         phrase(3, t("好"), t("好CD"), t("hou4")), // near miss in the reading: added
         phrase(4, t("好"), t("好CD"), kNull),
     };
-    const auto plan = planZidian3(source, target, KeyFolding::Ascii);
+    const auto plan = planZidian3(source, target);
     EXPECT_EQ(plan.counted, 4);
     EXPECT_EQ(updatedIds(plan), std::vector<qint64>{2});
     EXPECT_EQ(plan.updates[0].values, phrase(2, t("好"), t("好ab"), t("HOU2")));
@@ -170,27 +170,40 @@ TEST(CopyPlan, ConfigRowsOverwriteTheFirstRowOneAfterAnother)
     EXPECT_TRUE(none.updates.empty() && none.inserts.empty());
 }
 
-TEST(CopyPlan, NonAsciiCaseMatchesOnlyUnderTheServersFolding)
+TEST(CopyPlan, OnlyAsciiLetterCaseMatches)
 {
-    const std::vector<Zidian2Row> target{reading(1, t("Ǎ1"), t("甲"))};
-    const std::vector<Zidian2Row> source{reading(1, t("ǎ1"), t("乙"))};
-    const auto local = planZidian2(source, target, KeyFolding::Ascii, {});
-    EXPECT_EQ(local.inserts.size(), 1u);
-    EXPECT_TRUE(local.updates.empty());
-    const auto server = planZidian2(source, target, KeyFolding::Lower, {});
-    EXPECT_TRUE(server.inserts.empty());
-    EXPECT_EQ(updatedIds(server), std::vector<qint64>{1});
+    struct Case {
+        const char* stored;
+        const char* copied;
+        bool found;
+    };
+    const Case cases[] = {
+        {"HOENG1", "hoeng1", true},
+        {"AZ1", "az1", true}, // both ends of A-Z
+        {"@1", "`1", false},  // the neighbours of A and a
+        {"[1", "{1", false},  // and of Z and z
+        {"É1", "é1", false},
+        {"İ4", "i4", false},
+        {"I4", "ı4", false},
+        {"Ǎ1", "ǎ1", false},
+        {"Ａ1", "ａ1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copied);
+        const auto plan = planZidian2({reading(1, t(c.copied), t("乙"))}, {reading(7, t(c.stored), t("甲"))}, {});
+        EXPECT_EQ(plan.inserts.size(), c.found ? 0u : 1u);
+        EXPECT_EQ(updatedIds(plan), c.found ? std::vector<qint64>{7} : std::vector<qint64>{});
+    }
 }
 
 TEST(CopyPlan, KeyColumnsNeverRunTogether)
 {
     // Joined naively, ("ab", "c") and ("a", "bc") would be one key.
     const std::vector<Zidian3Row> target{phrase(1, t("a"), t("bc"), t("x1"))};
-    const auto plan = planZidian3({phrase(1, t("ab"), t("c"), t("x1"))}, target, KeyFolding::Ascii);
+    const auto plan = planZidian3({phrase(1, t("ab"), t("c"), t("x1"))}, target);
     EXPECT_EQ(plan.inserts.size(), 1u);
     // An empty text is a key like any other, unlike NULL.
-    const auto empty = planZidian3({phrase(1, t(""), t(""), t("")), phrase(2, t(""), t(""), t(""))}, {},
-                                   KeyFolding::Ascii);
+    const auto empty = planZidian3({phrase(1, t(""), t(""), t("")), phrase(2, t(""), t(""), t(""))}, {});
     EXPECT_EQ(empty.inserts.size(), 1u);
     EXPECT_EQ(empty.counted, 2);
 }
@@ -201,7 +214,7 @@ TEST(CopyPlan, CountsPastSixteenBits)
         std::vector<Zidian3Row> source;
         for (qint64 i = 0; i < rows; ++i)
             source.push_back(phrase(i + 1, t("好"), QString::number(i), t("hou2")));
-        const auto plan = planZidian3(source, {}, KeyFolding::Ascii);
+        const auto plan = planZidian3(source, {});
         EXPECT_EQ(plan.counted, rows);
         EXPECT_EQ(qint64(plan.inserts.size()), rows);
     }
@@ -216,8 +229,8 @@ TEST(CopyPlan, ASecondRunWritesNothing)
                                          reading(4, kNull, t("戊"), QByteArray("w")),
                                          reading(5, kNull, t("己"), std::nullopt)};
     const Zidian2Options options{true, true};
-    test::applyPlan(target, planZidian2(source, target, KeyFolding::Ascii, options), true);
-    const auto again = planZidian2(source, target, KeyFolding::Ascii, options);
+    test::applyPlan(target, planZidian2(source, target, options), true);
+    const auto again = planZidian2(source, target, options);
     EXPECT_EQ(again.counted, 5);
     EXPECT_TRUE(again.inserts.empty());
     EXPECT_TRUE(again.updates.empty());

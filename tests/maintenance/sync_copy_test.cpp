@@ -125,6 +125,50 @@ TEST_P(SyncCopyTest, PerTableRulesOnFoundAndMissingRows)
                                                               {0, t(u"长"), t(u"长大"), t(u"zoeng2")}}));
 }
 
+// Keys differing only in the case of a letter outside A-Z are different keys
+// on both databases, whichever way the copy goes; A-Z case still joins them.
+TEST_P(SyncCopyTest, OnlyAsciiLetterCaseJoinsKeys)
+{
+    {
+        Database db = source();
+        put(db, Zidian1Row{0, t(u"É"), t(u"é1"), t(u"大写"), {}, {}, {}, {}});
+        put(db, Zidian2Row{0, t(u"甲"), t(u"É1"), t(u"源大写"), QByteArray("E-upper")});
+        put(db, Zidian2Row{0, t(u"乙"), t(u"é1"), t(u"源小写"), QByteArray("e-lower")});
+        put(db, Zidian2Row{0, t(u"丙"), t(u"İ4"), t(u"源点"), QByteArray("I-dot")});
+        put(db, Zidian2Row{0, t(u"丁"), t(u"HOENG1"), t(u"源"), QByteArray("hoeng")});
+        put(db, Zidian3Row{0, t(u"行"), t(u"É行"), t(u"hong4")});
+    }
+    {
+        Database db = target();
+        put(db, Zidian1Row{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}});
+        put(db, Zidian2Row{0, t(u"旧"), t(u"é1"), t(u"旧小写"), QByteArray("old")});
+        put(db, Zidian2Row{0, t(u"旧"), t(u"i4"), t(u"旧i"), QByteArray("i")});
+        put(db, Zidian2Row{0, t(u"旧"), t(u"hoeng1"), t(u"旧"), {}});
+        put(db, Zidian3Row{0, t(u"行"), t(u"é行"), t(u"hong4")});
+    }
+    const CopyResult result = copy(true, {Table::Zidian1, Table::Zidian2, Table::Zidian3});
+    EXPECT_EQ(result.rows.done(), 6); // the new entry, four readings, the phrase rule
+    EXPECT_EQ(result.rows.failed(), 0) << result.rows.messages().join(QLatin1Char('\n')).toStdString();
+
+    Database db = target();
+    EXPECT_EQ(test::entries(db), (std::vector<Zidian1Row>{{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}},
+                                                          {0, t(u"É"), t(u"é1"), t(u"大写"), {}, {}, {}, {}}}));
+    EXPECT_EQ(test::readings(db),
+              (std::vector<Zidian2Row>{{0, t(u"乙"), t(u"é1"), t(u"源小写"), QByteArray("e-lower")},
+                                       {0, t(u"旧"), t(u"i4"), t(u"旧i"), QByteArray("i")},
+                                       {0, t(u"丁"), t(u"HOENG1"), t(u"源"), QByteArray("hoeng")},
+                                       {0, t(u"甲"), t(u"É1"), t(u"源大写"), QByteArray("E-upper")},
+                                       {0, t(u"丙"), t(u"İ4"), t(u"源点"), QByteArray("I-dot")}}));
+    EXPECT_EQ(test::phraseRules(db), (std::vector<Zidian3Row>{{0, t(u"行"), t(u"é行"), t(u"hong4")},
+                                                              {0, t(u"行"), t(u"É行"), t(u"hong4")}}));
+
+    // Each key is found again on its own: a second run adds nothing.
+    copy(true, {Table::Zidian1, Table::Zidian2, Table::Zidian3});
+    EXPECT_EQ(test::entries(db).size(), 2u);
+    EXPECT_EQ(test::readings(db).size(), 5u);
+    EXPECT_EQ(test::phraseRules(db).size(), 2u);
+}
+
 // Keys that break text joined into SQL, characters outside the basic plane,
 // and recordings at the edges: 10 MB, zero bytes and none at all.
 TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
@@ -450,11 +494,9 @@ TEST_P(SyncMatchesRowByRowTest, RandomisedTablesEndIdentical)
             id = 0;
             for (auto& row : targetConfig) { put(tg, row); row.id = ++id; }
         }
-        const Database targetKind = target();
-        const KeyFolding folding = keyFoldingOf(targetKind.kind());
-        qint64 counted = test::copyRowByRow(targetEntries, sourceEntries, folding);
-        counted += test::copyRowByRow(targetReadings, sourceReadings, folding, recordings);
-        counted += test::copyRowByRow(targetRules, sourceRules, folding);
+        qint64 counted = test::copyRowByRow(targetEntries, sourceEntries);
+        counted += test::copyRowByRow(targetReadings, sourceReadings, recordings);
+        counted += test::copyRowByRow(targetRules, sourceRules);
         counted += test::copyRowByRow(targetConfig, sourceConfig);
 
         const CopyResult result = copy(recordings);

@@ -70,7 +70,8 @@ TEST_P(HeldConnection, SwitchingTheCurrentDatabaseClosesTheHeldOne)
     session->setCurrent(GetParam() == DatabaseKind::Local ? DatabaseKind::Remote : DatabaseKind::Local);
     session->setCurrent(GetParam());
     Database reopened = session->openCurrentDatabase();
-    EXPECT_EQ(reopened.statementCount(), GetParam() == DatabaseKind::Local ? 1 : 0) << used;
+    // Opening reads the catalogue once: the local file's, or the server's key column types.
+    EXPECT_EQ(reopened.statementCount(), 1) << used;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, HeldConnection,

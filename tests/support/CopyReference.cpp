@@ -1,5 +1,7 @@
 #include "support/CopyReference.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -10,12 +12,12 @@ using namespace tessaly::sync;
 
 namespace {
 
-// NULL matches NULL; texts match as the database compares them.
-bool matches(const Text& a, const Text& b, KeyFolding folding)
+// NULL matches NULL; texts match as the databases compare them.
+bool matches(const Text& a, const Text& b)
 {
     if (!a || !b)
         return !a && !b;
-    return foldKey(*a, folding) == foldKey(*b, folding);
+    return asciiFolded(*a) == asciiFolded(*b);
 }
 
 template <class Row>
@@ -109,36 +111,34 @@ void apply(std::vector<Row>& target, const TablePlan<Row>& plan, const std::func
 
 } // namespace
 
-qint64 copyRowByRow(std::vector<Zidian1Row>& target, const std::vector<Zidian1Row>& source, KeyFolding folding)
+qint64 copyRowByRow(std::vector<Zidian1Row>& target, const std::vector<Zidian1Row>& source)
 {
     qint64 counted = 0;
     for (const Zidian1Row& row : source) {
         const auto isMatch = [&](const Zidian1Row& t) {
-            return matches(t.xin, row.xin, folding) && matches(t.pinyin, row.pinyin, folding);
+            return matches(t.xin, row.xin) && matches(t.pinyin, row.pinyin);
         };
         counted += copyOne<Zidian1Row>(target, row, isMatch, false, writeZidian1);
     }
     return counted;
 }
 
-qint64 copyRowByRow(std::vector<Zidian2Row>& target, const std::vector<Zidian2Row>& source, KeyFolding folding,
-                    bool copyRecordings)
+qint64 copyRowByRow(std::vector<Zidian2Row>& target, const std::vector<Zidian2Row>& source, bool copyRecordings)
 {
     qint64 counted = 0;
     for (const Zidian2Row& row : source) {
-        const auto isMatch = [&](const Zidian2Row& t) { return matches(t.yin, row.yin, folding); };
+        const auto isMatch = [&](const Zidian2Row& t) { return matches(t.yin, row.yin); };
         counted += copyOne<Zidian2Row>(target, row, isMatch, true, zidian2Writer(copyRecordings));
     }
     return counted;
 }
 
-qint64 copyRowByRow(std::vector<Zidian3Row>& target, const std::vector<Zidian3Row>& source, KeyFolding folding)
+qint64 copyRowByRow(std::vector<Zidian3Row>& target, const std::vector<Zidian3Row>& source)
 {
     qint64 counted = 0;
     for (const Zidian3Row& row : source) {
         const auto isMatch = [&](const Zidian3Row& t) {
-            return matches(t.xin, row.xin, folding) && matches(t.ci, row.ci, folding)
-                && matches(t.yin, row.yin, folding);
+            return matches(t.xin, row.xin) && matches(t.ci, row.ci) && matches(t.yin, row.yin);
         };
         counted += copyOne<Zidian3Row>(target, row, isMatch, true, writeZidian3);
     }

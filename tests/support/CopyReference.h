@@ -8,14 +8,12 @@ namespace tessaly::test {
 
 // The table copy done the slow, obvious way over in-memory tables: for every
 // source row, in order, look the key up in the target as it stands (matching
-// as the database does, first row by id), then add, overwrite or leave the
+// as both databases do, first row by id), then add, overwrite or leave the
 // row. New rows get the next id after the highest. Returns the rows counted.
-qint64 copyRowByRow(std::vector<sync::Zidian1Row>& target, const std::vector<sync::Zidian1Row>& source,
-                    sync::KeyFolding folding);
+qint64 copyRowByRow(std::vector<sync::Zidian1Row>& target, const std::vector<sync::Zidian1Row>& source);
 qint64 copyRowByRow(std::vector<sync::Zidian2Row>& target, const std::vector<sync::Zidian2Row>& source,
-                    sync::KeyFolding folding, bool copyRecordings);
-qint64 copyRowByRow(std::vector<sync::Zidian3Row>& target, const std::vector<sync::Zidian3Row>& source,
-                    sync::KeyFolding folding);
+                    bool copyRecordings);
+qint64 copyRowByRow(std::vector<sync::Zidian3Row>& target, const std::vector<sync::Zidian3Row>& source);
 qint64 copyRowByRow(std::vector<sync::ConfigRow>& target, const std::vector<sync::ConfigRow>& source);
 
 // Carries out a plan on an in-memory table as a writer would: updates by id,

@@ -60,7 +60,7 @@ Run fillListsFromReadings(Database& database, qint64 limit)
     return fillLists(
         database, limit,
         [&database](const QString& yin) {
-            return database.rows(QStringLiteral("select xin, yi from zidian1 where pinyin=? order by id"), {yin});
+            return database.rows(QStringLiteral("select xin, yi from zidian1 where {pinyin}={?} order by id"), {yin});
         },
         [](const NullableText&, const QString&) { return true; });
 }
@@ -116,7 +116,7 @@ Run completePolyphones(Database& database, qint64 limit)
         const QString reading = head.mid(bracket + 1);
         if (bracket < 0 || reading.isEmpty() || reading.contains(u']') || !xin)
             continue;
-        if (database.scalar(QStringLiteral("select id from zidian1 where pinyin=? and xin=?"), {reading, *xin})
+        if (database.scalar(QStringLiteral("select id from zidian1 where {pinyin}={?} and {xin}={?}"), {reading, *xin})
                 .isValid())
             continue;
         ++added;
@@ -146,7 +146,7 @@ Run removeDuplicates(Database& database, bool yes, qint64 limit, QStringList* qu
         if ((QStringLiteral("|") + marked + QStringLiteral("|")).contains(QStringLiteral("|") + id + QStringLiteral("|")))
             continue;
         for (const QSqlRecord& duplicate :
-             database.rows(QStringLiteral("select id from zidian1 where pinyin=? and xin=? and id<>? order by id"),
+             database.rows(QStringLiteral("select id from zidian1 where {pinyin}={?} and {xin}={?} and id<>? order by id"),
                            {row.value(2), row.value(1), row.value(0)})) {
             const QString other = QString::number(duplicate.value(0).toLongLong());
             run.pane.prepend(row.value(1).toString() + QStringLiteral("→准备删除重复字 ID:") + other);
