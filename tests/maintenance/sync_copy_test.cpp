@@ -148,7 +148,7 @@ TEST_P(SyncCopyTest, OnlyAsciiLetterCaseJoinsKeys)
     }
     const CopyResult result = copy(true, {Table::Zidian1, Table::Zidian2, Table::Zidian3});
     EXPECT_EQ(result.rows.done(), 6); // the new entry, four readings, the phrase rule
-    EXPECT_EQ(result.rows.failed(), 0) << result.rows.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.rows.failed(), 0) << result.rows.causesText().toStdString();
 
     Database db = target();
     EXPECT_EQ(test::entries(db), (std::vector<Zidian1Row>{{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}},
