@@ -160,6 +160,38 @@ TEST_P(EditCliTest, SetVersionAcceptsOnlyMajorMinorAndKeepsItAsText)
     EXPECT_EQ(config(sql::kLatestVersion).toString(), QStringLiteral("2.0"));
 }
 
+// Only the first line of a password file is read, and only up to its bound.
+TEST_P(EditCliTest, ReadsThePasswordFromTheFirstLineUpToItsBound)
+{
+    struct Case {
+        QByteArray file;
+        int exitCode; // 0 right, 1 wrong, 2 the file refused
+    };
+    const Case cases[] = {
+        {"5169470\n", 0},
+        {"5169470\r\n", 0},
+        {"5169470", 0},
+        {"5169470\nanother line\n", 0},
+        {"\n5169470\n", 1},
+        {QByteArray(1024, 'x') + "\n", 1},
+        {QByteArray(1024, 'x'), 1},
+        {QByteArray(1025, 'x') + "\n", 2},
+        {QByteArray(1025, 'x'), 2},
+    };
+    const QString password = QDir(dictionary->folder()).filePath(QStringLiteral("password.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.left(20).toStdString());
+        test::writeFile(password, c.file);
+        const test::CliResult result =
+            cli({QStringLiteral("--password-file"), password, QStringLiteral("set-version"), QStringLiteral("1.5")});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (c.exitCode == 2)
+            EXPECT_TRUE(result.err.contains(QStringLiteral("cannot read the password file %1: a line is longer than 1024 bytes")
+                                                .arg(password)))
+                << result.err.toStdString();
+    }
+}
+
 TEST_P(EditCliTest, SetGapKeepsTo16Bits)
 {
     struct Case {
