@@ -15,7 +15,7 @@ namespace tessaly::cli {
 
 namespace {
 
-// Longer than any password typed; a file whose first line is longer is not a password file.
+// Longer than any password typed; a longer first line is not a password.
 constexpr qsizetype kLongestPasswordLine = 1024;
 
 // The first line of the password file, without its line end.
@@ -124,10 +124,13 @@ QString CliContext::readPassword()
     QString line;
     {
         const EchoOff echoOff;
-        line = streams_.in.readLine();
+        // One character past the bound tells a line that is too long, without reading on.
+        line = streams_.in.readLine(kLongestPasswordLine + 1);
         if (echoOff.active())
             streams_.err << '\n' << Qt::flush;
     }
+    if (line.size() > kLongestPasswordLine)
+        throw UsageError(QStringLiteral("the password given is longer than %1 characters").arg(kLongestPasswordLine));
     return line;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -145,6 +146,22 @@ TEST_P(HostileFilesTest, PasswordFileThatIsNoFileOrHasNoLineEndIsRefused)
         EXPECT_TRUE(result.err.contains(QStringLiteral("cannot read the password file %1: %2").arg(file, reason)))
             << result.err.toStdString();
     }
+}
+
+// Typed at the prompt, the password is bounded as well: standard input that
+// never ends is refused, not read.
+TEST_P(HostileFilesTest, PasswordPromptRefusesInputWithoutEnd)
+{
+    QProcess process;
+    process.setStandardInputFile(QStringLiteral("/dev/zero"));
+    process.start(QStringLiteral(TESSALY_CLI_PATH), test::dictionaryOptions(*dictionary) << QStringLiteral("import-sound"));
+    const bool finished = process.waitForFinished(kRunTimeoutMs);
+    if (!finished)
+        process.kill();
+    ASSERT_TRUE(finished) << "still reading after " << kRunTimeoutMs << " ms";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("the password given is longer than 1024 characters"));
 }
 
 // The bound itself, on files that cost no disk: a recording of exactly the
