@@ -134,7 +134,7 @@ TEST_F(RimeDictionaryFileTest, TakesOnlyTextsAndReadingsAWindowCouldStore)
         {QByteArray("\0\tjat1", 6), {}},
         {"\x1b\tjat1", {}},
         {"一\x0b二\tjat1 ji6", {}},
-        {"一二\tjat1\x0bji6", {}},                 // only a space parts syllables
+        {"一二\tjat1\x0bji6", {}},                 // only a space separates syllables
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.left(40).toStdString());
