@@ -2,6 +2,7 @@
 
 #include "audio/WavStream.h"
 #include "base/Text.h"
+#include "platform/RegularFile.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
 #include "storage/Statements.h"
@@ -57,6 +58,11 @@ void listWavFiles(const QString& folder, QStringList& names, QStringList& undeco
     std::sort(undecodable.begin(), undecodable.end(), byName);
 }
 
+QString unreadableText(const QString& fileName, const FileReadError& error)
+{
+    return QStringLiteral("无法读取文件 %1：%2").arg(fileName, error.message());
+}
+
 QString storedBeforeText(qint64 stored)
 {
     return kLineBreak + QStringLiteral("导入已停止，此前已导入%1个文件").arg(stored);
@@ -64,18 +70,13 @@ QString storedBeforeText(qint64 stored)
 
 } // namespace
 
-QByteArray readWholeFile(const QString& path, const QString& fileName)
+QByteArray readRecordingFile(const QString& path, const QString& fileName)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RecordingImportError(QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString()));
-    // An empty file still is a recording of zero bytes, not a missing one.
-    if (bytes.isNull())
-        bytes = QByteArray("");
-    return bytes;
+    try {
+        return RegularFile(path, kMaxRecordingBytes).readAll();
+    } catch (const FileReadError& error) {
+        throw RecordingImportError(unreadableText(fileName, error));
+    }
 }
 
 void storeRecording(Database& database, const QString& reading, const QByteArray& bytes)
@@ -106,6 +107,7 @@ QString RecordingImportReport::text() const
             text += QStringLiteral(" 等%1个").arg(names.size());
     };
     nameLine(QStringLiteral("不是可读的音频，未导入："), notAudio);
+    nameLine(QStringLiteral("大于%1字节，未导入：").arg(kMaxRecordingBytes), tooLarge);
     nameLine(QStringLiteral("文件名不是UTF-8，未导入："), undecodableNames);
     return text;
 }
@@ -143,19 +145,25 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
         ++examined;
         if (isNumberedClip(name))
             continue;
+        QByteArray bytes;
         try {
-            const QByteArray bytes = readWholeFile(dir.filePath(name), name);
-            // Stored, such a file would be a recording that never plays.
-            if (!isReadableAudio(bytes)) {
-                report.notAudio << name;
-                continue;
-            }
-            if (progress)
-                progress(examined, report.imported + 1, name);
+            bytes = RegularFile(dir.filePath(name), kMaxRecordingBytes).readAll();
+        } catch (const FileTooLargeError&) {
+            report.tooLarge << name;
+            continue;
+        } catch (const FileReadError& error) {
+            throw RecordingImportError(unreadableText(name, error) + storedBeforeText(report.imported));
+        }
+        // Stored, such a file would be a recording that never plays.
+        if (!isReadableAudio(bytes)) {
+            report.notAudio << name;
+            continue;
+        }
+        if (progress)
+            progress(examined, report.imported + 1, name);
+        try {
             storeRecording(database, readingOfFileName(name), bytes);
         } catch (const DatabaseError& error) {
-            throw RecordingImportError(error.message() + storedBeforeText(report.imported));
-        } catch (const RecordingImportError& error) {
             throw RecordingImportError(error.message() + storedBeforeText(report.imported));
         }
         ++report.imported;

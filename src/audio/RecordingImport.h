@@ -10,11 +10,17 @@ namespace tessaly {
 
 class Database;
 
+// The largest recording stored, in bytes: the local file holds no larger value
+// (SQLite's default SQLITE_MAX_LENGTH); the server's bytea (1 GB) and the WAV
+// format's 32-bit sizes (4 GiB) allow more.
+inline constexpr qint64 kMaxRecordingBytes = 1'000'000'000;
+
 // What an import did.
 struct RecordingImportReport {
     qint64 listed = 0;     // WAV names found in the folder
     qint64 imported = 0;   // files stored as recordings
     QStringList notAudio;  // files skipped because they are not readable audio
+    QStringList tooLarge;  // files skipped because they hold more than kMaxRecordingBytes
     QStringList undecodableNames; // files skipped because their names are not UTF-8, escaped
 
     // "共搜索文件N个，成功处理wav格式图片M个": the closing title.
@@ -44,8 +50,9 @@ QString readingOfFileName(const QString& fileName);
 
 // Stores every WAV file of `folder` as the recording of the reading its name
 // gives: in the first row of that reading, or in a new row. The sentence
-// reader's own numbered clips (1.wav, 2.wav, ...) and files that are not
-// readable audio are skipped. `progress(examined, imported, name)` runs before
+// reader's own numbered clips (1.wav, 2.wav, ...), files larger than
+// kMaxRecordingBytes (never read) and files that are not readable audio are
+// skipped. `progress(examined, imported, name)` runs before
 // each file is stored: `examined` counts the listed files up to this one,
 // `imported` the files stored so far including this one. Each file is saved on
 // its own, so a failure leaves the earlier ones stored. Throws
@@ -55,9 +62,11 @@ using RecordingImportProgress = std::function<void(qint64 examined, qint64 impor
 [[nodiscard]] RecordingImportReport importRecordings(Database& database, const QString& folder,
                                        const RecordingImportProgress& progress = {});
 
-// The whole file at `path` as bytes; an empty file gives zero bytes, not
-// null. Throws RecordingImportError naming `fileName` when it cannot be read.
-QByteArray readWholeFile(const QString& path, const QString& fileName);
+// The whole recording file at `path` as bytes; an empty file gives zero bytes,
+// not null. Throws RecordingImportError naming `fileName` when it is not a
+// regular file, holds more than kMaxRecordingBytes (refused before it is read)
+// or cannot be read.
+QByteArray readRecordingFile(const QString& path, const QString& fileName);
 
 // Stores `bytes` as the recording of `reading`: in the first row of that
 // reading, or in a new row, under the reading's key lock. Throws DatabaseError.

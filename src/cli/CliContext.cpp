@@ -2,9 +2,9 @@
 
 #include "base/Text.h"
 #include "cli/Command.h"
+#include "platform/RegularFile.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
@@ -14,6 +14,25 @@
 namespace tessaly::cli {
 
 namespace {
+
+// Longer than any password typed; a longer first line is not a password.
+constexpr qsizetype kLongestPasswordLine = 1024;
+
+// The first line of the password file, without its line end.
+QString passwordFileLine(const QString& path)
+{
+    QString text;
+    try {
+        RegularFile file(path);
+        if (const std::optional<QByteArrayView> line = file.readLine(kLongestPasswordLine))
+            text = QString::fromUtf8(*line);
+    } catch (const FileReadError& error) {
+        throw UsageError(QStringLiteral("cannot read the password file %1: %2").arg(path, error.message()));
+    }
+    while (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
 
 // The terminal's settings from before the prompt, for a signal handler to put back.
 termios terminalBeforePrompt{};
@@ -99,23 +118,19 @@ void CliContext::printText(const QString& text)
 
 QString CliContext::readPassword()
 {
-    if (!passwordFile_.isEmpty()) {
-        QFile file(passwordFile_);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            throw UsageError(QStringLiteral("cannot read the password file %1").arg(passwordFile_));
-        QString line = QString::fromUtf8(file.readLine());
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        return line;
-    }
+    if (!passwordFile_.isEmpty())
+        return passwordFileLine(passwordFile_);
     streams_.err << "请输入管理员密码:" << Qt::flush;
     QString line;
     {
         const EchoOff echoOff;
-        line = streams_.in.readLine();
+        // One character past the bound tells a line that is too long, without reading on.
+        line = streams_.in.readLine(kLongestPasswordLine + 1);
         if (echoOff.active())
             streams_.err << '\n' << Qt::flush;
     }
+    if (line.size() > kLongestPasswordLine)
+        throw UsageError(QStringLiteral("the password given is longer than %1 characters").arg(kLongestPasswordLine));
     return line;
 }
 

@@ -27,8 +27,14 @@ int ImportRimeCommand::run(CliContext& context, Database& database)
             line.show(QStringLiteral("writing rows: %1 of %2").arg(written).arg(total));
         };
     }
-    const RimeImportReport report =
-        importRime(database, characters_, charactersPath_, words_, wordsPath_, progress);
+    RimeImportReport report;
+    try {
+        report = importRime(database, characters_, charactersPath_, words_, wordsPath_, progress);
+    } catch (const RimeImportError&) {
+        // The message of a stopped import goes below the progress line, not after it.
+        line.erase();
+        throw;
+    }
     line.erase();
     context.printText(report.text());
     return 0;

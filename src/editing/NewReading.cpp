@@ -28,7 +28,7 @@ QByteArray uploadableRecording(const QString& path)
 {
     QByteArray bytes;
     try {
-        bytes = readWholeFile(path, path);
+        bytes = readRecordingFile(path, path);
     } catch (const RecordingImportError& error) {
         throw EditRefused(error.message());
     }

@@ -1,6 +1,9 @@
 #include "editing/RimeDictionary.h"
 
-#include <QFile>
+#include "editing/KeyCleaning.h"
+#include "editing/NewReading.h"
+#include "platform/RegularFile.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -26,7 +29,9 @@ std::optional<double> parseWeight(const QString& field, bool* valid)
     return percentage ? value / 100 : value;
 }
 
-// The entry a line holds, or nothing when it is not one.
+// The entry a line holds, or nothing when it is not one. Its text and
+// readings must be what an editing window could store: no control character,
+// each reading at most kMaxReadingCharacters once cleaned (and kept cleaned).
 std::optional<RimeEntry> parseEntry(QByteArrayView bytes, int lineNumber)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -34,12 +39,17 @@ std::optional<RimeEntry> parseEntry(QByteArrayView bytes, int lineNumber)
     if (decoder.hasError())
         return std::nullopt;
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() < 2 || fields.size() > 3 || fields[0].isEmpty())
+    if (fields.size() < 2 || fields.size() > 3 || fields[0].isEmpty() || hasControlCharacter(fields[0]))
         return std::nullopt;
     RimeEntry entry;
     entry.text = fields[0];
-    entry.syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
     entry.line = lineNumber;
+    for (const QString& syllable : fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const std::optional<QString> reading = storableKey(syllable, kMaxReadingCharacters);
+        if (!reading)
+            return std::nullopt;
+        entry.syllables << *reading;
+    }
     if (entry.syllables.isEmpty())
         return std::nullopt;
     bool valid = true;
@@ -58,67 +68,100 @@ QString unquoted(QString value)
     return value;
 }
 
+// Builds a dictionary from its lines as they come, so a file is never held whole.
+class Parser {
+public:
+    explicit Parser(const QString& fileName) : fileName_(fileName) {}
+
+    // Takes the next line, without its "\n"; false once no more are wanted.
+    bool add(QByteArrayView line)
+    {
+        if (++lineNumber_ == 1 && line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (inHeader_)
+            return addHeaderLine(line);
+        if (line.startsWith('#') || line.trimmed().isEmpty())
+            return true;
+        if (std::optional<RimeEntry> entry = parseEntry(line, lineNumber_)) {
+            dictionary_.entries.push_back(std::move(*entry));
+        } else {
+            ++dictionary_.malformedCount;
+            if (dictionary_.malformedLines.size() < RimeDictionary::kMalformedLinesKept)
+                dictionary_.malformedLines << lineNumber_;
+        }
+        return true;
+    }
+
+    int lineNumber() const { return lineNumber_; }
+
+    RimeDictionary finish()
+    {
+        if (!headerStarted_)
+            throw RimeDictionaryError(
+                QStringLiteral("%1 is not a Rime dictionary: it has no header (\"---\" or \"name:\")").arg(fileName_));
+        if (inHeader_)
+            throw RimeDictionaryError(
+                QStringLiteral("%1 is not a Rime dictionary: its header does not end with the line \"...\"").arg(fileName_));
+        return std::move(dictionary_);
+    }
+
+private:
+    bool addHeaderLine(QByteArrayView line)
+    {
+        const QByteArrayView trimmed = line.trimmed();
+        if (trimmed == "---") {
+            headerStarted_ = true;
+        } else if (line.startsWith("name:")) {
+            headerStarted_ = true;
+            dictionary_.name = unquoted(QString::fromUtf8(line.sliced(5)));
+        } else if (trimmed == "...") {
+            // A header end with no header before it: not a dictionary, whatever follows.
+            if (!headerStarted_)
+                return false;
+            inHeader_ = false;
+        }
+        return true;
+    }
+
+    QString fileName_;
+    RimeDictionary dictionary_;
+    bool headerStarted_ = false;
+    bool inHeader_ = true;
+    int lineNumber_ = 0;
+};
+
 } // namespace
 
 RimeDictionary parseRimeDictionary(const QByteArray& bytes, const QString& fileName)
 {
-    QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-
-    RimeDictionary dictionary;
-    bool headerStarted = false;
-    bool inHeader = true;
-    int lineNumber = 0;
-    while (!rest.isEmpty()) {
+    Parser parser(fileName);
+    for (QByteArrayView rest(bytes); !rest.isEmpty();) {
         const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        const QByteArrayView line = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        ++lineNumber;
-        if (line.endsWith('\r'))
-            line.chop(1);
-
-        if (inHeader) {
-            const QByteArrayView trimmed = line.trimmed();
-            if (trimmed == "---") {
-                headerStarted = true;
-            } else if (line.startsWith("name:")) {
-                headerStarted = true;
-                dictionary.name = unquoted(QString::fromUtf8(line.sliced(5)));
-            } else if (trimmed == "...") {
-                if (!headerStarted)
-                    break;
-                inHeader = false;
-            }
-            continue;
-        }
-
-        if (line.startsWith('#') || line.trimmed().isEmpty())
-            continue;
-        if (std::optional<RimeEntry> entry = parseEntry(line, lineNumber)) {
-            dictionary.entries.push_back(std::move(*entry));
-        } else {
-            ++dictionary.malformedCount;
-            if (dictionary.malformedLines.size() < RimeDictionary::kMalformedLinesKept)
-                dictionary.malformedLines << lineNumber;
-        }
+        if (!parser.add(line))
+            break;
     }
-
-    if (!headerStarted)
-        throw RimeDictionaryError(
-            QStringLiteral("%1 is not a Rime dictionary: it has no header (\"---\" or \"name:\")").arg(fileName));
-    if (inHeader)
-        throw RimeDictionaryError(
-            QStringLiteral("%1 is not a Rime dictionary: its header does not end with the line \"...\"").arg(fileName));
-    return dictionary;
+    return parser.finish();
 }
 
 RimeDictionary readRimeDictionary(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RimeDictionaryError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return parseRimeDictionary(file.readAll(), path);
+    Parser parser(path);
+    try {
+        RegularFile file(path);
+        while (const std::optional<QByteArrayView> line = file.readLine(kLongestRimeLine)) {
+            if (!parser.add(*line))
+                break;
+        }
+    } catch (const FileReadError& error) {
+        const QString where =
+            parser.lineNumber() > 0 ? QStringLiteral(" after line %1").arg(parser.lineNumber()) : QString();
+        throw RimeDictionaryError(QStringLiteral("cannot read %1%2: %3").arg(path, where, error.message()));
+    }
+    return parser.finish();
 }
 
 } // namespace tessaly

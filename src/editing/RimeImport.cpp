@@ -1,7 +1,9 @@
 #include "editing/RimeImport.h"
 
+#include "base/Text.h"
 #include "editing/RimeImportPlan.h"
 #include "storage/Database.h"
+#include "storage/DatabaseError.h"
 #include "storage/RowKey.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
@@ -84,11 +86,16 @@ QString RimeImportReport::text() const
             lines << QStringLiteral("  %1 lines skipped: not 2 to 6 characters with one syllable each")
                          .arg(skippedWordLines);
     }
-    lines << QStringLiteral("added: %1 entries, %2 readings, %3 phrase rules")
-                 .arg(entriesAdded)
-                 .arg(readingsAdded)
-                 .arg(phraseRulesAdded);
+    lines << QStringLiteral("added: ") + addedText();
     return lines.join(QLatin1Char('\n'));
+}
+
+QString RimeImportReport::addedText() const
+{
+    return QStringLiteral("%1 entries, %2 readings, %3 phrase rules")
+        .arg(entriesAdded)
+        .arg(readingsAdded)
+        .arg(phraseRulesAdded);
 }
 
 RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
@@ -121,22 +128,28 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
                 progress(written, total);
         });
     };
-    writeAll(plan.readings, {QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}},
-             &report.readingsAdded, [](TableRows& rows, const QString& reading) {
-                 rows.keys << reading;
-                 rows.values << reading;
-             });
-    writeAll(plan.entries, {QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}},
-             &report.entriesAdded, [](TableRows& rows, const PlannedEntry& entry) {
-                 rows.keys << rowKey({entry.character, entry.reading});
-                 rows.values << entry.character << entry.reading << entry.priority;
-             });
-    writeAll(plan.phraseRules,
-             {QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}},
-             &report.phraseRulesAdded, [](TableRows& rows, const PlannedPhraseRule& rule) {
-                 rows.keys << rowKey({rule.character, rule.phrase});
-                 rows.values << rule.character << rule.phrase << rule.reading;
-             });
+    try {
+        writeAll(plan.readings, {QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}},
+                 &report.readingsAdded, [](TableRows& rows, const QString& reading) {
+                     rows.keys << reading;
+                     rows.values << reading;
+                 });
+        writeAll(plan.entries, {QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}},
+                 &report.entriesAdded, [](TableRows& rows, const PlannedEntry& entry) {
+                     rows.keys << rowKey({entry.character, entry.reading});
+                     rows.values << entry.character << entry.reading << entry.priority;
+                 });
+        writeAll(plan.phraseRules,
+                 {QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}},
+                 &report.phraseRulesAdded, [](TableRows& rows, const PlannedPhraseRule& rule) {
+                     rows.keys << rowKey({rule.character, rule.phrase});
+                     rows.values << rule.character << rule.phrase << rule.reading;
+                 });
+    } catch (const DatabaseError& error) {
+        throw RimeImportError(error.message() + kLineBreak
+                              + QStringLiteral("import stopped; added before it stopped: %1 (run it again to add the rest)")
+                                    .arg(report.addedText()));
+    }
     return report;
 }
 

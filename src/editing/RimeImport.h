@@ -27,6 +27,15 @@ struct RimeImportReport {
 
     // A few lines for the person who ran it.
     QString text() const;
+    // "N entries, N readings, N phrase rules": what was added.
+    QString addedText() const;
+};
+
+// The import stopped on a database error; the message says what it had added
+// before, which stays, and a re-run adds the rest.
+class RimeImportError : public Error {
+public:
+    using Error::Error;
 };
 
 // Rows written so far out of all the rows the import adds.
@@ -37,7 +46,8 @@ using RimeImportProgress = std::function<void(qint64 written, qint64 total)>;
 // of a batch of rows each, every row under its key's lock and only while it is
 // still missing, so re-running adds nothing and a concurrent editor's row is
 // never doubled. A failure keeps the batches written before it. Throws
-// DatabaseError.
+// DatabaseError while reading the existing rows, before anything is written,
+// and RimeImportError once writing has begun.
 RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
                             const RimeDictionary& words, const QString& wordsPath,
                             const RimeImportProgress& progress = {});

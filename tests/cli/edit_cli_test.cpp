@@ -160,6 +160,44 @@ TEST_P(EditCliTest, SetVersionAcceptsOnlyMajorMinorAndKeepsItAsText)
     EXPECT_EQ(config(sql::kLatestVersion).toString(), QStringLiteral("2.0"));
 }
 
+// Only the first line of a password file, or of standard input, is read, and
+// only up to its bound.
+TEST_P(EditCliTest, ReadsThePasswordFromTheFirstLineUpToItsBound)
+{
+    struct Case {
+        QByteArray given;
+        int exitCode; // 0 right, 1 wrong, 2 refused
+    };
+    const Case cases[] = {
+        {"5169470\n", 0},
+        {"5169470\r\n", 0},
+        {"5169470", 0},
+        {"5169470\nanother line\n", 0},
+        {"\n5169470\n", 1},
+        {QByteArray(1024, 'x') + "\n", 1},
+        {QByteArray(1024, 'x'), 1},
+        {QByteArray(1025, 'x') + "\n", 2},
+        {QByteArray(1025, 'x'), 2},
+    };
+    const QString password = QDir(dictionary->folder()).filePath(QStringLiteral("password.txt"));
+    const QStringList setVersion{QStringLiteral("set-version"), QStringLiteral("1.5")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.left(20).toStdString());
+        test::writeFile(password, c.given);
+        const test::CliResult fromFile = cli(QStringList{QStringLiteral("--password-file"), password} + setVersion);
+        EXPECT_EQ(fromFile.exitCode, c.exitCode) << fromFile.err.toStdString();
+        const test::CliResult typed = runCli(test::dictionaryOptions(*dictionary) + setVersion, c.given);
+        EXPECT_EQ(typed.exitCode, c.exitCode) << typed.err.toStdString();
+        if (c.exitCode != 2)
+            continue;
+        EXPECT_TRUE(fromFile.err.contains(
+            QStringLiteral("cannot read the password file %1: a line is longer than 1024 bytes").arg(password)))
+            << fromFile.err.toStdString();
+        EXPECT_TRUE(typed.err.contains(QStringLiteral("the password given is longer than 1024 characters")))
+            << typed.err.toStdString();
+    }
+}
+
 TEST_P(EditCliTest, SetGapKeepsTo16Bits)
 {
     struct Case {

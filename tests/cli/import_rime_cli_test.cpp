@@ -170,6 +170,76 @@ TEST_P(ImportRimeCliTest, CountsMalformedLinesAndNamesTheFirstTen)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("x a1 1")});
 }
 
+// What no editor could store is a malformed line, on either database (the
+// server used to refuse the whole import over one NUL, naming no line).
+TEST_P(ImportRimeCliTest, CountsAndNamesLinesNoEditorCouldStore)
+{
+    const QString characters = dictionaryFile(
+        QStringLiteral("c.dict.yaml"),
+        "一\tabcdefghij\n"                           // 7: ten characters
+        "二\tabcdefghijk\n"                          // 8: eleven
+        "三\tklmnopqrs't\n"                          // 9: eleven, ten once cleaned
+        + QByteArray("四\tse\0i3\n", 12)             // 10
+        + "五\tng5\x01\n"                            // 11
+        + "六\tluk6\x7f\n"                           // 12
+        + "七\t" + QByteArray(10 * 1000 * 1000, 'a') + "\n" // 13
+        + "\x02\tjat1\n");                           // 14: a control character as the character
+    const QString words = dictionaryFile(QStringLiteral("w.dict.yaml"), "一三\tabcdefghij xyz\n"
+                                                                       "一\x03三\tabcdefghij xyz ji6\n"
+                                                                       "一三\tabcdefghij abcdefghijk\n");
+
+    const test::CliResult result = importRime({characters, words});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("%1: 2 entry lines, 6 malformed lines skipped (lines 8, 10, 11, 12, 13, 14)\n"
+                                         "%2: 1 entry lines, 2 malformed lines skipped (lines 8, 9)\n"
+                                         "added: 2 entries, 3 readings, 1 phrase rules\n")
+                              .arg(characters, words));
+    EXPECT_EQ(entries(), (QStringList{s(u"一 abcdefghij 1"), s(u"三 klmnopqrst 1")}));
+    EXPECT_EQ(readings(), (QStringList{"abcdefghij", "klmnopqrst", "xyz"}));
+    EXPECT_EQ(rulesOf(s(u"三")), QStringList{s(u"一三 xyz")});
+}
+
+// A real failure part way (a trigger raising as a full disk would) keeps the
+// batches written before it; the message says how much they added, and a
+// second run adds the rest.
+TEST_P(ImportRimeCliTest, AnImportStoppedPartWaySaysWhatItAddedAndARerunCompletesIt)
+{
+    constexpr int kCharacters = 1200;
+    const QString stopAt = QString(QChar(0x4e00 + 1000));
+    if (GetParam() == DatabaseKind::Local) {
+        db->execute(QStringLiteral("create trigger stop before insert on zidian1 when new.xin = '%1' "
+                                   "begin select raise(abort, 'disk full'); end").arg(stopAt));
+    } else {
+        db->execute(QStringLiteral("create function stop() returns trigger language plpgsql as $$ begin "
+                                   "if new.xin = '%1' then raise exception 'disk full'; end if; return new; end $$")
+                        .arg(stopAt));
+        db->execute(QStringLiteral("create trigger stop before insert on zidian1 for each row execute function stop()"));
+    }
+    QByteArray lines;
+    for (int i = 0; i < kCharacters; ++i)
+        lines += (QString(QChar(0x4e00 + i)) + QStringLiteral("\tjat1\n")).toUtf8();
+    const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), lines);
+
+    const test::CliResult stopped = importRime({characters});
+
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("disk full"))) << stopped.err.toStdString();
+    EXPECT_TRUE(stopped.err.endsWith(QStringLiteral("\nimport stopped; added before it stopped: 1000 entries, 1 readings, "
+                                                    "0 phrase rules (run it again to add the rest)\n")))
+        << stopped.err.toStdString();
+    EXPECT_EQ(entries().size(), 1000);
+
+    db->execute(QStringLiteral("drop trigger stop") + (GetParam() == DatabaseKind::Local ? QString()
+                                                                                              : QStringLiteral(" on zidian1")));
+    const test::CliResult rerun = importRime({characters});
+
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    EXPECT_TRUE(rerun.out.endsWith(QStringLiteral("added: 200 entries, 0 readings, 0 phrase rules\n")))
+        << rerun.out.toStdString();
+    EXPECT_EQ(entries().size(), kCharacters);
+}
+
 TEST_P(ImportRimeCliTest, RefusesAFileThatIsNotARimeDictionaryAndWritesNothing)
 {
     const QString characters = dictionaryFile(QStringLiteral("c.dict.yaml"), "行\thong4\n");

@@ -1,6 +1,7 @@
 #include "editing/KeyCleaning.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace tessaly;
 
@@ -42,3 +43,39 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"'k'a'5", 10, "ka5"}, CleaningCase{"%_\"", 10, "%_\""}));
 
 } // namespace
+
+// A key read from a file is refused, not cut, when it is longer once cleaned,
+// and refused for any control character.
+TEST(StorableKey, KeepsWhatAWindowWouldStoreAndRefusesTheRest)
+{
+    struct Case {
+        QString written;
+        std::optional<QString> stored;
+    };
+    const QString tenOutsideBmp = QString::fromUtf8("𠀀").repeated(10);
+    const Case cases[] = {
+        {QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij")},           // ten characters
+        {QStringLiteral("abcdefghijk"), std::nullopt},                          // eleven
+        {QStringLiteral("abcdefghij'"), QStringLiteral("abcdefghij")},          // eleven, ten once cleaned
+        {QStringLiteral("[abcdefghijk]"), std::nullopt},
+        {QStringLiteral("[ka5]x"), QStringLiteral("ka5")},
+        {tenOutsideBmp, tenOutsideBmp},                                          // ten characters, twenty units
+        {tenOutsideBmp + u'a', std::nullopt},
+        {QStringLiteral("a").repeated(10 * 1000 * 1000), std::nullopt},
+        {QStringLiteral(""), std::nullopt},
+        {QStringLiteral("''"), std::nullopt},                                   // nothing left once cleaned
+        {QStringLiteral("[]"), std::nullopt},
+        {QStringLiteral("ka") + QChar(0) + u'5', std::nullopt},
+        {QStringLiteral("ka5") + QChar(0x1f), std::nullopt},
+        {QStringLiteral("ka5\t"), std::nullopt},
+        {QChar(0x7f) + QStringLiteral("ka5"), std::nullopt},
+        {QStringLiteral("ka5") + QChar(0x9f), std::nullopt},                    // the C1 controls too
+        {QChar(0x1) + QStringLiteral("[ka5]"), std::nullopt},                   // even where cleaning cuts it off
+        {QStringLiteral("ka5") + QChar(0xa0), QStringLiteral("ka5") + QChar(0xa0)}, // the first character past them
+        {QStringLiteral(" ka5"), QStringLiteral(" ka5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.left(20).toStdString());
+        EXPECT_EQ(storableKey(c.written, 10), c.stored);
+    }
+}

@@ -108,6 +108,80 @@ TEST_F(RimeDictionaryFileTest, CountsMalformedLinesWithTheirNumbers)
     EXPECT_EQ(dictionary.malformedLines, expected);
 }
 
+// What no editing window could store is a malformed line: a reading longer
+// than ten characters once cleaned, a control character in a reading or in
+// the text. A reading that fits once cleaned is kept cleaned.
+TEST_F(RimeDictionaryFileTest, TakesOnlyTextsAndReadingsAWindowCouldStore)
+{
+    struct Case {
+        QByteArray line;
+        QStringList syllables; // empty: malformed
+    };
+    const Case cases[] = {
+        {"一\tabcdefghij", {"abcdefghij"}},
+        {"一\tabcdefghijk", {}},
+        {"一\tabcdefghij'", {"abcdefghij"}},
+        {"一\t'jat'1", {"jat1"}},
+        {"一\t[jat1]", {"jat1"}},
+        {"一\t''", {}},
+        {"一二\tjat1 abcdefghijk", {}},
+        {"一二\tjat1 " + QByteArray(10 * 1000 * 1000, 'a'), {}},
+        {QByteArray("一\tja\0t1", 8), {}},
+        {"一\tjat1\x01", {}},
+        {"一\tjat1\x7f", {}},
+        {"一\tjat1\xc2\x85", {}},                // U+0085, a C1 control
+        {"一\tjat1\xc2\xa0", {"jat1\u00a0"}},    // U+00A0, no control
+        {QByteArray("\0\tjat1", 6), {}},
+        {"\x1b\tjat1", {}},
+        {"一\x0b二\tjat1 ji6", {}},
+        {"一二\tjat1\x0bji6", {}},                 // only a space separates syllables
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.left(40).toStdString());
+        const RimeDictionary dictionary = read(kHeader + c.line + "\n");
+        if (c.syllables.isEmpty()) {
+            EXPECT_TRUE(dictionary.entries.empty());
+            EXPECT_EQ(dictionary.malformedLines, QList<int>{kHeaderLines + 1});
+            continue;
+        }
+        ASSERT_EQ(dictionary.entries.size(), 1u);
+        EXPECT_EQ(dictionary.entries.front().syllables, c.syllables);
+    }
+}
+
+// Lines are read one at a time up to a bound: a line of the bound's length
+// is read (and judged), one byte more ends the reading with the line's place.
+TEST_F(RimeDictionaryFileTest, RefusesALineLongerThanTheBound)
+{
+    const auto lineOf = [](qsizetype length) { return "一\t" + QByteArray(length - 4, 'a'); }; // 一 is 3 bytes
+    struct Case {
+        QByteArray tail;
+        int stoppedAfter; // the last line read before the long one; 0 when the file is read
+    };
+    const Case cases[] = {
+        {lineOf(kLongestRimeLine) + "\n好\thou2\n", 0},
+        {lineOf(kLongestRimeLine) + "\r\n好\thou2\n", kHeaderLines}, // the CR counts: it is chopped once read
+        {"好\thou2\n" + lineOf(kLongestRimeLine), 0},                 // no line end at the end of the file
+        {lineOf(kLongestRimeLine + 1) + "\n好\thou2\n", kHeaderLines},
+        {"好\thou2\n" + lineOf(kLongestRimeLine + 1), kHeaderLines + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail.size());
+        const QString path = write(kHeader + c.tail);
+        try {
+            const RimeDictionary dictionary = readRimeDictionary(path);
+            EXPECT_EQ(c.stoppedAfter, 0);
+            EXPECT_EQ(dictionary.entries.size(), 1u);
+            EXPECT_EQ(dictionary.malformedCount, 1);
+        } catch (const RimeDictionaryError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("cannot read %1 after line %2: a line is longer than %3 bytes")
+                                           .arg(path)
+                                           .arg(c.stoppedAfter)
+                                           .arg(kLongestRimeLine));
+        }
+    }
+}
+
 TEST_F(RimeDictionaryFileTest, KeepsTheFirstTenMalformedLineNumbersAtTheBound)
 {
     for (const int count : {9, 10, 11}) {

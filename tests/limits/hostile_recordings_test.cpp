@@ -1,13 +1,12 @@
 // Damaged and hostile recordings through everything that reads them: the
 // import, playback's feed and sentence audio. These tests run under a limit on
-// the process's address space, so a header believed where it should not be
-// ends the test instead of filling the machine. The limit holds for the whole
-// process, which is why these tests have a program of their own.
+// the process's address space (see limitAddressSpace).
 
 #include "audio/ClipConverter.h"
 #include "audio/ReadingChoice.h"
 #include "audio/RecordingImport.h"
 #include "audio/SentenceAudio.h"
+#include "limits/AddressSpace.h"
 #include "platform/ClipDevice.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
@@ -18,28 +17,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace tessaly {
 namespace {
 
-// Room beyond what the process already maps: a few hundred MB, far below what
-// the hostile headers below claim (gigabytes).
-constexpr rlim_t kHeadroomBytes = 384ull * 1024 * 1024;
-
-void limitAddressSpace()
-{
-    static const bool limited = [] {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return false;
-        const rlim_t mapped = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
-        const rlimit limit{mapped + kHeadroomBytes, mapped + kHeadroomBytes};
-        return setrlimit(RLIMIT_AS, &limit) == 0;
-    }();
-    ASSERT_TRUE(limited);
-}
+using test::limitAddressSpace;
 
 struct HostileWav {
     QString name;

@@ -6,7 +6,8 @@
 
 namespace tessaly::test {
 
-CliResult runCli(const QStringList& arguments, const QByteArray& input, const QProcessEnvironment& environment)
+CliResult runCli(const QStringList& arguments, const QByteArray& input, const QProcessEnvironment& environment,
+                 int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -14,8 +15,12 @@ CliResult runCli(const QStringList& arguments, const QByteArray& input, const QP
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(120000);
     CliResult result;
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());

@@ -13,11 +13,14 @@ struct CliResult {
     int exitCode = -1;
     QString out;
     QString err;
+    bool finished = false; // false when it was still running at the timeout, and killed
 };
 
-// Runs the built tessaly-cli with `arguments`, feeding `input` to its standard input.
+// Runs the built tessaly-cli with `arguments`, feeding `input` to its standard
+// input; killed once `timeoutMs` have passed.
 CliResult runCli(const QStringList& arguments, const QByteArray& input = {},
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                 int timeoutMs = 120000);
 
 // The options that point the tool at `dictionary`: its folder and, for a
 // remote one, the server, whose login goes into the folder's tessaly.ini.

@@ -1,7 +1,8 @@
-// A job whose PostgreSQL server stops half way: it ends with the server's
-// error and says what it wrote; what it wrote stays whole, and a second run
-// finishes the work.
+// A job whose PostgreSQL server stops half way (a maintenance job, the Rime
+// import): it ends with the server's error and says what it wrote; what it
+// wrote stays whole, and a second run finishes the work.
 
+#include "editing/RimeImport.h"
 #include "maintenance/MaintenanceJobs.h"
 #include "support/DictionaryTest.h"
 #include "support/ServerControl.h"
@@ -85,6 +86,40 @@ TEST_F(ServerStopTest, DeletionKeepsWholeBatchesAndARerunCompletes)
     EXPECT_EQ(rest.found(), 700);
     EXPECT_EQ(deleteDuplicates(database, rest, {}), 700);
     EXPECT_EQ(count(QStringLiteral("select min(id) from zidian1")), count(QStringLiteral("select max(id) from zidian1")));
+}
+
+TEST_F(ServerStopTest, RimeImportSaysWhatItAddedAndARerunCompletes)
+{
+    QByteArray characters("---\nname: t\n...\n");
+    for (int i = 0; i < 1200; ++i)
+        characters += (QString(QChar(0x4e00 + i)) + QStringLiteral("\tjat%1\n").arg(i % 2)).toUtf8();
+    const RimeDictionary dictionaryFile = parseRimeDictionary(characters, QStringLiteral("c.dict.yaml"));
+
+    QString message;
+    {
+        Database database = dictionary->open();
+        int batches = 0;
+        try {
+            // The readings' batch, then the first of the entries.
+            importRime(database, dictionaryFile, QStringLiteral("c.dict.yaml"), {}, {}, [&batches](qint64, qint64) {
+                if (++batches == 2)
+                    stopServer();
+            });
+        } catch (const RimeImportError& error) {
+            message = error.message();
+        }
+        startServer();
+    }
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\r\nimport stopped; added before it stopped: 500 entries, 2 readings, "
+                                                "0 phrase rules (run it again to add the rest)")))
+        << message.toStdString();
+    EXPECT_FALSE(message.startsWith(QStringLiteral("\r\n"))) << "the server's own error comes first";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zidian1")), 500);
+
+    Database database = dictionary->open();
+    const RimeImportReport rest = importRime(database, dictionaryFile, QStringLiteral("c.dict.yaml"), {}, {});
+    EXPECT_EQ(rest.addedText(), QStringLiteral("700 entries, 0 readings, 0 phrase rules"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zidian1")), 1200);
 }
 
 } // namespace
