@@ -2,6 +2,7 @@
 
 #include "maintenance/CopyRows.h"
 #include "maintenance/SyncRun.h"
+#include "storage/ScopedTransaction.h"
 #include "storage/Session.h"
 #include "storage/Statements.h"
 #include "support/TestDatabase.h"
@@ -104,6 +105,31 @@ inline std::vector<sync::ConfigRow> configRows(Database& db)
     db.forEach(sql::kCopyReadConfig, {},
                [&](const QSqlRecord& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), smallAt(r, 3)}); });
     return rows;
+}
+
+// Enough entries for zidian1 to span many pages of the local file, and a row
+// in zidian2 and zidian3, for copies that fail part way.
+inline constexpr int kPageFillingEntries = 1200;
+inline void fillPages(Database& db)
+{
+    ScopedTransaction transaction(db);
+    for (int i = 0; i < kPageFillingEntries; ++i)
+        put(db, sync::Zidian1Row{0, QStringLiteral("字"), QStringLiteral("zi%1").arg(i), QString(200, QLatin1Char('x')),
+                                 {}, {}, {}, sync::SmallInt(0)});
+    put(db, sync::Zidian2Row{0, QStringLiteral("字"), QStringLiteral("zi1"), {}, {}});
+    put(db, sync::Zidian3Row{0, QStringLiteral("字"), QStringLiteral("字词"), QStringLiteral("zi1")});
+    transaction.commit();
+}
+
+// The tables a copy failed, each of which must say why.
+inline QList<sync::Table> tablesOf(const QList<sync::FailedTable>& failed)
+{
+    QList<sync::Table> tables;
+    for (const sync::FailedTable& table : failed) {
+        EXPECT_FALSE(table.reason.isEmpty());
+        tables << table.table;
+    }
+    return tables;
 }
 
 // A local file and a server database, the session pointing at both; the

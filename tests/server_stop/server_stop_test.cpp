@@ -103,12 +103,12 @@ TEST_F(ServerStopTest, RimeImportSaysWhatItAddedAndARerunCompletes)
             // The readings' batch, then the first of the entries.
             importRime(database, dictionaryFile, QStringLiteral("c.dict.yaml"), {}, {}, [&batches](qint64, qint64) {
                 if (++batches == 2)
-                    stopServer();
+                    stopTestServer();
             });
         } catch (const RimeImportError& error) {
             message = error.message();
         }
-        startServer();
+        startTestServer();
     }
     EXPECT_TRUE(message.endsWith(QStringLiteral("\r\nimport stopped; added before it stopped: 500 entries, 2 readings, "
                                                 "0 phrase rules (run it again to add the rest)")))
