@@ -5,12 +5,12 @@
 // The dictionary is TESSALY_BENCH_SQLITE when set, else an empty one.
 
 #include "connection/StartUp.h"
-#include "mainwindow/ui/Form1.h"
+#include "lookup/ui/MainWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "storage/Database.h"
 #include "storage/Schema.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,7 +92,7 @@ void BM_StartUpToWindowShownLocal(benchmark::State& state)
             state.SkipWithError("start-up ended without a window");
             break;
         }
-        Form1 window(session, dialogs, clipboard, outcome.scenarioText);
+        MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             state.SkipWithError("the window was not exposed");

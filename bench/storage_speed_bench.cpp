@@ -11,7 +11,7 @@
 
 #include "audio/PlayRecording.h"
 #include "audio/ReadingChoice.h"
-#include "mainwindow/CharacterLookup.h"
+#include "lookup/CharacterLookup.h"
 #include "platform/DataFolder.h"
 #include "platform/SoundOutput.h"
 #include "storage/Database.h"

@@ -1,16 +1,16 @@
 #include "audio/ClipConverter.h"
 #include "connection/StartUp.h"
-#include "editing/ui/PhraseRuleCommands.h"
-#include "mainwindow/ui/AudioCommands.h"
-#include "mainwindow/ui/EditingCommands.h"
-#include "mainwindow/ui/Form1.h"
+#include "editing/ui/PhraseRulesWiring.h"
+#include "lookup/ui/AudioWiring.h"
+#include "lookup/ui/EditingWiring.h"
+#include "lookup/ui/MainWindow.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/CjkFont.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtTranslation.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -109,11 +109,11 @@ int main(int argc, char* argv[])
         return outcome.exitCode;
 
     tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
-    tessaly::Form1 window(session, dialogs, clipboard, outcome.scenarioText);
-    tessaly::AudioCommands audioCommands(window, window.controls(), session, dialogs, sound, &window);
+    tessaly::MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
+    tessaly::AudioWiring audioCommands(window, window.controls(), session, dialogs, sound, &window);
     tessaly::QtFileChooser fileChooser;
-    tessaly::EditingCommands editingCommands(window.controls(), session, dialogs, clipboard, fileChooser, sound, &window);
-    tessaly::PhraseRuleCommands phraseRuleCommands(window, window.controls().actions.addPhraseRule, session, dialogs,
+    tessaly::EditingWiring editingCommands(window.controls(), session, dialogs, clipboard, fileChooser, sound, &window);
+    tessaly::PhraseRulesWiring phraseRuleCommands(window, window.controls().actions.addPhraseRule, session, dialogs,
                                                    clipboard, sound, &window);
     window.show();
     return app.exec();

@@ -3,7 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 #include "storage/Statements.h"
 
 
@@ -36,7 +36,7 @@ bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const 
     return true;
 }
 
-PlaybackOutcome playRecording(const Session& session, const TitleSetter& setTitle, SoundOutput& sound,
+PlaybackOutcome playRecording(Session& session, const TitleSetter& setTitle, SoundOutput& sound,
                               const QString& reading)
 {
     Database database = session.openCurrentDatabase();
@@ -48,7 +48,7 @@ PlaybackOutcome playRecording(const Session& session, const TitleSetter& setTitl
                                                                       : PlaybackOutcome::ScratchFileNotWritten;
 }
 
-void playShowingTitle(const Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading)
+void playShowingTitle(Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading)
 {
     [[maybe_unused]] const PlaybackOutcome outcome = playRecording(session, setTitle, sound, reading);
 }

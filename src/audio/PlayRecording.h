@@ -42,10 +42,10 @@ enum class [[nodiscard]] PlaybackOutcome {
 // without waiting. A reading without a recording plays nothing rather than the
 // scratch file left by an earlier clip. Throws DatabaseError.
 using TitleSetter = std::function<void(const QString&)>;
-PlaybackOutcome playRecording(const Session& session, const TitleSetter& setTitle, SoundOutput& sound,
+PlaybackOutcome playRecording(Session& session, const TitleSetter& setTitle, SoundOutput& sound,
                               const QString& reading);
 // The same for a window that says nothing more: whether a clip started shows
 // in its title alone. Throws DatabaseError.
-void playShowingTitle(const Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading);
+void playShowingTitle(Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading);
 
 } // namespace tessaly

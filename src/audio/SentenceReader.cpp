@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <optional>
@@ -31,7 +31,7 @@ void skippingFailure(Step step)
 } // namespace
 
 SentenceReader::SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound,
-                               const Session& session, QObject* parent)
+                               Session& session, QObject* parent)
     : QObject(parent), window_(window), dialogs_(dialogs), sound_(sound), session_(session)
 {
     timer_.setSingleShot(true);

@@ -23,7 +23,7 @@ class SentenceReader : public QObject {
     Q_OBJECT
 
 public:
-    SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound, const Session& session,
+    SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound, Session& session,
                    QObject* parent = nullptr);
 
     static QString idleCaption() { return QStringLiteral("选中的整句朗读"); }
@@ -34,9 +34,9 @@ public:
     void click();
 
     bool isReading() const { return reading_; }
-    // Clips written for the current or last sentence (`alli`).
+    // Clips written for the current or last sentence.
     int loadedClips() const { return loadedClips_; }
-    // Whether a stop was asked for (`needstop`).
+    // Whether a stop was asked for.
     bool stopRequested() const { return stopRequested_; }
     // The wait, in milliseconds, from the start of one clip to the start of the next.
     int clipGap() const { return timer_.interval(); }
@@ -55,7 +55,7 @@ private:
     MainWindowPort& window_;
     Dialogs& dialogs_;
     SoundOutput& sound_;
-    const Session& session_;
+    Session& session_;
     QTimer timer_;
     bool reading_ = false;
     bool stopRequested_ = false;

@@ -5,7 +5,7 @@
 #include "ports/MainWindowPort.h"
 #include "platform/Dialogs.h"
 #include "storage/LikePattern.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 #include "storage/Statements.h"
 
 namespace tessaly {
@@ -32,7 +32,7 @@ void putOnTopOfCommonView(MainWindowPort& window, const QString& line)
         window.setPaneText(window.viewText(PaneView::Common));
 }
 
-void playExactly(Database& database, const Session& session, MainWindowPort& window, SoundOutput& sound,
+void playExactly(Database& database, Session& session, MainWindowPort& window, SoundOutput& sound,
                  const QString& reading)
 {
     const std::optional<StoredRecording> stored = fetchStoredRecording(database, reading);
@@ -81,7 +81,7 @@ QString cleanSelectedReading(const QString& selection)
     return text;
 }
 
-void lookUpSelectedSyllable(const Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound)
+void lookUpSelectedSyllable(Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound)
 {
     const QString text = cleanSelectedReading(window.paneSelection());
     if (text.isEmpty())

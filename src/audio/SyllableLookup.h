@@ -22,6 +22,6 @@ QString cleanSelectedReading(const QString& selection);
 // view; a selection without a tone digit may instead be searched as a prefix,
 // listing every reading that begins with it in the common view. Throws
 // DatabaseError.
-void lookUpSelectedSyllable(const Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound);
+void lookUpSelectedSyllable(Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound);
 
 } // namespace tessaly

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DataFolder.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 #include <QStringList>
 #include <QTextStream>

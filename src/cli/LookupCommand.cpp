@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "cli/CliContext.h"
-#include "mainwindow/CharacterLookup.h"
+#include "lookup/CharacterLookup.h"
 
 namespace tessaly::cli {
 

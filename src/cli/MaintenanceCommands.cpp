@@ -3,7 +3,7 @@
 #include "base/Text.h"
 #include "cli/CliContext.h"
 #include "maintenance/MaintenanceRows.h"
-#include "mainwindow/CommonReading.h"
+#include "lookup/CommonReading.h"
 
 namespace tessaly::cli {
 

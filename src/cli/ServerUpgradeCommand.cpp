@@ -9,7 +9,7 @@ int ServerUpgradeCommand::run(CliContext& context)
 {
     if (!context.passGate())
         return 1;
-    const Session& session = context.session();
+    Session& session = context.session();
     Database server =
         Database::openRemote(session.settings().remote, session.remoteAddress(), Database::CitextKeys::Accepted);
     const bool upgraded = upgradeServerKeys(server);

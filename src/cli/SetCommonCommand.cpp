@@ -2,7 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "editing/EditRefused.h"
-#include "mainwindow/CommonReading.h"
+#include "lookup/CommonReading.h"
 
 namespace tessaly::cli {
 

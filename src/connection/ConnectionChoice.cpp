@@ -3,7 +3,7 @@
 #include "connection/StartUp.h"
 #include "platform/Dialogs.h"
 #include "storage/RowCounts.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 namespace tessaly {
 
@@ -27,7 +27,7 @@ void chooseLocalDatabase(Session& session, Dialogs& dialogs)
     session.setCurrent(DatabaseKind::Local);
 }
 
-void showRowCounts(const Session& session, Dialogs& dialogs)
+void showRowCounts(Session& session, Dialogs& dialogs)
 {
     Database database = session.openCurrentDatabase();
     dialogs.message(rowCountsText(countRows(database)));

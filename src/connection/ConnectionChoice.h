@@ -13,6 +13,6 @@ void chooseLocalDatabase(Session& session, Dialogs& dialogs);
 
 // Counts the rows of the two main tables of the current database and shows
 // them (throws DatabaseError).
-void showRowCounts(const Session& session, Dialogs& dialogs);
+void showRowCounts(Session& session, Dialogs& dialogs);
 
 } // namespace tessaly

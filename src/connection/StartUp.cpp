@@ -42,7 +42,7 @@ auto readOrNothing(Read read) -> std::optional<decltype(read())>
 
 } // namespace
 
-std::optional<QString> probeRemoteDatabase(const Session& session)
+std::optional<QString> probeRemoteDatabase(Session& session)
 {
     try {
         Database database = session.openRemote();
@@ -60,7 +60,7 @@ std::optional<QString> probeRemoteDatabase(const Session& session)
     }
 }
 
-bool remoteDatabaseUsable(const Session& session, Dialogs& dialogs, const QString& unreachableText)
+bool remoteDatabaseUsable(Session& session, Dialogs& dialogs, const QString& unreachableText)
 {
     try {
         if (probeRemoteDatabase(session))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Session.h"
+#include "session/Session.h"
 
 #include <QString>
 #include <optional>
@@ -19,11 +19,11 @@ struct StartUpOutcome {
 // Tests the remote database: the `ver` of its first config row; nullopt when
 // it cannot be reached, lacks the tables or has no version (null or empty).
 // Throws ServerUpgradeNeeded when its tables are still to be upgraded.
-[[nodiscard]] std::optional<QString> probeRemoteDatabase(const Session& session);
+[[nodiscard]] std::optional<QString> probeRemoteDatabase(Session& session);
 
 // Whether the probe finds the remote database's version; when not, says why
 // through `dialogs`: the upgrade an administrator must run, or `unreachableText`.
-[[nodiscard]] bool remoteDatabaseUsable(const Session& session, Dialogs& dialogs, const QString& unreachableText);
+[[nodiscard]] bool remoteDatabaseUsable(Session& session, Dialogs& dialogs, const QString& unreachableText);
 
 // Chooses the current database (marker file, probe, fall-back to the local
 // file), loads the scenario text and the reading gap and warns when config

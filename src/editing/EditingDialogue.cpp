@@ -4,7 +4,7 @@
 #include "base/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChooser.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <QFileInfo>

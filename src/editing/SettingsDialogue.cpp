@@ -3,7 +3,7 @@
 #include "editing/ConfigSettings.h"
 #include "platform/Dialogs.h"
 #include "storage/ReadingGap.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 #include "storage/Version.h"
 
 namespace tessaly {

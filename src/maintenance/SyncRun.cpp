@@ -2,13 +2,13 @@
 
 #include "base/Text.h"
 #include "platform/Dialogs.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 
 namespace tessaly::sync {
 
 namespace {
 
-Database openLocal(const Session& session)
+Database openLocal(Session& session)
 {
     try {
         return session.openLocal();
@@ -18,7 +18,7 @@ Database openLocal(const Session& session)
     }
 }
 
-Database openRemote(const Session& session)
+Database openRemote(Session& session)
 {
     try {
         return session.openRemote();
@@ -30,7 +30,7 @@ Database openRemote(const Session& session)
 
 } // namespace
 
-SyncConnections openSyncConnections(const Session& session, Direction direction)
+SyncConnections openSyncConnections(Session& session, Direction direction)
 {
     if (direction == Direction::LocalToRemote) {
         Database target = openRemote(session);

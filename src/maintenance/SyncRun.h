@@ -27,7 +27,7 @@ struct SyncConnections {
 
 // Opens both databases of a copy, the target first, whatever database is
 // current (the choice stays as it is). Throws SyncOpenError.
-SyncConnections openSyncConnections(const Session& session, Direction direction);
+SyncConnections openSyncConnections(Session& session, Direction direction);
 
 // What a whole copy ended with.
 struct SyncOutcome {

@@ -8,7 +8,7 @@ namespace tessaly {
 
 // What the commands of the main window need from it, so that they live outside
 // the window class: the title (the status line), the right-hand pane and its
-// views, and the two buttons the sentence reader drives. `Form1` implements it;
+// views, and the two buttons the sentence reader drives. `MainWindow` implements it;
 // tests use a plain fake.
 class MainWindowPort {
 public:

@@ -1,9 +1,9 @@
 #include "connection/ConnectionChoice.h"
 #include "connection/StartUp.h"
-#include "mainwindow/ui/Form1.h"
+#include "lookup/ui/MainWindow.h"
 #include "support/FixedClipboard.h"
 #include "support/ScriptedDialogs.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 #include "storage/Statements.h"
 #include "support/CitextServer.h"
 #include "support/TestDatabase.h"
@@ -32,7 +32,7 @@ void setConfig(Database& database, const QVariant& version, const QVariant& scen
 
 void writeMarker(const QString& folder) { writeFile(QDir(folder).filePath(DataFolder::markerName()), "x"); }
 
-bool ticked(Form1& window, const char* item) { return window.findChild<QAction*>(QLatin1String(item))->isChecked(); }
+bool ticked(MainWindow& window, const char* item) { return window.findChild<QAction*>(QLatin1String(item))->isChecked(); }
 
 } // namespace
 
@@ -57,7 +57,7 @@ TEST(StartUpTest, MarkerFileStartsOnTheLocalFileWithoutProbing)
     EXPECT_EQ(session.readingGap(), 600);
 
     FixedClipboard clipboard;
-    Form1 window(session, dialogs, clipboard, outcome.scenarioText);
+    MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
     EXPECT_EQ(window.title(), QStringLiteral("Tessaly v1.4  - 编程:Danrel"));
     EXPECT_TRUE(ticked(window, "mdb"));
     EXPECT_FALSE(ticked(window, "mssql"));
@@ -122,7 +122,7 @@ TEST(StartUpTest, ReachableRemoteDatabaseBecomesCurrent)
     EXPECT_EQ(session.readingGap(), 300);
 
     FixedClipboard clipboard;
-    Form1 window(session, dialogs, clipboard, outcome.scenarioText);
+    MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
     EXPECT_TRUE(ticked(window, "mssql"));
     EXPECT_FALSE(ticked(window, "mdb"));
 }
@@ -237,7 +237,8 @@ TEST(StartUpTest, RemoteThatRefusesTheLoginCountsAsUnreachable)
     TestDictionary dictionary(DatabaseKind::Remote);
     Settings settings = dictionary.settings();
     settings.remote.user = QStringLiteral("no_such_login");
-    EXPECT_EQ(probeRemoteDatabase(Session(DataFolder(dictionary.folder()), settings)), std::nullopt);
+    Session session(DataFolder(dictionary.folder()), settings);
+    EXPECT_EQ(probeRemoteDatabase(session), std::nullopt);
 }
 
 // Any announced version other than the running one is reported, older ones too.

@@ -3,7 +3,7 @@
 #include "maintenance/CopyRows.h"
 #include "maintenance/SyncRun.h"
 #include "storage/ScopedTransaction.h"
-#include "storage/Session.h"
+#include "session/Session.h"
 #include "storage/Statements.h"
 #include "support/TestDatabase.h"
 

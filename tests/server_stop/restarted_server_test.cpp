@@ -2,7 +2,7 @@
 // stays stuck on the dead connection. The restart would cut every other test's
 // connection, so these run alone.
 
-#include "mainwindow/CharacterLookup.h"
+#include "lookup/CharacterLookup.h"
 #include "support/DictionaryTest.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "mainwindow/CharacterLookup.h"
+#include "lookup/CharacterLookup.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"

@@ -14,18 +14,20 @@ namespace {
 // What each folder may include besides itself. A new folder gets its row here.
 const std::map<QString, QStringList>& allowedIncludes()
 {
-    static const QStringList bottom{QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage")};
-    static const QStringList features{QStringLiteral("audio"), QStringLiteral("mainwindow"),
+    static const QStringList bottom{QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage"),
+                                    QStringLiteral("session")};
+    static const QStringList features{QStringLiteral("audio"), QStringLiteral("lookup"),
                                       QStringLiteral("editing"), QStringLiteral("maintenance"),
                                       QStringLiteral("connection")};
     static const QStringList windowPieces{QStringLiteral("platform/ui"), QStringLiteral("widgets")};
     static const std::map<QString, QStringList> allowed{
         {QStringLiteral("base"), {}},
         {QStringLiteral("platform"), {QStringLiteral("base")}},
-        {QStringLiteral("storage"), {QStringLiteral("base"), QStringLiteral("platform")}},
+        {QStringLiteral("storage"), {QStringLiteral("base")}},
+        {QStringLiteral("session"), {QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage")}},
         {QStringLiteral("ports"), {QStringLiteral("base")}},
         {QStringLiteral("audio"), bottom + QStringList{QStringLiteral("ports")}},
-        {QStringLiteral("mainwindow"), bottom + QStringList{QStringLiteral("ports")}},
+        {QStringLiteral("lookup"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("editing"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")}},
         {QStringLiteral("maintenance"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("connection"), bottom},
@@ -34,7 +36,7 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("audio/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")} + windowPieces},
         {QStringLiteral("maintenance/ui"),
          bottom + QStringList{QStringLiteral("ports"), QStringLiteral("maintenance")} + windowPieces},
-        {QStringLiteral("mainwindow/ui"),
+        {QStringLiteral("lookup/ui"),
          bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui"),
                               QStringLiteral("maintenance/ui")}
              + features + windowPieces},
@@ -42,14 +44,14 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("cli"), bottom + features},
         {QStringLiteral("app"),
          bottom
-             + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("mainwindow/ui"),
+             + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("lookup/ui"),
                            QStringLiteral("editing/ui")}
              + features + windowPieces},
     };
     return allowed;
 }
 
-// The folder of a path relative to src: "mainwindow/ui/Form1.h" gives "mainwindow/ui".
+// The folder of a path relative to src: "lookup/ui/MainWindow.h" gives "lookup/ui".
 QString folderOf(const QString& path) { return path.section(QLatin1Char('/'), 0, -2); }
 
 struct Include {
@@ -113,15 +115,19 @@ TEST(IncludeDirection, CatchesEachKindOfWrongInclude)
     const Case cases[] = {
         {"audio/SentenceReader.cpp", "ports/MainWindowPort.h", true},
         {"audio/SentenceReader.cpp", "audio/ReadingChoice.h", true},
-        {"audio/SentenceReader.cpp", "mainwindow/CharacterLookup.h", false}, // sibling feature
+        {"audio/SentenceReader.cpp", "lookup/CharacterLookup.h", false}, // sibling feature
         {"platform/ClipDevice.h", "audio/WavStream.h", false},               // platform above a feature
-        {"storage/Session.h", "platform/DataFolder.h", true},
-        {"platform/DataFolder.h", "storage/Session.h", false},
-        {"mainwindow/ui/Form1.cpp", "app/StartUp.h", false},
-        {"mainwindow/ui/Form1.cpp", "connection/ConnectionChoice.h", true},
-        {"mainwindow/CharacterLookup.cpp", "mainwindow/ui/Form1.h", false}, // a feature above its window
-        {"cli/LookupCommand.cpp", "mainwindow/ui/Form1.h", false},
-        {"cli/LookupCommand.cpp", "mainwindow/CharacterLookup.h", true},
+        {"session/Session.h", "platform/DataFolder.h", true},
+        {"platform/DataFolder.h", "session/Session.h", false},
+        {"storage/Database.cpp", "platform/DataFolder.h", false},            // storage knows no platform
+        {"storage/Database.cpp", "session/Settings.h", false},               // nor the run above it
+        {"storage/Database.cpp", "base/Text.h", true},
+        {"editing/NewEntry.cpp", "session/Session.h", true},
+        {"lookup/ui/MainWindow.cpp", "app/StartUp.h", false},
+        {"lookup/ui/MainWindow.cpp", "connection/ConnectionChoice.h", true},
+        {"lookup/CharacterLookup.cpp", "lookup/ui/MainWindow.h", false}, // a feature above its window
+        {"cli/LookupCommand.cpp", "lookup/ui/MainWindow.h", false},
+        {"cli/LookupCommand.cpp", "lookup/CharacterLookup.h", true},
         {"base/Error.h", "storage/DatabaseError.h", false},
         {"newfolder/Thing.cpp", "base/Error.h", false},                      // folder missing from the table
         {"app/main.cpp", "cli/CommandLine.h", false},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Session.h"
+#include "session/Session.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 

@@ -4,7 +4,7 @@
 // the test framework, so the benchmarks build without it.
 
 #include "storage/Database.h"
-#include "storage/Settings.h"
+#include "session/Settings.h"
 
 #include <QTemporaryDir>
 

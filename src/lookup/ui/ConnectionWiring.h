@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lookup/ui/MainWindowControls.h"
+
+#include <QObject>
+
+namespace tessaly {
+
+class Dialogs;
+class Session;
+
+// The Connection menu and its ticks, and the row count that checks the connection.
+class ConnectionWiring : public QObject {
+    Q_OBJECT
+
+public:
+    ConnectionWiring(const MainWindowControls& controls, Session& session, Dialogs& dialogs, QObject* parent);
+
+private:
+    void showTicks();
+
+    const MainWindowControls& controls_;
+    Session& session_;
+};
+
+} // namespace tessaly

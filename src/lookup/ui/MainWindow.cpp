@@ -1,0 +1,221 @@
+#include "lookup/ui/MainWindow.h"
+
+#include "base/Text.h"
+#include "lookup/ui/ConnectionWiring.h"
+#include "lookup/ui/HelpTexts.h"
+#include "lookup/ui/LookupWiring.h"
+#include "lookup/ui/MaintenanceWiring.h"
+#include "lookup/ui/SyncWiring.h"
+#include "lookup/ui/PaneEditWiring.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "storage/Version.h"
+#include "widgets/CommandGuard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// The window's pictures are compiled into the static ui library, which needs
+// registering once before the first window is built.
+static void registerWindowResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(ui);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace tessaly {
+
+namespace {
+
+// Texts keep CR LF line breaks; the pane works with LF.
+QString withPaneBreaks(QString text) { return text.replace(kLineBreak, QStringLiteral("\n")); }
+QString withTextBreaks(QString text)
+{
+    return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QLatin1Char('\n'), kLineBreak);
+}
+
+QColor viewColour(PaneView view)
+{
+    switch (view) {
+    case PaneView::Meaning: return QColor(192, 192, 255);
+    case PaneView::Common: return QColor(Qt::white);
+    case PaneView::Scenario: return QColor(192, 255, 192);
+    }
+    return QColor(Qt::white);
+}
+
+constexpr PaneView kViews[] = {PaneView::Meaning, PaneView::Common, PaneView::Scenario};
+
+constexpr int kClientWidth = 15240 / 15;
+constexpr int kClientHeight = 9330 / 15;
+// "关于作者" widens the window to bring the credits beyond the right edge into view.
+constexpr int kWideOuterWidth = 23490 / 15;
+
+} // namespace
+
+MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard, const QString& scenarioText,
+             QWidget* parent)
+    : QMainWindow(parent), session_(session), dialogs_(dialogs), clipboard_(clipboard),
+      text22_(QStringLiteral("粘贴及自定义")), text23_(scenarioText)
+{
+    registerWindowResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tessaly v") + programVersion() + QStringLiteral("  - 编程:Danrel"));
+    setWindowIcon(QIcon(QStringLiteral(":/ui/picture4.png")));
+    buildControls();
+    buildMenus();
+    connectCommands();
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+void MainWindow::connectCommands()
+{
+    const MainWindowButtons& buttons = controls_.buttons;
+    const MainWindowActions& actions = controls_.actions;
+    const auto onClick = [this](QPushButton* button, auto command) {
+        connect(button, &QAbstractButton::clicked, this, guarded(dialogs_, command));
+    };
+    const auto onMenu = [this](QAction* action, auto command) {
+        connect(action, &QAction::triggered, this, guarded(dialogs_, command));
+    };
+    onClick(buttons.pasteCharacter, [this] { pasteIntoCharacterBox(); });
+    onClick(buttons.pasteIntoCommon, [this] { pasteIntoCommonView(); });
+    onClick(buttons.meaningView, [this] { switchView(PaneView::Meaning); });
+    onClick(buttons.commonView, [this] { switchView(PaneView::Common); });
+    onClick(buttons.scenarioView, [this] { switchView(PaneView::Scenario); });
+    onMenu(actions.quit, [] { QCoreApplication::exit(0); });
+    onMenu(actions.help, [this] { dialogs_.message(helpText()); });
+    onMenu(actions.aboutProgram, [this] { dialogs_.message(aboutProgramText()); });
+    onMenu(actions.aboutAuthor, [this] { showAboutAuthor(); });
+
+    lookupCommands_ = new LookupWiring(*this, controls_, session_, dialogs_, this);
+    connectionCommands_ = new ConnectionWiring(controls_, session_, dialogs_, this);
+    maintenanceCommands_ = new MaintenanceWiring(*this, controls_, session_, dialogs_, this);
+    syncCommands_ = new SyncWiring(*this, controls_, session_, dialogs_, this);
+    paneEditCommands_ = new PaneEditWiring(*this, controls_, session_, dialogs_, this);
+}
+
+// --- Pane views and paste buttons ---
+
+QPushButton* MainWindow::viewButton(PaneView view) const
+{
+    switch (view) {
+    case PaneView::Meaning: return controls_.buttons.meaningView;
+    case PaneView::Common: return controls_.buttons.commonView;
+    case PaneView::Scenario: return controls_.buttons.scenarioView;
+    }
+    return controls_.buttons.meaningView;
+}
+
+PaneView MainWindow::currentView() const
+{
+    for (PaneView view : kViews) {
+        if (!viewButton(view)->isEnabled())
+            return view;
+    }
+    return PaneView::Meaning;
+}
+
+QString MainWindow::viewText(PaneView view) const
+{
+    switch (view) {
+    case PaneView::Meaning: return text21_;
+    case PaneView::Common: return text22_;
+    case PaneView::Scenario: return text23_;
+    }
+    return {};
+}
+
+void MainWindow::setViewText(PaneView view, const QString& text)
+{
+    switch (view) {
+    case PaneView::Meaning: text21_ = text; break;
+    case PaneView::Common: text22_ = text; break;
+    case PaneView::Scenario: text23_ = text; break;
+    }
+}
+
+void MainWindow::saveCurrentView() { setViewText(currentView(), paneText()); }
+
+void MainWindow::showView(PaneView view)
+{
+    setPaneText(viewText(view));
+    for (PaneView each : kViews)
+        viewButton(each)->setEnabled(each != view);
+    QPalette pane = controls_.pane->palette();
+    pane.setColor(QPalette::Base, viewColour(view));
+    controls_.pane->setPalette(pane);
+}
+
+void MainWindow::switchView(PaneView view)
+{
+    saveCurrentView();
+    showView(view);
+}
+
+void MainWindow::pasteIntoCharacterBox()
+{
+    const QString pasted = clipboard_.text();
+    if (!pasted.isEmpty())
+        controls_.characterBox->setText(pasted);
+}
+
+void MainWindow::pasteIntoCommonView()
+{
+    saveCurrentView();
+    const QString pasted = clipboard_.text();
+    if (pasted.isEmpty())
+        return;
+    text22_ = pasted + kLineBreak + text22_;
+    showView(PaneView::Common);
+}
+
+QString MainWindow::paneSelection() const { return withTextBreaks(controls_.pane->textCursor().selectedText()); }
+QString MainWindow::paneText() const { return withTextBreaks(controls_.pane->toPlainText()); }
+void MainWindow::setPaneText(const QString& text) { controls_.pane->setPlainText(withPaneBreaks(text)); }
+
+// --- Title, reader buttons, help ---
+
+void MainWindow::setTitle(const QString& title) { setWindowTitle(title); }
+QString MainWindow::title() const { return windowTitle(); }
+
+void MainWindow::setReaderButton(const QString& caption, bool enabled)
+{
+    controls_.buttons.readSentence->setText(caption);
+    controls_.buttons.readSentence->setEnabled(enabled);
+}
+
+void MainWindow::setSyllableButtonEnabled(bool enabled)
+{
+    controls_.buttons.readSyllable->setEnabled(enabled);
+    controls_.actions.readSyllable->setEnabled(enabled);
+}
+
+void MainWindow::showAboutAuthor()
+{
+    const int frameWidth = frameGeometry().width() - width();
+    resize(kWideOuterWidth - frameWidth, height());
+    dialogs_.message(aboutAuthorText());
+}
+
+// --- Closing ---
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The editing windows are separate top-level windows; they go with the main one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isWindow() && window->isVisible())
+            window->close();
+    }
+    event->accept();
+}
+
+} // namespace tessaly

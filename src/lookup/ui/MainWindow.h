@@ -1,0 +1,82 @@
+#pragma once
+
+#include "lookup/ui/MainWindowControls.h"
+#include "ports/MainWindowPort.h"
+
+#include <QMainWindow>
+
+namespace tessaly {
+
+class Clipboard;
+class ConnectionWiring;
+class Dialogs;
+class LookupWiring;
+class MaintenanceWiring;
+class SyncWiring;
+class PaneEditWiring;
+class ReadingSlots;
+class Session;
+
+// The main window: the character box and its reading slots on the left, the
+// three-view pane on the right, the menus, and the status line in the title.
+// It shows and keeps the pane's views itself; each feature's commands object
+// wires the typed controls to that feature. Those needing only the session
+// and the dialogs are made here; the sound commands are made by whoever owns
+// the sound device.
+class MainWindow : public QMainWindow, public MainWindowPort {
+    Q_OBJECT
+
+public:
+    MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard, const QString& scenarioText,
+          QWidget* parent = nullptr);
+
+    Session& session() { return session_; }
+    const MainWindowControls& controls() const { return controls_; }
+    ReadingSlots& readingSlots() const { return *controls_.readingSlots; }
+
+    // MainWindowPort
+    void setTitle(const QString& title) override;
+    QString title() const override;
+    QString paneSelection() const override;
+    QString paneText() const override;
+    void setPaneText(const QString& text) override;
+    PaneView currentView() const override;
+    QString viewText(PaneView view) const override;
+    void setViewText(PaneView view, const QString& text) override;
+    void saveCurrentView() override;
+    void showView(PaneView view) override;
+    void setReaderButton(const QString& caption, bool enabled) override;
+    void setSyllableButtonEnabled(bool enabled) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void connectCommands();
+
+    QPushButton* viewButton(PaneView view) const;
+    void switchView(PaneView view);
+    void pasteIntoCharacterBox();
+    void pasteIntoCommonView();
+    void showAboutAuthor();
+
+    Session& session_;
+    Dialogs& dialogs_;
+    Clipboard& clipboard_;
+    MainWindowControls controls_;
+
+    // The kept texts of the pane's views while another view is shown.
+    QString text21_;
+    QString text22_;
+    QString text23_;
+
+    LookupWiring* lookupCommands_ = nullptr;
+    ConnectionWiring* connectionCommands_ = nullptr;
+    MaintenanceWiring* maintenanceCommands_ = nullptr;
+    SyncWiring* syncCommands_ = nullptr;
+    PaneEditWiring* paneEditCommands_ = nullptr;
+};
+
+} // namespace tessaly

@@ -1,0 +1,48 @@
+#include "session/PasswordHash.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+namespace tessaly {
+
+namespace {
+QByteArray derive(const QString& password, const QByteArray& salt, int iterations, int length)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              iterations, quint64(length));
+}
+} // namespace
+
+PasswordHash PasswordHash::create(const QString& password, int iterations)
+{
+    PasswordHash result;
+    result.salt.resize(16);
+    QRandomGenerator::system()->generate(result.salt.begin(), result.salt.end());
+    result.iterations = iterations;
+    result.hash = derive(password, result.salt, iterations, 32);
+    return result;
+}
+
+PasswordHash PasswordHash::defaultAdministrator()
+{
+    PasswordHash result;
+    result.salt = QByteArray::fromBase64("dGVzc2FseS1hZG1pbi0wMQ==");
+    result.hash = QByteArray::fromBase64("+307TJ/Wdi/Ve4kUEi4uTBqf2O4Cq0UNiAlNZv2xCHU=");
+    result.iterations = 120000;
+    return result;
+}
+
+bool PasswordHash::matches(const QString& password) const
+{
+    if (hash.isEmpty() || salt.isEmpty() || iterations <= 0)
+        return false;
+    const QByteArray candidate = derive(password, salt, iterations, int(hash.size()));
+    // Compare in constant time so the answer's timing tells nothing about the hash.
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < hash.size(); ++i)
+        difference |= static_cast<unsigned char>(candidate[i] ^ hash[i]);
+    return difference == 0;
+}
+
+} // namespace tessaly

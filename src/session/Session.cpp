@@ -1,0 +1,76 @@
+#include "session/Session.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace tessaly {
+
+namespace {
+
+// Stays "no file" (all zero) when the path names nothing.
+template <typename Identity>
+Identity identityOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+} // namespace
+
+Session::Session(const DataFolder& folder)
+    : Session(folder, Settings::load(folder.path())) {}
+
+Session::Session(const DataFolder& folder, const Settings& settings)
+    : folder_(folder), settings_(settings), gate_(settings.administratorPassword),
+      remoteAddress_(settings.remote.defaultAddress()) {}
+
+void Session::setRemoteAddress(const QString& address)
+{
+    if (address != remoteAddress_)
+        remote_.reset();
+    remoteAddress_ = address;
+}
+
+void Session::setCurrent(DatabaseKind kind)
+{
+    if (kind != current_)
+        closeConnections();
+    current_ = kind;
+}
+
+void Session::closeConnections()
+{
+    local_.reset();
+    remote_.reset();
+}
+
+Database Session::openCurrentDatabase()
+{
+    return current_ == DatabaseKind::Remote ? openRemote() : openLocal();
+}
+
+Database Session::openLocal()
+{
+    const QString path = folder_.localDatabasePath();
+    const FileIdentity file = identityOf<FileIdentity>(path);
+    if (local_ && local_->file == file && file != FileIdentity{})
+        return local_->database.share();
+    local_.reset();
+    Database database = Database::openLocal(path);
+    local_ = HeldLocal{database.share(), file};
+    return database;
+}
+
+Database Session::openRemote()
+{
+    if (remote_ && !remote_->lost())
+        return remote_->share();
+    remote_.reset();
+    Database database = Database::openRemote(settings_.remote, remoteAddress_);
+    remote_ = database.share();
+    return database;
+}
+
+} // namespace tessaly

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/DataFolder.h"
+#include "session/AdminGate.h"
+#include "session/Settings.h"
+#include "storage/Database.h"
+#include "storage/Version.h"
+
+#include <optional>
+
+namespace tessaly {
+
+// The state one run of the program keeps outside its windows: where its files
+// are, its settings, the remote address, which database is current, the
+// administrator gate and the reading gap.
+class Session {
+public:
+    explicit Session(const DataFolder& folder);
+    Session(const DataFolder& folder, const Settings& settings);
+
+    const DataFolder& folder() const { return folder_; }
+    const Settings& settings() const { return settings_; }
+    AdminGate& gate() { return gate_; }
+
+    // Remote server address "host,port".
+    const QString& remoteAddress() const { return remoteAddress_; }
+    // A new address closes the connection to the old one.
+    void setRemoteAddress(const QString& address);
+
+    DatabaseKind current() const { return current_; }
+    // Switching closes the connections held to the other database.
+    void setCurrent(DatabaseKind kind);
+
+    // Gap in milliseconds between syllables read aloud (`slee`).
+    qint16 readingGap() const { return readingGap_; }
+    void setReadingGap(qint16 gap) { readingGap_ = gap; }
+
+    // The current database (throws DatabaseError). Each kind's connection is
+    // opened on first use and held for the session; the handles given out share
+    // it. A lost remote connection is opened again, and so is the local file
+    // when another file took its place.
+    Database openCurrentDatabase();
+    Database openLocal();
+    Database openRemote();
+    // Closes the held connections (once the handles given out are gone).
+    void closeConnections();
+
+private:
+    // Which file a path names; another file put in its place has another.
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    };
+    struct HeldLocal {
+        Database database;
+        FileIdentity file;
+    };
+    DataFolder folder_;
+    Settings settings_;
+    AdminGate gate_;
+    QString remoteAddress_;
+    DatabaseKind current_ = DatabaseKind::Remote;
+    qint16 readingGap_ = kDefaultReadingGap;
+    std::optional<HeldLocal> local_;
+    std::optional<Database> remote_;
+};
+
+} // namespace tessaly

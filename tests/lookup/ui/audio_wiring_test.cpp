@@ -1,0 +1,133 @@
+#include "lookup/ui/AudioWiring.h"
+#include "lookup/ui/MainWindow.h"
+#include "widgets/ReadingSlots.h"
+#include "support/FixedClipboard.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSound.h"
+#include "session/Session.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextCursor>
+
+using namespace tessaly;
+using namespace tessaly::test;
+
+namespace {
+
+// The main window's sound commands, reached through its own controls, on a local dictionary.
+class AudioWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Database database = dictionary.open();
+        addEntry(database, QStringLiteral("许"), QStringLiteral("heoi2"), 1, QStringLiteral("义"));
+        addEntry(database, QStringLiteral("许"), QStringLiteral("hoi2"), 0, QStringLiteral("义"));
+        addReading(database, QStringLiteral("heoi2"), clipOfHeoi, QStringLiteral("许"));
+        addReading(database, QStringLiteral("hoi2"), clipOfHoi, QStringLiteral("许"));
+        session.setCurrent(DatabaseKind::Local);
+        session.setReadingGap(10);
+        commands = new AudioWiring(window, window.controls(), session, dialogs, sound, &window);
+        pane = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    }
+
+    void selectInPane(const QString& text)
+    {
+        pane->setPlainText(text);
+        QTextCursor cursor = pane->textCursor();
+        cursor.select(QTextCursor::Document);
+        pane->setTextCursor(cursor);
+    }
+
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+
+    const QByteArray clipOfHeoi = toneWav(8000, 0.05);
+    const QByteArray clipOfHoi = toneWav(16000, 0.05);
+    TestDictionary dictionary{DatabaseKind::Local};
+    Session session{DataFolder(dictionary.folder()), dictionary.settings()};
+    ScriptedDialogs dialogs;
+    FixedClipboard clipboard;
+    RecordingSound sound;
+    MainWindow window{session, dialogs, clipboard, QString()};
+    AudioWiring* commands = nullptr;
+    QPlainTextEdit* pane = nullptr;
+};
+
+TEST_F(AudioWiringTest, SlotButtonsPlayTheirOwnReading)
+{
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("许"));
+    button("Command7")->click();
+    window.readingSlots().playButton(1)->click();
+    ASSERT_EQ(sound.played.size(), 1);
+    EXPECT_EQ(sound.played[0].bytes, clipOfHoi);
+    EXPECT_EQ(window.title(), QStringLiteral("正在朗读字音:hoi2"));
+}
+
+TEST_F(AudioWiringTest, SyllableButtonPlaysTheSelectedReading)
+{
+    selectInPane(QStringLiteral("[heoi2（许）]"));
+    button("Command1")->click();
+    ASSERT_EQ(sound.played.size(), 1);
+    EXPECT_EQ(sound.played[0].bytes, clipOfHeoi);
+}
+
+TEST_F(AudioWiringTest, ReaderButtonReadsTheSelectionAndReturnsToIdle)
+{
+    selectInPane(QStringLiteral("许许"));
+    QSignalSpy finished(&commands->reader(), &SentenceReader::finished);
+    button("Command5")->click();
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
+    EXPECT_FALSE(button("Command1")->isEnabled());
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(sound.played.size(), 2);
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("选中的整句朗读"));
+    EXPECT_TRUE(button("Command1")->isEnabled());
+}
+
+TEST_F(AudioWiringTest, ReaderMenuItemStartsAndThenStopsTheReading)
+{
+    selectInPane(QStringLiteral("许许许"));
+    QAction* menuItem = window.findChild<QAction*>(QStringLiteral("uikrthrhrh"));
+    ASSERT_NE(menuItem, nullptr);
+    QSignalSpy finished(&commands->reader(), &SentenceReader::finished);
+
+    menuItem->trigger();
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
+    EXPECT_TRUE(button("Command5")->isEnabled());
+    EXPECT_FALSE(button("Command1")->isEnabled());
+    EXPECT_EQ(sound.played.size(), 1);
+
+    // While reading, the same item asks to stop: the clips after the first are not played.
+    menuItem->trigger();
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
+    EXPECT_FALSE(button("Command5")->isEnabled());
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(sound.played.size(), 1);
+    EXPECT_EQ(commands->reader().loadedClips(), 3);
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("选中的整句朗读"));
+    EXPECT_TRUE(button("Command5")->isEnabled());
+    EXPECT_TRUE(button("Command1")->isEnabled());
+}
+
+TEST_F(AudioWiringTest, ImportMenuItemPassesTheGateAndReports)
+{
+    writeFile(QDir(dictionary.folder()).filePath(QStringLiteral("sound/ka5.wav")), toneWav());
+    dialogs.answerInput(QStringLiteral("wrong"));
+    window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("密码错误！")});
+
+    dialogs.messages.clear();
+    dialogs.answerInput(QStringLiteral("5169470"));
+    window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
+    const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式图片1个");
+    EXPECT_EQ(dialogs.messages, QStringList{report});
+    EXPECT_EQ(window.title(), report);
+}
+
+} // namespace

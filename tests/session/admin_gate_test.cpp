@@ -1,0 +1,94 @@
+#include "support/ScriptedDialogs.h"
+#include "session/AdminGate.h"
+#include "platform/DataFolder.h"
+#include "session/Settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+using Form = AdminGate::Form;
+
+namespace {
+
+const QString kPassword = QStringLiteral("5169470");
+
+TEST(AdminGate, StateTable)
+{
+    // Each step: the form of the command, what the user types if asked (nullptr:
+    // no prompt expected), and whether the command may run.
+    struct Step {
+        Form form;
+        const char* answer;
+        bool passes;
+    };
+    const Step steps[] = {
+        {Form::Keeping, "5169470", true}, // ② asks and caches
+        {Form::Keeping, nullptr, true},   // ⑤ after ② runs without a prompt
+        {Form::Clearing, nullptr, true},  // ⑥ right after also runs, and empties the cache
+        {Form::Keeping, "5169470", true}, // ⑤ after ⑥ asks again
+        {Form::Clearing, nullptr, true},
+        {Form::Clearing, "5169470", true}, // ⑥ twice in a row asks both times
+        {Form::Clearing, "5169470", true},
+        {Form::Keeping, "", false},          // Cancel
+        {Form::Keeping, " 5169470", false},  // a blank before
+        {Form::Keeping, "5169470 ", false},  // a blank after
+        {Form::Keeping, "516947", false},
+        {Form::Keeping, "5169470", true},
+    };
+    AdminGate gate(PasswordHash::defaultAdministrator());
+    int index = 0;
+    for (const Step& step : steps) {
+        ScriptedDialogs dialogs;
+        if (step.answer)
+            dialogs.answerInput(QString::fromUtf8(step.answer));
+        EXPECT_EQ(gate.pass(step.form, dialogs), step.passes) << "step " << index;
+        EXPECT_EQ(dialogs.prompts.size(), step.answer ? 1 : 0) << "step " << index;
+        if (step.answer) {
+            EXPECT_EQ(dialogs.prompts.first(), QStringLiteral("请输入管理员密码:"));
+        }
+        EXPECT_EQ(dialogs.messages, step.passes ? QStringList() : QStringList{QStringLiteral("密码错误！")})
+            << "step " << index;
+        ++index;
+    }
+}
+
+TEST(AdminGate, RefusalKeepsAskingWithoutLimit)
+{
+    AdminGate gate(PasswordHash::defaultAdministrator());
+    for (int i = 0; i < 3; ++i) {
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(QStringLiteral("wrong"));
+        EXPECT_FALSE(gate.pass(Form::Clearing, dialogs));
+    }
+    EXPECT_FALSE(gate.hasCachedPassword());
+    ScriptedDialogs dialogs;
+    dialogs.answerInput(kPassword);
+    EXPECT_TRUE(gate.pass(Form::Keeping, dialogs));
+}
+
+TEST(AdminGate, SettingsFileReplacesThePassword)
+{
+    QTemporaryDir dir;
+    const PasswordHash hash = PasswordHash::create(QStringLiteral("新密码 2026"), 1000);
+    {
+        QSettings ini(QDir(dir.path()).filePath(DataFolder::settingsName()), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("admin/password_salt"), QString::fromLatin1(hash.salt.toBase64()));
+        ini.setValue(QStringLiteral("admin/password_hash"), QString::fromLatin1(hash.hash.toBase64()));
+        ini.setValue(QStringLiteral("admin/password_iterations"), hash.iterations);
+        ini.setValue(QStringLiteral("remote/host"), QStringLiteral("db.local"));
+    }
+    const Settings settings = Settings::load(dir.path());
+    EXPECT_TRUE(settings.administratorPassword.matches(QStringLiteral("新密码 2026")));
+    EXPECT_FALSE(settings.administratorPassword.matches(kPassword));
+    EXPECT_EQ(settings.remote.defaultAddress(), QStringLiteral("db.local,17938"));
+    EXPECT_EQ(settings.remote.user, QStringLiteral("sa"));
+
+    const Settings defaults = Settings::load(QDir(dir.path()).filePath(QStringLiteral("nowhere")));
+    EXPECT_TRUE(defaults.administratorPassword.matches(kPassword));
+    EXPECT_EQ(defaults.remote.database, QStringLiteral("cidbank"));
+}
+
+} // namespace
