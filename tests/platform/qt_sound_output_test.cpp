@@ -56,11 +56,19 @@ TEST(QtSoundOutput, MissingOrNonAudioFilesPlayNothing)
 {
     QTemporaryDir dir;
     QtSoundOutput output(ClipConverter::open);
-    output.playFile(QDir(dir.path()).filePath(QStringLiteral("missing.wav")));
-    output.playFile(writeClip(dir, QStringLiteral("empty.wav"), QByteArray()));
-    output.playFile(writeClip(dir, QStringLiteral("text.wav"), QByteArrayLiteral("not a recording")));
+    const QString files[] = {
+        QDir(dir.path()).filePath(QStringLiteral("missing.wav")),
+        writeClip(dir, QStringLiteral("empty.wav"), QByteArray()),
+        writeClip(dir, QStringLiteral("text.wav"), QByteArrayLiteral("not a recording")),
+        QDir(dir.path()).filePath(QString()), // the folder itself
+    };
+    for (const QString& file : files) {
+        output.playFile(file);
+        // Nothing to play never reaches the sound device.
+        EXPECT_FALSE(output.isPlaying()) << file.toStdString();
+    }
     output.stop();
-    SUCCEED() << "returned without touching the sound device";
+    EXPECT_FALSE(output.isPlaying());
 }
 
 // One server for all the cases: Qt Multimedia keeps the connection it made first.
