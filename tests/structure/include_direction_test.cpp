@@ -11,43 +11,25 @@
 
 namespace {
 
-// What each folder may include besides itself. A new folder gets its row here.
+// What each folder may include besides itself: the folders its library links,
+// as the build wrote them (one line a folder, "folder: allowed ..."). A new
+// folder gets its row by getting its library.
 const std::map<QString, QStringList>& allowedIncludes()
 {
-    static const QStringList bottom{QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage"),
-                                    QStringLiteral("session")};
-    static const QStringList features{QStringLiteral("audio"), QStringLiteral("lookup"),
-                                      QStringLiteral("editing"), QStringLiteral("maintenance"),
-                                      QStringLiteral("connection")};
-    static const QStringList windowPieces{QStringLiteral("platform/ui"), QStringLiteral("widgets")};
-    static const std::map<QString, QStringList> allowed{
-        {QStringLiteral("base"), {}},
-        {QStringLiteral("platform"), {QStringLiteral("base")}},
-        {QStringLiteral("storage"), {QStringLiteral("base")}},
-        {QStringLiteral("session"), {QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage")}},
-        {QStringLiteral("ports"), {QStringLiteral("base")}},
-        {QStringLiteral("audio"), bottom + QStringList{QStringLiteral("ports")}},
-        {QStringLiteral("lookup"), bottom + QStringList{QStringLiteral("ports")}},
-        {QStringLiteral("editing"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")}},
-        {QStringLiteral("maintenance"), bottom + QStringList{QStringLiteral("ports")}},
-        {QStringLiteral("connection"), bottom},
-        {QStringLiteral("platform/ui"), {QStringLiteral("base"), QStringLiteral("platform")}},
-        {QStringLiteral("widgets"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("platform/ui")}},
-        {QStringLiteral("audio/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")} + windowPieces},
-        {QStringLiteral("maintenance/ui"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("maintenance")} + windowPieces},
-        {QStringLiteral("lookup/ui"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui"),
-                              QStringLiteral("maintenance/ui")}
-             + features + windowPieces},
-        {QStringLiteral("editing/ui"), bottom + QStringList{QStringLiteral("ports")} + features + windowPieces},
-        {QStringLiteral("cli"), bottom + features},
-        {QStringLiteral("app"),
-         bottom
-             + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("lookup/ui"),
-                           QStringLiteral("editing/ui")}
-             + features + windowPieces},
-    };
+    static const std::map<QString, QStringList> allowed = [] {
+        std::map<QString, QStringList> table;
+        QFile file(QStringLiteral(TESSALY_LAYERS_FILE));
+        if (!file.open(QIODevice::ReadOnly))
+            return table;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (!text.contains(QLatin1Char(':')))
+                continue;
+            table[text.section(QLatin1Char(':'), 0, 0)] =
+                text.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        return table;
+    }();
     return allowed;
 }
 
@@ -99,6 +81,7 @@ QStringList wrongIncludes(const QList<Include>& includes)
 
 TEST(IncludeDirection, EveryIncludePointsDownTheLayers)
 {
+    ASSERT_GT(allowedIncludes().size(), 10u) << "the build's layer table " TESSALY_LAYERS_FILE " is missing";
     const QList<Include> includes = includesUnder(QStringLiteral(TESSALY_SOURCE_DIR "/src"));
     ASSERT_GT(includes.size(), 100);
     EXPECT_EQ(wrongIncludes(includes), QStringList()) << wrongIncludes(includes).join('\n').toStdString();
