@@ -9,9 +9,9 @@
 
 namespace tessaly::test {
 
-// One row of an answer as plain values, its columns read by name or by
-// position. A name the answer lacks throws, so a misspelt column fails the
-// test rather than reading as NULL.
+// One row of an answer as plain values, its columns read by position or by
+// name (in any letter case, as the databases take names). A name the answer
+// lacks throws, so a misspelt column fails the test rather than reading as NULL.
 class Row {
 public:
     explicit Row(const StatementRow& row)
@@ -27,11 +27,14 @@ public:
     QVariant value(int column) const { return values_.at(column); }
     QVariant value(const QString& name) const
     {
-        const qsizetype column = names_.indexOf(name);
-        if (column < 0)
-            throw std::out_of_range("no column " + name.toStdString() + " in the answer");
-        return values_.at(column);
+        for (qsizetype column = 0; column < names_.size(); ++column) {
+            if (names_[column].compare(name, Qt::CaseInsensitive) == 0)
+                return values_.at(column);
+        }
+        throw std::out_of_range("no column " + name.toStdString() + " in the answer");
     }
+    // NULL, as against an empty text or byte array.
+    bool isNull(const QString& name) const { return value(name).isNull(); }
 
 private:
     QStringList names_;
