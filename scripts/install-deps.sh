@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev qt6-multimedia-dev
   libsndfile1-dev libsqlite3-dev libpq-dev
   postgresql postgresql-contrib
   xvfb xauth pulseaudio pulseaudio-utils

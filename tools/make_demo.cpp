@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlRecord>
 #include <QTextStream>
 #include <algorithm>
 #include <stdexcept>
@@ -92,9 +91,9 @@ void build(const QDir& data, const QDir& sounds, const QString& databaseFile, QT
     database.insert(sql::kInsertRecording, {placeholderReading(), pauseClip()});
 
     const QString scenario = scenarioText(data);
-    const std::vector<QSqlRecord> config = database.rows(sql::kFirstConfigRow);
-    if (!scenario.isEmpty() && !config.empty())
-        database.execute(sql::kSetScenarioText, {scenario, config.front().value(QStringLiteral("id"))});
+    const QVariant configId = database.scalar(sql::kFirstConfigId);
+    if (!scenario.isEmpty() && !configId.isNull())
+        database.execute(sql::kSetScenarioText, {scenario, configId});
     transaction.commit();
 
     out << databaseFile << ": " << entries.size() << " entries, " << readings.size() + 1 << " readings, "

@@ -46,10 +46,7 @@ std::optional<QString> probeRemoteDatabase(Session& session)
 {
     try {
         Database database = session.openRemote();
-        const auto config = database.rows(sql::kFirstConfigRow);
-        if (config.empty())
-            return std::nullopt;
-        const QString version = config.front().value(QStringLiteral("ver")).toString();
+        const QString version = database.scalar(sql::kLatestVersion).toString();
         if (version.isEmpty())
             return std::nullopt;
         return version;

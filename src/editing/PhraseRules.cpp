@@ -5,8 +5,6 @@
 #include "storage/RowKey.h"
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
-
 namespace tessaly {
 
 QString cleanPhrase(const QString& typed)
@@ -32,13 +30,14 @@ void checkPhraseRule(const QString& character, const QString& phrase)
 QString ownReadingOf(Database& database, const QString& character, const QString& typed)
 {
     QStringList readings;
-    for (const QSqlRecord& entry : database.rows(sql::kEntriesOfCharacter, {character})) {
-        const QString reading = entry.value(QStringLiteral("pinyin")).toString();
-        if (reading.isEmpty() || readings.contains(reading))
-            continue;
+    database.forEachRow(sql::kReadingsOfCharacter, {character}, [&readings](const StatementRow& entry) {
+        const QString reading = entry.text(0);
+        if (!reading.isEmpty() && !readings.contains(reading))
+            readings << reading;
+    });
+    for (const QString& reading : readings) {
         if (asciiFolded(reading) == asciiFolded(typed))
             return reading;
-        readings << reading;
     }
     if (readings.isEmpty())
         throw EditRefused(QStringLiteral("文字【%1】还没有读音，请先添加读音").arg(character));

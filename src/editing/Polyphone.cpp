@@ -3,7 +3,7 @@
 #include "storage/RowKey.h"
 #include "storage/Statements.h"
 
-#include <QSqlRecord>
+#include <optional>
 
 namespace tessaly {
 
@@ -11,8 +11,11 @@ PolyphoneCreation createPolyphone(Database& database, const QString& character, 
 {
     PolyphoneCreation outcome = PolyphoneCreation::Created;
     database.withKeyLocked(QStringLiteral("zidian1"), rowKey({character, reading}), [&] {
-        const std::vector<QSqlRecord> model = database.rows(sql::kFirstEntryOfCharacter, {character});
-        if (model.empty()) {
+        std::optional<QVariantList> model; // xin, yi, li, kx, gy
+        database.forEachRow(sql::kFirstEntryOfCharacter, {character}, [&model](const StatementRow& entry) {
+            model = QVariantList{entry.value(1), entry.value(2), entry.value(3), entry.value(4), entry.value(5)};
+        });
+        if (!model) {
             outcome = PolyphoneCreation::NoTemplate;
             return;
         }
@@ -20,10 +23,8 @@ PolyphoneCreation createPolyphone(Database& database, const QString& character, 
             outcome = PolyphoneCreation::ReadingExists;
             return;
         }
-        const QSqlRecord& entry = model.front();
-        const auto column = [&entry](const char* name) { return entry.value(QLatin1String(name)); };
-        database.insert(sql::kInsertEntry, {column("xin"), reading, 0, column("yi"), column("li"), column("kx"),
-                                            column("gy")});
+        const QVariantList& copied = *model;
+        database.insert(sql::kInsertEntry, {copied[0], reading, 0, copied[1], copied[2], copied[3], copied[4]});
     });
     return outcome;
 }

@@ -2,90 +2,34 @@
 
 #include "base/Text.h"
 
+#include "storage/NativeConnection.h"
 #include "storage/PostgresStatements.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/SqliteStatements.h"
 #include "storage/Statements.h"
 
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QStringList>
 #include <algorithm>
-#include <atomic>
-#include <libpq-fe.h>
 #include <utility>
 
 namespace tessaly {
 
-namespace {
-
-QString nextConnectionName()
-{
-    static std::atomic<quint64> counter{0};
-    return QStringLiteral("tessaly-%1").arg(++counter);
-}
-
-// How long a statement on the local file waits for another program's write to end.
-constexpr int kLocalBusyWaitMs = 5000;
-
-// The library's own handle inside the driver's handle.
-template <typename Handle>
-Handle* nativeHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    return handle.isValid() ? *static_cast<Handle* const*>(handle.constData()) : nullptr;
-}
-
-} // namespace
-
-// One connection and its prepared statements.
+// One connection and its prepared statements, which own its handle.
 struct Database::Connection {
     DatabaseKind kind = DatabaseKind::Local;
-    QString name = nextConnectionName();
+    std::function<std::unique_ptr<StatementRunner>()> connect;
     std::unique_ptr<StatementRunner> statements;
     qint64 statementCount = 0;
     bool inTransaction = false;
 
-    ~Connection()
-    {
-        statements.reset(); // statements go before their connection
-        {
-            QSqlDatabase db = handle();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-    QSqlDatabase handle() const { return QSqlDatabase::database(name, false); }
-
-    void attachStatements()
-    {
-        const QSqlDatabase db = handle();
-        if (kind == DatabaseKind::Local) {
-            if (auto* file = nativeHandle<sqlite3>(db))
-                statements = std::make_unique<SqliteStatements>(file);
-        } else if (auto* server = nativeHandle<PGconn>(db)) {
-            statements = std::make_unique<PostgresStatements>(server);
-        }
-        if (!statements)
-            throw DatabaseError(QStringLiteral("database connection is closed"));
-    }
-
-    // Asked before every statement, so it asks the statements' own connection
-    // rather than looking the driver's up.
+    // Asked before every statement, so it asks the statements' own connection.
     bool lost() const { return !statements || statements->connectionLost(); }
 
     // Opens the connection again after it was lost; its statements go with the old one.
     void reopen()
     {
         statements.reset();
-        QSqlDatabase db = handle();
-        db.close();
-        if (!db.open())
-            throw DatabaseError::fromMessage(db.lastError().text());
-        attachStatements();
+        statements = connect();
     }
 };
 
@@ -99,26 +43,12 @@ Database Database::share() const { return Database(connection_); }
 bool Database::lost() const { return !connection_ || connection_->lost(); }
 qint64 Database::statementCount() const { return connection_ ? connection_->statementCount : 0; }
 
-Database Database::open(DatabaseKind kind, const std::function<void(QSqlDatabase&)>& configure)
+Database Database::open(DatabaseKind kind, std::function<std::unique_ptr<StatementRunner>()> connect)
 {
     auto connection = std::make_shared<Connection>();
     connection->kind = kind;
-    QSqlDatabase db = QSqlDatabase::addDatabase(kind == DatabaseKind::Remote ? QStringLiteral("QPSQL")
-                                                                              : QStringLiteral("QSQLITE"),
-                                                connection->name);
-    configure(db);
-    if (!db.open()) {
-        // The database's own lines, without the indent libpq gives its hint;
-        // the driver's "Unable to connect" after them adds nothing.
-        const QSqlError error = db.lastError();
-        QStringList lines;
-        for (const QString& line : (error.databaseText().isEmpty() ? error.text() : error.databaseText()).split(QLatin1Char('\n'))) {
-            if (!line.trimmed().isEmpty())
-                lines << line.trimmed();
-        }
-        throw DatabaseError::fromMessage(lines.join(kLineBreak));
-    }
-    connection->attachStatements();
+    connection->connect = std::move(connect);
+    connection->statements = connection->connect();
     return Database(std::move(connection));
 }
 
@@ -131,10 +61,8 @@ Database Database::openLocal(const QString& filePath)
 
 Database Database::createLocal(const QString& filePath)
 {
-    Database database = open(DatabaseKind::Local, [&](QSqlDatabase& db) {
-        db.setDatabaseName(filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLocalBusyWaitMs));
-    });
+    Database database = open(DatabaseKind::Local,
+                             [filePath] { return std::make_unique<SqliteStatements>(openFile(filePath)); });
     // SQLite opens any file lazily; reading the catalogue tells a database from other files.
     database.scalar(sql::kCountCatalogue);
     return database;
@@ -145,14 +73,11 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
     const std::optional<RemoteAddress> where = RemoteAddress::parse(address);
     if (!where)
         throw DatabaseError(QStringLiteral("the remote address %1 has no port from 1 to 65535").arg(address));
-    Database database = open(DatabaseKind::Remote, [&](QSqlDatabase& db) {
-        db.setHostName(where->host);
-        db.setPort(where->port);
-        db.setDatabaseName(settings.database);
-        db.setUserName(settings.user);
-        db.setPassword(settings.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, settings.connectTimeoutSeconds)));
-    });
+    // libpq takes a timeout of 0 as none at all.
+    const ServerLogin login{where->host, where->port, settings.database, settings.user, settings.password,
+                            qMax(1, settings.connectTimeoutSeconds)};
+    Database database = open(DatabaseKind::Remote,
+                             [login] { return std::make_unique<PostgresStatements>(connectToServer(login)); });
     // Its statements would find É1 and é1 as one key there. Asked once per
     // connection, unprepared: one round trip.
     if (citextKeys == CitextKeys::Refused) {
@@ -201,29 +126,6 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
             first = cursor->value(0);
     });
     return first;
-}
-
-std::vector<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
-{
-    std::vector<QSqlRecord> result;
-    forEach(sql, params, [&result](const QSqlRecord& record) { result.push_back(record); });
-    return result;
-}
-
-void Database::forEach(const QString& sql, const QVariantList& params,
-                       const std::function<void(const QSqlRecord&)>& visit)
-{
-    QSqlRecord fields;
-    forEachRow(sql, params, [&](const StatementRow& row) {
-        if (fields.isEmpty()) {
-            for (int column = 0; column < row.columnCount(); ++column)
-                fields.append(QSqlField(row.columnName(column)));
-        }
-        QSqlRecord record = fields;
-        for (int column = 0; column < row.columnCount(); ++column)
-            record.setValue(column, row.value(column));
-        visit(record);
-    });
 }
 
 void Database::forEachRow(const QString& sql, const QVariantList& params,

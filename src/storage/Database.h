@@ -4,8 +4,6 @@
 #include "storage/RemoteSettings.h"
 #include "storage/StatementCursor.h"
 
-#include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -23,11 +21,11 @@ using StatementRow = StatementCursor;
 // A handle on one open connection to the local file or the remote database.
 // Handles made by share() use the same connection, which closes with the last
 // of them. Each statement text is prepared once per connection and reused.
-// Statements run through the database's own library (SQLite, libpq) on the
-// connection Qt's driver opened. Every statement takes its values as bound
-// parameters; every failure throws DatabaseError with the database's message. A remote connection found lost
-// is opened again before the next statement outside a transaction, and a read
-// that failed because the connection was lost is run once more on the new one.
+// Connections and statements go through each database's own library (SQLite,
+// libpq). Every statement takes its values as bound parameters; every failure
+// throws DatabaseError with the database's message. A remote connection found
+// lost is opened again before the next statement outside a transaction, and a
+// read that failed because the connection was lost is run once more on the new one.
 class Database {
 public:
     // Opens an existing local database file; a missing file or one that is not
@@ -59,12 +57,8 @@ public:
 
     // First column of the first row; a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Every row of a read-only query.
-    std::vector<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
-    // Walks a read-only query row by row (the server sends its answer whole).
-    void forEach(const QString& sql, const QVariantList& params,
-                 const std::function<void(const QSqlRecord&)>& visit);
-    // The same, reading columns by position (no record per row).
+    // Walks a read-only query row by row, reading columns by position (the
+    // server sends its answer whole).
     void forEachRow(const QString& sql, const QVariantList& params,
                     const std::function<void(const StatementRow&)>& visit);
     // Runs an INSERT ... RETURNING id and gives the new row's id.
@@ -131,7 +125,8 @@ public:
 private:
     struct Connection;
     explicit Database(std::shared_ptr<Connection> connection);
-    static Database open(DatabaseKind kind, const std::function<void(QSqlDatabase&)>& configure);
+    // Opens a connection with `connect`, which opens it again after it was lost.
+    static Database open(DatabaseKind kind, std::function<std::unique_ptr<StatementRunner>()> connect);
     // The connection, open again if it was lost, counting the statements about to run.
     StatementRunner& statementsFor(qint64 count);
     std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep = true);

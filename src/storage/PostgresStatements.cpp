@@ -206,7 +206,7 @@ private:
     int row_ = -1;
 };
 
-bool PostgresStatements::connectionLost() const { return lost_ || PQstatus(connection_) == CONNECTION_BAD; }
+bool PostgresStatements::connectionLost() const { return lost_ || PQstatus(connection_.get()) == CONNECTION_BAD; }
 
 DatabaseError PostgresStatements::failure(const PGresult* result)
 {
@@ -214,10 +214,10 @@ DatabaseError PostgresStatements::failure(const PGresult* result)
     const QByteArray code = state ? QByteArray(state) : QByteArray();
     // Connection failures (class 08) and the server ending the session (57P01
     // to 57P03) lose the connection; libpq may notice only at the next call.
-    if (PQstatus(connection_) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P"))
+    if (PQstatus(connection_.get()) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P"))
         lost_ = true;
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : "").trimmed();
-    return DatabaseError::fromMessage(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(connection_)) : message);
+    return DatabaseError::fromMessage(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(connection_.get())) : message);
 }
 
 PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
@@ -227,15 +227,15 @@ PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
         return found->second;
     if (prepared_.size() >= kMostKeptStatements) {
         // No answer holds on to its prepared statement, so all can go at once.
-        const Result dropped(PQexec(connection_, "deallocate all"), &PQclear);
+        const Result dropped(PQexec(connection_.get(), "deallocate all"), &PQclear);
         prepared_.clear();
     }
     Prepared statement{"tessaly_" + QByteArray::number(++nextName_), false};
     const QByteArray text = serverText(sql);
     // Prepared and described in one round trip.
     const std::vector<Result> answers = pipelined(2, [&] {
-        return PQsendPrepare(connection_, statement.name.constData(), text.constData(), 0, nullptr) == 1
-            && PQsendDescribePrepared(connection_, statement.name.constData()) == 1;
+        return PQsendPrepare(connection_.get(), statement.name.constData(), text.constData(), 0, nullptr) == 1
+            && PQsendDescribePrepared(connection_.get(), statement.name.constData()) == 1;
     });
     // The first answer only says it is prepared; the second describes its columns.
     statement.binary = Cursor::readableInBinary(answers[1].get());
@@ -245,11 +245,11 @@ PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
 std::vector<PostgresStatements::Result> PostgresStatements::pipelined(std::size_t count,
                                                                      const std::function<bool()>& send)
 {
-    if (PQenterPipelineMode(connection_) != 1)
+    if (PQenterPipelineMode(connection_.get()) != 1)
         throw failure(nullptr);
-    if (!send() || PQpipelineSync(connection_) != 1) {
+    if (!send() || PQpipelineSync(connection_.get()) != 1) {
         const DatabaseError error = failure(nullptr);
-        PQexitPipelineMode(connection_);
+        PQexitPipelineMode(connection_.get());
         throw error;
     }
 
@@ -258,7 +258,7 @@ std::vector<PostgresStatements::Result> PostgresStatements::pipelined(std::size_
     std::vector<Result> answers;
     std::optional<DatabaseError> firstFailure;
     for (std::size_t i = 0; i < count; ++i) {
-        Result result(PQgetResult(connection_), &PQclear);
+        Result result(PQgetResult(connection_.get()), &PQclear);
         if (!result) {
             // The connection is gone: nothing more arrives.
             if (!firstFailure)
@@ -269,17 +269,17 @@ std::vector<PostgresStatements::Result> PostgresStatements::pipelined(std::size_
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !firstFailure)
             firstFailure = failure(result.get());
         answers.push_back(std::move(result));
-        const Result end(PQgetResult(connection_), &PQclear); // the null that ends each answer
+        const Result end(PQgetResult(connection_.get()), &PQclear); // the null that ends each answer
     }
     if (!lost_) {
-        while (PGresult* rest = PQgetResult(connection_)) {
+        while (PGresult* rest = PQgetResult(connection_.get())) {
             const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
             PQclear(rest);
             if (synced)
                 break;
         }
     }
-    PQexitPipelineMode(connection_);
+    PQexitPipelineMode(connection_.get());
     if (firstFailure)
         throw *firstFailure;
     return answers;
@@ -291,10 +291,10 @@ std::unique_ptr<StatementCursor> PostgresStatements::run(const QString& sql, con
     PGresult* answer = nullptr;
     if (keep) {
         const Prepared statement = prepare(sql);
-        answer = PQexecPrepared(connection_, statement.name.constData(), int(params.size()), values.pointers.data(),
+        answer = PQexecPrepared(connection_.get(), statement.name.constData(), int(params.size()), values.pointers.data(),
                                 values.lengths.data(), values.formats.data(), statement.binary ? 1 : 0);
     } else {
-        answer = PQexecParams(connection_, serverText(sql).constData(), int(params.size()), nullptr,
+        answer = PQexecParams(connection_.get(), serverText(sql).constData(), int(params.size()), nullptr,
                               values.pointers.data(), values.lengths.data(), values.formats.data(), 0);
     }
     Result result(answer, &PQclear);
@@ -315,7 +315,7 @@ std::vector<std::unique_ptr<StatementCursor>> PostgresStatements::runAll(const s
     std::vector<Result> answers = pipelined(calls.size(), [&] {
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const Parameters values(calls[i].params);
-            if (PQsendQueryPrepared(connection_, statements[i].name.constData(), int(calls[i].params.size()),
+            if (PQsendQueryPrepared(connection_.get(), statements[i].name.constData(), int(calls[i].params.size()),
                                     values.pointers.data(), values.lengths.data(), values.formats.data(),
                                     statements[i].binary ? 1 : 0)
                 != 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/DatabaseError.h"
+#include "storage/NativeConnection.h"
 #include "storage/StatementCursor.h"
 
 #include <functional>
@@ -8,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct pg_conn;
 struct pg_result;
 
 namespace tessaly {
@@ -16,10 +16,10 @@ namespace tessaly {
 // Statements on an open server connection, through libpq: each statement is
 // prepared once, so a call is one round trip; values go as text and byte
 // arrays as raw bytes, and answers come back in binary, so recordings travel
-// at their own size. The connection stays the driver's.
+// at their own size. The connection closes with this.
 class PostgresStatements final : public StatementRunner {
 public:
-    explicit PostgresStatements(pg_conn* connection) : connection_(connection) {}
+    explicit PostgresStatements(ServerHandle connection) : connection_(std::move(connection)) {}
 
     std::unique_ptr<StatementCursor> run(const QString& sql, const QVariantList& params, bool keep) override;
     // Sent together in libpq's pipeline mode: one round trip for all.
@@ -41,7 +41,7 @@ private:
     std::vector<Result> pipelined(std::size_t count, const std::function<bool()>& send);
     DatabaseError failure(const pg_result* result);
 
-    pg_conn* connection_;
+    ServerHandle connection_;
     std::unordered_map<QString, Prepared> prepared_;
     int nextName_ = 0;
     bool lost_ = false;

@@ -146,7 +146,7 @@ private:
     qint64 changes_ = 0;
 };
 
-SqliteStatements::SqliteStatements(sqlite3* file) : file_(file) {}
+SqliteStatements::SqliteStatements(FileHandle file) : file_(std::move(file)) {}
 
 SqliteStatements::~SqliteStatements()
 {
@@ -158,10 +158,10 @@ sqlite3_stmt* SqliteStatements::prepare(const QString& sql, bool persistent)
 {
     const QByteArray text = keyComparisonsForFile(sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
-    const int code = sqlite3_prepare_v3(file_, text.constData(), int(text.size()),
+    const int code = sqlite3_prepare_v3(file_.get(), text.constData(), int(text.size()),
                                         persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
     if (code != SQLITE_OK) {
-        const DatabaseError error = failure(file_, code);
+        const DatabaseError error = failure(file_.get(), code);
         sqlite3_finalize(statement);
         throw error;
     }
@@ -199,8 +199,8 @@ std::unique_ptr<StatementCursor> SqliteStatements::run(const QString& sql, const
     }
     if (kept)
         kept->busy = true;
-    auto cursor = std::make_unique<Cursor>(file_, statement, kept);
-    bind(file_, statement, params);
+    auto cursor = std::make_unique<Cursor>(file_.get(), statement, kept);
+    bind(file_.get(), statement, params);
     return cursor;
 }
 

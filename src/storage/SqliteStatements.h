@@ -1,20 +1,20 @@
 #pragma once
 
+#include "storage/NativeConnection.h"
 #include "storage/StatementCursor.h"
 
 #include <unordered_map>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tessaly {
 
 // Statements on an open local file, through SQLite's own interface: texts and
-// values travel as UTF-8 and each statement is prepared once. The file stays
-// the driver's; every statement here is finalized before it closes.
+// values travel as UTF-8 and each statement is prepared once. The file closes
+// with this, after every statement here is finalized.
 class SqliteStatements final : public StatementRunner {
 public:
-    explicit SqliteStatements(sqlite3* file);
+    explicit SqliteStatements(FileHandle file);
     ~SqliteStatements() override;
     SqliteStatements(const SqliteStatements&) = delete;
     SqliteStatements& operator=(const SqliteStatements&) = delete;
@@ -33,7 +33,7 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool persistent);
     void dropIdle();
 
-    sqlite3* file_;
+    FileHandle file_;
     std::unordered_map<QString, Kept> kept_;
 };
 

@@ -56,8 +56,8 @@ public:
     virtual bool connectionLost() const = 0;
 };
 
-// How Qt's drivers tell a value that stands for NULL: an empty variant, or a
-// null text or byte array inside one.
+// A bound value that stands for NULL: an empty variant, or a null text or
+// byte array inside one.
 inline bool isSqlNull(const QVariant& value)
 {
     if (value.isNull())

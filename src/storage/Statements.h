@@ -23,6 +23,7 @@ inline constexpr QLatin1String kLookupEntriesOfCharacter{
     "select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
+inline constexpr QLatin1String kReadingsOfCharacter{"select pinyin from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kCharacterOfEntry{"select xin from zidian1 where id=?"};
 inline constexpr QLatin1String kEntriesOfReading{"select * from zidian1 where {pinyin}={?}"};
 inline constexpr QLatin1String kDeleteEntry{"delete from zidian1 where id=?"};
@@ -32,7 +33,9 @@ inline constexpr QLatin1String kSetPriorityOfCharacter{
 inline constexpr QLatin1String kInsertEntry{
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kClearAllPriorities{"update zidian1 set yx=0"};
-inline constexpr QLatin1String kFirstEntryOfCharacter{"select * from zidian1 where {xin}={?} order by id limit 1"};
+// What a new reading of a character copies from its first entry, after the entry's id.
+inline constexpr QLatin1String kFirstEntryOfCharacter{
+    "select id, xin, yi, li, kx, gy from zidian1 where {xin}={?} order by id limit 1"};
 inline constexpr QLatin1String kFirstIdOfEntry{
     "select id from zidian1 where {xin}={?} and {pinyin}={?} order by id limit 1"};
 // A null value keeps the column as it is.

@@ -4,6 +4,7 @@
 #include "storage/DatabaseError.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 #include "support/WavFixture.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ protected:
     {
         Database database = dictionary->open();
         std::vector<ReadingRow> rows;
-        for (const QSqlRecord& row : database.rows(sql::kAllReadings))
+        for (const test::Row& row : test::rows(database, sql::kAllReadings))
             rows.push_back({row.value(QStringLiteral("yin")).toString(), row.value(QStringLiteral("du")),
                             row.value(QStringLiteral("xin")), row.value(QStringLiteral("intro"))});
         return rows;

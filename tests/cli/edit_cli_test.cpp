@@ -1,10 +1,10 @@
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 #include "support/WavFixture.h"
 
 #include <QDir>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -25,10 +25,10 @@ protected:
         test::writeFile(password, "5169470\n");
         return cli(QStringList{QStringLiteral("--password-file"), password} + arguments);
     }
-    std::vector<QSqlRecord> all(const char* table)
+    std::vector<test::Row> all(const char* table)
     {
         Database database = dictionary->open();
-        return database.rows(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
+        return test::rows(database, QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
     }
     QVariant config(QLatin1String statement)
     {

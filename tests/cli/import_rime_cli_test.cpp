@@ -1,9 +1,9 @@
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 
 #include <QDir>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -34,7 +34,7 @@ protected:
     QStringList entries()
     {
         QStringList rows;
-        for (const QSqlRecord& row : db->rows(sql::kAllEntryKeys))
+        for (const test::Row& row : test::rows(*db, sql::kAllEntryKeys))
             rows << QStringLiteral("%1 %2 %3").arg(row.value(0).toString(), row.value(1).toString(),
                                                    row.value(2).toString());
         return rows;
@@ -43,7 +43,7 @@ protected:
     QStringList readings()
     {
         QStringList rows;
-        for (const QSqlRecord& row : db->rows(sql::kAllReadingNames))
+        for (const test::Row& row : test::rows(*db, sql::kAllReadingNames))
             rows << row.value(0).toString();
         return rows;
     }
@@ -52,7 +52,7 @@ protected:
     QStringList rulesOf(const QString& character)
     {
         QStringList rows;
-        for (const QSqlRecord& row : db->rows(sql::kPhrasesOfCharacter, {character}))
+        for (const test::Row& row : test::rows(*db, sql::kPhrasesOfCharacter, {character}))
             rows << row.value(QStringLiteral("ci")).toString() + u' ' + row.value(QStringLiteral("yin")).toString();
         return rows;
     }

@@ -1,6 +1,7 @@
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 
 #include <QDir>
 #include <QSettings>
@@ -30,7 +31,7 @@ protected:
     {
         Database database = dictionary->open();
         QStringList readings;
-        for (const QSqlRecord& row : database.rows(sql::kAllReadings))
+        for (const test::Row& row : test::rows(database, sql::kAllReadings))
             readings << row.value(QStringLiteral("yin")).toString();
         return readings;
     }

@@ -5,6 +5,7 @@
 #include "support/CitextServer.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/TableRows.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ TEST_F(ServerUpgradeCliTest, OtherCommandsAreRefusedUntilTheUpgradeAndItRunsOnce
     const test::CliResult count = cli({QStringLiteral("count")});
     EXPECT_EQ(count.exitCode, 0) << count.err.toStdString();
     Database database = server->open();
-    EXPECT_EQ(database.rows(sql::kReadingRow, {QStringLiteral("é1")}).size(), 1u);
+    EXPECT_EQ(test::rows(database, sql::kReadingRow, {QStringLiteral("é1")}).size(), 1u);
 
     const test::CliResult again = cli({QStringLiteral("server-upgrade")});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();

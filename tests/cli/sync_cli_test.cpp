@@ -2,6 +2,7 @@
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/TableRows.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ protected:
     static QList<QByteArray> recordings(Database& database)
     {
         QList<QByteArray> result;
-        for (const QSqlRecord& row : database.rows(sql::kAllReadings))
+        for (const test::Row& row : test::rows(database, sql::kAllReadings))
             result << row.value(QStringLiteral("du")).toByteArray();
         return result;
     }

@@ -6,10 +6,10 @@
 #include "storage/RowKey.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 #include "support/WavFixture.h"
 
 #include <QDir>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,9 +32,9 @@ QStringList awkwardTexts()
 
 class EditingFeaturesTest : public test::ConnectedDictionaryTest {
 protected:
-    std::vector<QSqlRecord> all(const char* table)
+    std::vector<test::Row> all(const char* table)
     {
-        return db->rows(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
+        return test::rows(*db, QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
     }
     static ConfirmOverwrite answer(bool yes, int* asked)
     {
@@ -111,14 +111,14 @@ TEST_P(EditingFeaturesTest, AwkwardTextsAreStoredAsTypedAndTouchNoOtherRow)
         EXPECT_NE(saveEntry(*db, {character, text, text, text, text, text}, answer(true, &asked)), SaveOutcome::Declined);
         const QVariant id = db->scalar(QStringLiteral("select id from zidian1 where xin=? and pinyin=?"), {character, text});
         ASSERT_FALSE(id.isNull());
-        const QSqlRecord row = db->rows(QStringLiteral("select * from zidian1 where id=?"), {id})[0];
+        const test::Row row = test::rows(*db, QStringLiteral("select * from zidian1 where id=?"), {id})[0];
         for (const char* column : {"pinyin", "yi", "li", "kx", "gy"})
             EXPECT_EQ(row.value(column).toString(), text) << column;
 
         const QString reading = text.left(10);
         EXPECT_NE(saveReading(*db, {reading, text, text}, answer(true, &asked)), SaveOutcome::Declined);
-        const QSqlRecord readingRow =
-            db->rows(QStringLiteral("select * from zidian2 where yin=? order by id"), {reading})[0];
+        const test::Row readingRow =
+            test::rows(*db, QStringLiteral("select * from zidian2 where yin=? order by id"), {reading})[0];
         EXPECT_EQ(readingRow.value("intro").toString(), text);
         EXPECT_EQ(readingRow.value("xin").toString(), text);
     }
@@ -204,7 +204,7 @@ TEST_P(EditingFeaturesTest, SettingsUpdateEveryConfigRowAndRefuseAnEmptyTable)
     db->execute(QStringLiteral("insert into config (ver, qinjin, slee) values ('1.0', '', 1)"));
     setReadingGap(*db, -32768);
     setLatestVersion(*db, QStringLiteral("2.0"));
-    for (const QSqlRecord& row : all("config")) {
+    for (const test::Row& row : all("config")) {
         EXPECT_EQ(row.value("slee").toInt(), -32768);
         EXPECT_EQ(row.value("ver").toString(), QStringLiteral("2.0"));
     }
@@ -252,7 +252,7 @@ TEST_P(EditingFeaturesTest, RowAddedMeanwhileIsReplacedOnlyWhenAnsweredInAdvance
             EXPECT_TRUE(refused.message().contains(QStringLiteral("刚刚被别人添加"))) << refused.message().toStdString();
         }
         other.join();
-        const auto rows = db->rows(sql::kEntriesOfReading, {reading});
+        const auto rows = test::rows(*db, sql::kEntriesOfReading, {reading});
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(outcome, c.replaces ? std::optional(SaveOutcome::Replaced) : std::nullopt);
         EXPECT_EQ(rows[0].value("yi").toString(), c.replaces ? QStringLiteral("我的") : QStringLiteral("别人的"));

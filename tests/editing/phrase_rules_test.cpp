@@ -4,8 +4,6 @@
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 
-#include <QSqlRecord>
-
 using namespace tessaly;
 
 namespace {
@@ -119,7 +117,7 @@ TEST_P(PhraseRulesTest, StoresOddTextsAsTypedAndTouchesNoOtherRow)
         EXPECT_EQ(savePhraseRule(*db, c.character, c.phrase, c.reading), SavedPhraseRule::Added);
         const QStringList after = test::dictionaryRows(*db);
         ASSERT_EQ(after.size(), before.size() + 1);
-        const auto stored = db->rows(sql::kPhrasesOfCharacter, {c.character}).back();
+        const auto stored = test::rows(*db, sql::kPhrasesOfCharacter, {c.character}).back();
         EXPECT_EQ(stored.value(QStringLiteral("ci")).toString(), c.phrase);
         EXPECT_EQ(stored.value(QStringLiteral("yin")).toString(), c.reading);
         // Everything else exactly as it was: the new rule is the last row of zidian3.

@@ -3,18 +3,16 @@
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 
-#include <QSqlRecord>
-
 using namespace tessaly;
 
 namespace {
 
 class PolyphoneTest : public test::ConnectedDictionaryTest {
 protected:
-    QList<QSqlRecord> entries(const QString& character)
+    QList<test::Row> entries(const QString& character)
     {
-        const auto rows = db->rows(sql::kEntriesOfCharacter, {character});
-        return QList<QSqlRecord>(rows.begin(), rows.end());
+        const auto rows = test::rows(*db, sql::kEntriesOfCharacter, {character});
+        return QList<test::Row>(rows.begin(), rows.end());
     }
 };
 
@@ -29,9 +27,9 @@ TEST_P(PolyphoneTest, CopiesTheFirstEntryOnceAndSaysWhyWhenNothingIsAdded)
     const QStringList before = test::dictionaryRows(*db);
 
     EXPECT_EQ(createPolyphone(*db, QStringLiteral("艾"), QStringLiteral("AI3")), PolyphoneCreation::Created);
-    const QList<QSqlRecord> rows = entries(QStringLiteral("艾"));
+    const QList<test::Row> rows = entries(QStringLiteral("艾"));
     ASSERT_EQ(rows.size(), 3);
-    const QSqlRecord& added = rows.last();
+    const test::Row& added = rows.last();
     EXPECT_EQ(added.value("pinyin").toString(), QStringLiteral("AI3"));
     EXPECT_EQ(added.value("yx").toInt(), 0);
     EXPECT_FALSE(added.value("yx").isNull());

@@ -10,6 +10,7 @@
 #include "platform/ClipDevice.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 #include "support/WavFixture.h"
 
 #include <QDir>
@@ -106,13 +107,13 @@ TEST_P(HostileRecordingsTest, ImportStoresOnlyReadableAudio)
     EXPECT_EQ(report.notAudio.size(), corpus.size() - readable);
     for (const char* refused : {"rate1", "rateMax", "channels1024", "headerOnly", "claimsMissing", "unknownTag"})
         EXPECT_TRUE(report.notAudio.contains(QLatin1String(refused) + QStringLiteral(".wav"))) << refused;
-    database.forEach(sql::kAllReadings, {}, [](const QSqlRecord& row) {
+    for (const test::Row& row : test::rows(database, sql::kAllReadings)) {
         const std::unique_ptr<WavStream> stream = WavStream::open(row.value(QStringLiteral("du")).toByteArray());
         ASSERT_NE(stream, nullptr);
         EXPECT_GE(stream->sampleRate(), kMinSampleRate);
         EXPECT_LE(stream->sampleRate(), kMaxSampleRate);
         EXPECT_LE(stream->channels(), kMaxChannels);
-    });
+    }
 }
 
 // Rows stored before recordings were checked: sentence audio reads them back

@@ -2,8 +2,7 @@
 #include "lookup/CommonReading.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
-
-#include <QSqlRecord>
+#include "support/TableRows.h"
 
 using namespace tessaly;
 
@@ -22,7 +21,7 @@ protected:
     QList<int> priorities(const QString& character)
     {
         QList<int> values;
-        for (const QSqlRecord& row : db->rows(sql::kEntriesOfCharacter, {character})) {
+        for (const test::Row& row : test::rows(*db, sql::kEntriesOfCharacter, {character})) {
             const QVariant yx = row.value(QStringLiteral("yx"));
             values << (yx.isNull() ? -1 : yx.toInt());
         }

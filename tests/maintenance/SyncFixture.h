@@ -7,7 +7,6 @@
 #include "storage/Statements.h"
 #include "support/TestDatabase.h"
 
-#include <QSqlRecord>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -46,11 +45,11 @@ inline QVariant cell(const sync::Bytes& value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QByteArray));
 }
-inline sync::Text textAt(const QSqlRecord& r, int i)
+inline sync::Text textAt(const StatementRow& r, int i)
 {
     return r.value(i).isNull() ? sync::Text() : sync::Text(r.value(i).toString());
 }
-inline sync::SmallInt smallAt(const QSqlRecord& r, int i)
+inline sync::SmallInt smallAt(const StatementRow& r, int i)
 {
     return r.value(i).isNull() ? sync::SmallInt() : sync::SmallInt(qint16(r.value(i).toInt()));
 }
@@ -77,7 +76,7 @@ inline void put(Database& db, const sync::ConfigRow& row)
 inline std::vector<sync::Zidian1Row> entries(Database& db)
 {
     std::vector<sync::Zidian1Row> rows;
-    db.forEach(sql::kCopyReadEntries, {}, [&](const QSqlRecord& r) {
+    db.forEachRow(sql::kCopyReadEntries, {}, [&](const StatementRow& r) {
         rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3), textAt(r, 4), textAt(r, 5), textAt(r, 6),
                         smallAt(r, 7)});
     });
@@ -86,7 +85,7 @@ inline std::vector<sync::Zidian1Row> entries(Database& db)
 inline std::vector<sync::Zidian2Row> readings(Database& db)
 {
     std::vector<sync::Zidian2Row> rows;
-    db.forEach(sql::kCopyReadReadingsWithRecordings, {}, [&](const QSqlRecord& r) {
+    db.forEachRow(sql::kCopyReadReadingsWithRecordings, {}, [&](const StatementRow& r) {
         rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3),
                         r.value(4).isNull() ? sync::Bytes() : sync::Bytes(r.value(4).toByteArray())});
     });
@@ -95,15 +94,15 @@ inline std::vector<sync::Zidian2Row> readings(Database& db)
 inline std::vector<sync::Zidian3Row> phraseRules(Database& db)
 {
     std::vector<sync::Zidian3Row> rows;
-    db.forEach(sql::kCopyReadPhraseRules, {},
-               [&](const QSqlRecord& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3)}); });
+    db.forEachRow(sql::kCopyReadPhraseRules, {},
+               [&](const StatementRow& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3)}); });
     return rows;
 }
 inline std::vector<sync::ConfigRow> configRows(Database& db)
 {
     std::vector<sync::ConfigRow> rows;
-    db.forEach(sql::kCopyReadConfig, {},
-               [&](const QSqlRecord& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), smallAt(r, 3)}); });
+    db.forEachRow(sql::kCopyReadConfig, {},
+               [&](const StatementRow& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), smallAt(r, 3)}); });
     return rows;
 }
 

@@ -7,7 +7,6 @@
 #include "support/PerRowSqlJobs.h"
 
 #include <QRandomGenerator>
-#include <QSqlRecord>
 
 using namespace tessaly;
 using namespace tessaly::test;
@@ -20,7 +19,7 @@ const QVariant kNull{QMetaType::fromType<QString>()};
 QStringList listsOf(Database& database)
 {
     QStringList lists;
-    database.forEach(QStringLiteral("select yin, xin from zidian2 order by id"), {}, [&lists](const QSqlRecord& row) {
+    database.forEachRow(QStringLiteral("select yin, xin from zidian2 order by id"), {}, [&lists](const StatementRow& row) {
         lists << (row.isNull(0) ? QStringLiteral("<null>") : row.value(0).toString()) + QStringLiteral("=")
                 + (row.isNull(1) ? QStringLiteral("<null>") : row.value(1).toString());
     });
@@ -31,10 +30,10 @@ QStringList listsOf(Database& database)
 QStringList entriesOf(Database& database)
 {
     QStringList rows;
-    database.forEach(QStringLiteral("select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 order by id"), {},
-                     [&rows](const QSqlRecord& row) {
+    database.forEachRow(QStringLiteral("select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 order by id"), {},
+                     [&rows](const StatementRow& row) {
                          QStringList cells;
-                         for (int i = 0; i < row.count(); ++i)
+                         for (int i = 0; i < row.columnCount(); ++i)
                              cells << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
                          rows << cells.join(u'/');
                      });
@@ -239,8 +238,8 @@ TEST_P(DuplicateJobTest, ListsRepeatsNewestFirstKeepingTheLowestIdAndDeletesOnly
 
     EXPECT_EQ(deleteDuplicates(*db, found, {}), 3);
     QStringList ids;
-    db->forEach(QStringLiteral("select id from zidian1 where xin in ('艾', '爱') order by id"), {},
-                [&ids](const QSqlRecord& row) { ids << row.value(0).toString(); });
+    db->forEachRow(QStringLiteral("select id from zidian1 where xin in ('艾', '爱') order by id"), {},
+                [&ids](const StatementRow& row) { ids << row.value(0).toString(); });
     EXPECT_EQ(ids, (QStringList{QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("13"), QStringLiteral("14")}));
     EXPECT_EQ(findDuplicateEntries(*db).finalTitle(), QStringLiteral("zidian1检查没有发现重复字！"));
 }

@@ -1,6 +1,7 @@
 #include "audio/ReadingChoice.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 
 #include <QRandomGenerator>
 
@@ -36,20 +37,20 @@ TEST_P(DatabaseTest, RecordingsRoundTripByteForByte)
                                     {QStringLiteral("ka7"), QVariant(QMetaType::fromType<QByteArray>())});
 
     const auto fetch = [&](const char* reading) {
-        const auto rows = db.rows(sql::kFirstRowOfReading, {QString::fromLatin1(reading)});
+        const auto rows = test::rows(db, sql::kFirstRowOfReading, {QString::fromLatin1(reading)});
         EXPECT_EQ(rows.size(), 1u);
         return rows.front();
     };
-    const QSqlRecord largeRow = fetch("ka5");
+    const test::Row largeRow = fetch("ka5");
     EXPECT_EQ(largeRow.value(QStringLiteral("id")).toLongLong(), largeId);
     EXPECT_TRUE(largeRow.value(QStringLiteral("du")).toByteArray() == large);
 
-    const QSqlRecord emptyRow = fetch("ka6");
+    const test::Row emptyRow = fetch("ka6");
     EXPECT_EQ(emptyRow.value(QStringLiteral("id")).toLongLong(), emptyId);
     EXPECT_FALSE(emptyRow.isNull(QStringLiteral("du")));
     EXPECT_TRUE(emptyRow.value(QStringLiteral("du")).toByteArray().isEmpty());
 
-    const QSqlRecord nullRow = fetch("ka7");
+    const test::Row nullRow = fetch("ka7");
     EXPECT_EQ(nullRow.value(QStringLiteral("id")).toLongLong(), nullId);
     EXPECT_TRUE(nullRow.isNull(QStringLiteral("du")));
 }
@@ -62,12 +63,12 @@ TEST_P(DatabaseTest, ChineseAndSupplementaryCharactersRoundTrip)
     for (const QString& character : characters)
         addEntry(db, character, QStringLiteral("xu3"), 0);
     for (const QString& character : characters) {
-        const auto rows = db.rows(sql::kEntriesOfCharacter, {character});
+        const auto rows = test::rows(db, sql::kEntriesOfCharacter, {character});
         ASSERT_EQ(rows.size(), 1u) << character.toStdString();
         EXPECT_EQ(rows.front().value(QStringLiteral("xin")).toString(), character);
     }
     // A supplementary character is one stored character, not two halves.
-    EXPECT_TRUE(db.rows(sql::kEntriesOfCharacter, {QStringLiteral("𠀀").left(1)}).empty());
+    EXPECT_TRUE(test::rows(db, sql::kEntriesOfCharacter, {QStringLiteral("𠀀").left(1)}).empty());
 }
 
 TEST_P(DatabaseTest, ReadingsCompareWithoutLetterCase)
@@ -76,8 +77,8 @@ TEST_P(DatabaseTest, ReadingsCompareWithoutLetterCase)
     db.insert(sql::kInsertRecording, {QStringLiteral("ka5"), QByteArray("x")});
     addEntry(db, QStringLiteral("卡"), QStringLiteral("ka5"), 1);
 
-    EXPECT_EQ(db.rows(sql::kReadingRow, {QStringLiteral("KA5")}).size(), 1u);
-    EXPECT_EQ(db.rows(sql::kEntriesOfReading, {QStringLiteral("Ka5")}).size(), 1u);
+    EXPECT_EQ(test::rows(db, sql::kReadingRow, {QStringLiteral("KA5")}).size(), 1u);
+    EXPECT_EQ(test::rows(db, sql::kEntriesOfReading, {QStringLiteral("Ka5")}).size(), 1u);
     EXPECT_EQ(loadPreferredReadings(db, {QStringLiteral("卡")}).value(QStringLiteral("卡")), QStringLiteral("ka5"));
 }
 
@@ -92,7 +93,7 @@ TEST_P(DatabaseTest, ValuesAreStoredAndMatchedAsTyped)
     addEntry(db, QStringLiteral("a"), QStringLiteral("ab"), 0);
 
     for (const QString& value : values) {
-        const auto rows = db.rows(sql::kEntriesOfCharacter, {value});
+        const auto rows = test::rows(db, sql::kEntriesOfCharacter, {value});
         ASSERT_EQ(rows.size(), 1u) << value.toStdString();
         EXPECT_EQ(rows.front().value(QStringLiteral("pinyin")).toString(), value);
     }
@@ -107,9 +108,9 @@ TEST_P(DatabaseTest, PriorityOrderPutsNullLast)
     addEntry(db, QStringLiteral("行"), QStringLiteral("one"), 1);
 
     QStringList order;
-    db.forEach(QStringLiteral("select pinyin from zidian1 where xin=? order by yx desc nulls last"),
+    db.forEachRow(QStringLiteral("select pinyin from zidian1 where xin=? order by yx desc nulls last"),
                {QStringLiteral("行")},
-               [&order](const QSqlRecord& row) { order << row.value(0).toString(); });
+               [&order](const StatementRow& row) { order << row.value(0).toString(); });
     EXPECT_EQ(order, (QStringList{QStringLiteral("one"), QStringLiteral("zero"), QStringLiteral("null")}));
     EXPECT_EQ(loadPreferredReadings(db, {QStringLiteral("行")}).value(QStringLiteral("行")), QStringLiteral("one"));
 }
@@ -141,7 +142,7 @@ TEST_P(DatabaseTest, SixteenBitColumnsHoldTheirRange)
 TEST_P(DatabaseTest, NewDictionaryHoldsOneSettingsRow)
 {
     Database db = dictionary->open();
-    const auto rows = db.rows(sql::kFirstConfigRow);
+    const auto rows = test::rows(db, sql::kFirstConfigRow);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().value(QStringLiteral("ver")).toString(), QStringLiteral("1.4"));
     EXPECT_EQ(rows.front().value(QStringLiteral("slee")).toInt(), 450);

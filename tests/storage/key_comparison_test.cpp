@@ -9,8 +9,6 @@
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 
-#include <QSqlRecord>
-
 using namespace tessaly;
 
 namespace {

@@ -6,9 +6,8 @@
 #include "storage/Statements.h"
 #include "support/CitextServer.h"
 #include "support/Fixtures.h"
+#include "support/TableRows.h"
 #include "support/TestDatabase.h"
-
-#include <QSqlRecord>
 
 using namespace tessaly;
 
@@ -42,10 +41,10 @@ protected:
     {
         QStringList lines;
         for (const char* table : {"zidian1", "zidian2", "zidian3"}) {
-            database.forEach(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)), {},
-                             [&](const QSqlRecord& record) {
+            database.forEachRow(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)), {},
+                             [&](const StatementRow& record) {
                                  QStringList values;
-                                 for (int i = 0; i < record.count(); ++i)
+                                 for (int i = 0; i < record.columnCount(); ++i)
                                      values << record.value(i).toString();
                                  lines << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char('|'));
                              });
@@ -92,7 +91,7 @@ TEST_F(ServerUpgradeTest, EveryRowStaysAndKeysThenCompareAsOnTheLocalFile)
     test::addPhraseRule(before, QStringLiteral("行"), QStringLiteral("É行"), QStringLiteral("hang4"));
     test::addPhraseRule(before, QStringLiteral("行"), QStringLiteral("é行"), QStringLiteral("hong4"));
     // The fault the upgrade mends: citext takes é1 for É1.
-    ASSERT_EQ(before.rows(QStringLiteral("select id from zidian2 where yin=? order by id"), {QStringLiteral("é1")}).size(),
+    ASSERT_EQ(test::rows(before, QStringLiteral("select id from zidian2 where yin=? order by id"), {QStringLiteral("é1")}).size(),
               2u);
     const QStringList stored = rows(before);
 

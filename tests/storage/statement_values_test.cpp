@@ -2,8 +2,8 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 
-#include <QSqlRecord>
 #include <limits>
 
 using namespace tessaly;
@@ -117,9 +117,9 @@ TEST_P(StatementValues, ColumnsOfOtherTypesReadAsTheirValues)
 TEST_P(StatementValues, RecordsByNameAgreeWithRowsByPosition)
 {
     addReading(QStringLiteral("ka5"), QByteArray("wav"), QStringLiteral("家|加"), QStringLiteral(""));
-    const std::vector<QSqlRecord> records = db->rows(sql::kReadingRow, {QStringLiteral("KA5")});
+    const std::vector<test::Row> records = test::rows(*db, sql::kReadingRow, {QStringLiteral("KA5")});
     ASSERT_EQ(records.size(), 1u);
-    const QSqlRecord& record = records.front();
+    const test::Row& record = records.front();
     EXPECT_EQ(record.value(QStringLiteral("yin")).toString(), QStringLiteral("ka5"));
     EXPECT_EQ(record.value(QStringLiteral("DU")).toByteArray(), QByteArray("wav"));
     EXPECT_EQ(record.value(QStringLiteral("xin")).toString(), QStringLiteral("家|加"));

@@ -2,8 +2,7 @@
 
 #include "maintenance/PerRowJobs.h"
 #include "storage/LikePattern.h"
-
-#include <QSqlRecord>
+#include "support/TableRows.h"
 
 namespace tessaly::perrowsql {
 
@@ -28,10 +27,10 @@ bool walkedAll(qint64 walked, qint64 limit) { return limit >= 0 && walked >= lim
 template <typename Lookup, typename Cites>
 Run fillLists(Database& database, qint64 limit, Lookup lookup, Cites cites)
 {
-    const std::vector<QSqlRecord> readings = database.rows(QStringLiteral("select id, yin, xin from zidian2 order by id"));
+    const std::vector<test::Row> readings = test::rows(database, QStringLiteral("select id, yin, xin from zidian2 order by id"));
     qint64 handled = 0;
     qint64 walked = 0;
-    for (const QSqlRecord& row : readings) {
+    for (const test::Row& row : readings) {
         if (walkedAll(walked++, limit))
             break;
         const NullableText yin = textOf(row.value(1));
@@ -39,7 +38,7 @@ Run fillLists(Database& database, qint64 limit, Lookup lookup, Cites cites)
             continue;
         ++handled;
         NullableText list = textOf(row.value(2));
-        for (const QSqlRecord& found : lookup(*yin)) {
+        for (const test::Row& found : lookup(*yin)) {
             const NullableText character = textOf(found.value(0));
             if (!character || character->isEmpty() || !cites(textOf(found.value(1)), *yin))
                 continue;
@@ -60,7 +59,7 @@ Run fillListsFromReadings(Database& database, qint64 limit)
     return fillLists(
         database, limit,
         [&database](const QString& yin) {
-            return database.rows(QStringLiteral("select xin, yi from zidian1 where {pinyin}={?} order by id"), {yin});
+            return test::rows(database, QStringLiteral("select xin, yi from zidian1 where {pinyin}={?} order by id"), {yin});
         },
         [](const NullableText&, const QString&) { return true; });
 }
@@ -71,7 +70,7 @@ Run fillListsFromMeanings(Database& database, qint64 limit)
         database, limit,
         [&database](const QString& yin) {
             // The LIKE finds every meaning holding the reading; only citations count.
-            return database.rows(QStringLiteral("select xin, yi from zidian1 where lower(yi) like "
+            return test::rows(database, QStringLiteral("select xin, yi from zidian1 where lower(yi) like "
                                                 "lower(cast(? as text)) escape '\\' order by id"),
                                  {likeContainsPattern(yin)});
         },
@@ -80,9 +79,9 @@ Run fillListsFromMeanings(Database& database, qint64 limit)
 
 Run clearLists(Database& database, qint64 limit)
 {
-    const std::vector<QSqlRecord> readings = database.rows(QStringLiteral("select id from zidian2 order by id"));
+    const std::vector<test::Row> readings = test::rows(database, QStringLiteral("select id from zidian2 order by id"));
     qint64 handled = 0;
-    for (const QSqlRecord& row : readings) {
+    for (const test::Row& row : readings) {
         if (walkedAll(handled, limit))
             break;
         ++handled;
@@ -93,13 +92,13 @@ Run clearLists(Database& database, qint64 limit)
 
 Run completePolyphones(Database& database, qint64 limit)
 {
-    const std::vector<QSqlRecord> entries =
-        database.rows(QStringLiteral("select id, xin, pinyin, yi, li, kx, gy from zidian1 order by id"));
+    const std::vector<test::Row> entries =
+        test::rows(database, QStringLiteral("select id, xin, pinyin, yi, li, kx, gy from zidian1 order by id"));
     Run run;
     qint64 searched = 0;
     qint64 added = 0;
     const QString close = QStringLiteral("）");
-    for (const QSqlRecord& row : entries) {
+    for (const test::Row& row : entries) {
         if (walkedAll(searched, limit))
             break;
         ++searched;
@@ -133,20 +132,20 @@ Run completePolyphones(Database& database, qint64 limit)
 
 Run removeDuplicates(Database& database, bool yes, qint64 limit, QStringList* questions)
 {
-    const std::vector<QSqlRecord> entries = database.rows(QStringLiteral("select id, xin, pinyin from zidian1 order by id"));
+    const std::vector<test::Row> entries = test::rows(database, QStringLiteral("select id, xin, pinyin from zidian1 order by id"));
     Run run;
     QString marked;
     qint64 searched = 0;
     qint64 found = 0;
-    for (const QSqlRecord& row : entries) {
+    for (const test::Row& row : entries) {
         if (walkedAll(searched, limit))
             break;
         ++searched;
         const QString id = QString::number(row.value(0).toLongLong());
         if ((QStringLiteral("|") + marked + QStringLiteral("|")).contains(QStringLiteral("|") + id + QStringLiteral("|")))
             continue;
-        for (const QSqlRecord& duplicate :
-             database.rows(QStringLiteral("select id from zidian1 where {pinyin}={?} and {xin}={?} and id<>? order by id"),
+        for (const test::Row& duplicate :
+             test::rows(database, QStringLiteral("select id from zidian1 where {pinyin}={?} and {xin}={?} and id<>? order by id"),
                            {row.value(2), row.value(1), row.value(0)})) {
             const QString other = QString::number(duplicate.value(0).toLongLong());
             run.pane.prepend(row.value(1).toString() + QStringLiteral("→准备删除重复字 ID:") + other);

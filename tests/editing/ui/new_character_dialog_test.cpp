@@ -2,13 +2,13 @@
 #include "support/DictionaryTest.h"
 #include "support/FixedClipboard.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TableRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -27,10 +27,10 @@ protected:
         for (int i = 0; i < texts.size(); ++i)
             box(i + 1)->setText(texts[i]);
     }
-    std::vector<QSqlRecord> entries()
+    std::vector<test::Row> entries()
     {
         Database database = dictionary->open();
-        return database.rows(QStringLiteral("select * from zidian1 order by id"));
+        return test::rows(database, QStringLiteral("select * from zidian1 order by id"));
     }
 
     ScriptedDialogs dialogs;

@@ -4,13 +4,13 @@
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileChooser.h"
+#include "support/TableRows.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -44,10 +44,10 @@ protected:
         box(3)->setText(characters);
         click("Command1");
     }
-    std::vector<QSqlRecord> readings(const QString& table = QStringLiteral("zidian2"))
+    std::vector<test::Row> readings(const QString& table = QStringLiteral("zidian2"))
     {
         Database database = dictionary->open();
-        return database.rows(QStringLiteral("select * from %1 order by id").arg(table));
+        return test::rows(database, QStringLiteral("select * from %1 order by id").arg(table));
     }
 
     const QByteArray wav = test::toneWav(8000, 0.05);
@@ -127,7 +127,7 @@ TEST_P(NewReadingDialogOnSqlite, CleaningCutsToTenCharactersAndShowsIt)
         EXPECT_EQ(box(1)->text(), shown) << typed.toStdString();
     }
     QStringList stored;
-    for (const QSqlRecord& row : readings())
+    for (const test::Row& row : readings())
         stored << row.value("yin").toString();
     EXPECT_EQ(stored, (QStringList{QStringLiteral("abcdefghij"), QStringLiteral("𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀")}));
 }

@@ -7,6 +7,7 @@
 #include "support/FixedClipboard.h"
 #include "support/RecordingSound.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TableRows.h"
 #include "widgets/ReadingSlots.h"
 
 #include <QAction>
@@ -80,7 +81,7 @@ protected:
     {
         Database database = dictionary->open();
         QStringList found;
-        for (const QSqlRecord& row : database.rows(QStringLiteral("select xin, ci, yin from zidian3 order by id")))
+        for (const test::Row& row : test::rows(database, QStringLiteral("select xin, ci, yin from zidian3 order by id")))
             found << row.value(0).toString() + QLatin1Char('/') + row.value(1).toString() + QLatin1Char('/')
                          + row.value(2).toString();
         return found;

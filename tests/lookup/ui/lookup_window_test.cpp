@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
+#include "support/TableRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +47,7 @@ protected:
     {
         Database database = dictionary->open();
         QList<int> result;
-        for (const QSqlRecord& row : database.rows(sql::kEntriesOfCharacter, {character}))
+        for (const test::Row& row : test::rows(database, sql::kEntriesOfCharacter, {character}))
             result << row.value(QStringLiteral("yx")).toInt();
         return result;
     }

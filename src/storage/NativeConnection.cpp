@@ -1,0 +1,60 @@
+#include "storage/NativeConnection.h"
+
+#include "base/Text.h"
+#include "storage/DatabaseError.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace tessaly {
+
+void CloseFile::operator()(sqlite3* file) const { sqlite3_close_v2(file); }
+
+void CloseServer::operator()(pg_conn* server) const { PQfinish(server); }
+
+FileHandle openFile(const QString& path)
+{
+    sqlite3* opened = nullptr;
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &opened,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // SQLite hands back a handle to close even when opening failed.
+    FileHandle file(opened);
+    if (code != SQLITE_OK) {
+        throw DatabaseError::fromMessage(file ? QString::fromUtf8(sqlite3_errmsg(file.get()))
+                                              : QString::fromUtf8(sqlite3_errstr(code)));
+    }
+    sqlite3_busy_timeout(file.get(), kLocalBusyWaitMs);
+    return file;
+}
+
+ServerHandle connectToServer(const ServerLogin& login)
+{
+    const QByteArray host = login.host.toUtf8();
+    const QByteArray port = QByteArray::number(login.port);
+    const QByteArray database = login.database.toUtf8();
+    const QByteArray user = login.user.toUtf8();
+    const QByteArray password = login.password.toUtf8();
+    const QByteArray timeout = QByteArray::number(login.connectTimeoutSeconds);
+    // An empty value leaves libpq its default, as if it were not given.
+    const char* const keywords[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
+                                    "client_encoding", nullptr};
+    const char* const values[] = {host.constData(), port.constData(), database.constData(), user.constData(),
+                                  password.constData(), timeout.constData(), "UTF8", nullptr};
+    ServerHandle server(PQconnectdbParams(keywords, values, 0));
+    if (!server)
+        throw DatabaseError(QStringLiteral("out of memory"));
+    if (PQstatus(server.get()) != CONNECTION_OK) {
+        // The server's own lines, without the indent libpq gives its hint.
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(PQerrorMessage(server.get())).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        }
+        throw DatabaseError::fromMessage(lines.join(kLineBreak));
+    }
+    return server;
+}
+
+} // namespace tessaly

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct pg_conn;
+
+namespace tessaly {
+
+// Connections as each database's own library opens them; each closes with
+// the handle that owns it.
+struct CloseFile {
+    void operator()(sqlite3* file) const;
+};
+using FileHandle = std::unique_ptr<sqlite3, CloseFile>;
+
+struct CloseServer {
+    void operator()(pg_conn* server) const;
+};
+using ServerHandle = std::unique_ptr<pg_conn, CloseServer>;
+
+// How long a statement on the local file waits for another program's write to end.
+inline constexpr int kLocalBusyWaitMs = 5000;
+
+// Opens the local file at `path`, creating an empty one when it is missing.
+// Throws DatabaseError with SQLite's message.
+FileHandle openFile(const QString& path);
+
+// Where and as whom a server connection logs in.
+struct ServerLogin {
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 0;
+};
+
+// Connects to the server, texts travelling as UTF-8. Throws DatabaseError
+// with libpq's message, each line trimmed and the lines joined by kLineBreak.
+ServerHandle connectToServer(const ServerLogin& login);
+
+} // namespace tessaly
