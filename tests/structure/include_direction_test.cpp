@@ -25,27 +25,21 @@ const std::map<QString, QStringList>& allowedIncludes()
         {QStringLiteral("platform"), {QStringLiteral("base")}},
         {QStringLiteral("storage"), {QStringLiteral("base")}},
         {QStringLiteral("session"), {QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("storage")}},
-        {QStringLiteral("ports"), {QStringLiteral("base")}},
+        {QStringLiteral("ports"), {QStringLiteral("base"), QStringLiteral("platform")}},
         {QStringLiteral("audio"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("lookup"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("editing"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")}},
         {QStringLiteral("maintenance"), bottom + QStringList{QStringLiteral("ports")}},
-        {QStringLiteral("connection"), bottom},
+        {QStringLiteral("connection"), bottom + QStringList{QStringLiteral("ports")}},
         {QStringLiteral("platform/ui"), {QStringLiteral("base"), QStringLiteral("platform")}},
         {QStringLiteral("widgets"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("platform/ui")}},
-        {QStringLiteral("audio/ui"), bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio")} + windowPieces},
-        {QStringLiteral("maintenance/ui"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("maintenance")} + windowPieces},
         {QStringLiteral("lookup/ui"),
-         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("editing/ui"),
-                              QStringLiteral("maintenance/ui")}
-             + features + windowPieces},
+         bottom + QStringList{QStringLiteral("ports"), QStringLiteral("editing/ui")} + features + windowPieces},
         {QStringLiteral("editing/ui"), bottom + QStringList{QStringLiteral("ports")} + features + windowPieces},
         {QStringLiteral("cli"), bottom + features},
         {QStringLiteral("app"),
          bottom
-             + QStringList{QStringLiteral("ports"), QStringLiteral("audio/ui"), QStringLiteral("lookup/ui"),
-                           QStringLiteral("editing/ui")}
+             + QStringList{QStringLiteral("ports"), QStringLiteral("lookup/ui"), QStringLiteral("editing/ui")}
              + features + windowPieces},
     };
     return allowed;
