@@ -11,6 +11,7 @@
 #include "storage/Database.h"
 #include "storage/Schema.h"
 #include "session/Session.h"
+#include "widgets/WindowUserPort.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,7 +88,11 @@ void BM_StartUpToWindowShownLocal(benchmark::State& state)
 
         start = std::chrono::steady_clock::now();
         Session session{DataFolder(folder.path())};
-        const StartUpOutcome outcome = startUp(session, dialogs);
+        StartUpOutcome outcome;
+        {
+            WindowUserPort startUpUser(nullptr, dialogs);
+            outcome = startUp(session, startUpUser);
+        }
         if (!outcome.showWindow) {
             state.SkipWithError("start-up ended without a window");
             break;

@@ -11,6 +11,7 @@
 #include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtTranslation.h"
 #include "session/Session.h"
+#include "widgets/WindowUserPort.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,17 +105,22 @@ int main(int argc, char* argv[])
     tessaly::QtDialogs dialogs;
     tessaly::QtClipboard clipboard;
 
-    const tessaly::StartUpOutcome outcome = tessaly::startUp(session, dialogs);
+    tessaly::StartUpOutcome outcome;
+    {
+        // Before any window: its messages stand alone.
+        tessaly::WindowUserPort startUpUser(nullptr, dialogs);
+        outcome = tessaly::startUp(session, startUpUser);
+    }
     if (!outcome.showWindow)
         return outcome.exitCode;
 
     tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
     tessaly::MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
-    tessaly::AudioWiring audioCommands(window, window.controls(), session, dialogs, sound, &window);
+    tessaly::AudioWiring audioCommands(window, window.controls(), session, window.user(), sound, &window);
     tessaly::QtFileChooser fileChooser;
-    tessaly::EditingWiring editingCommands(window.controls(), session, dialogs, clipboard, fileChooser, sound, &window);
-    tessaly::PhraseRulesWiring phraseRuleCommands(window, window.controls().actions.addPhraseRule, session, dialogs,
-                                                   clipboard, sound, &window);
+    tessaly::EditingWiring editingCommands(window.controls(), session, window.user(), clipboard, fileChooser, sound, &window);
+    tessaly::PhraseRulesWiring phraseRuleCommands(window, window.controls().actions.addPhraseRule, session,
+                                                   window.user(), clipboard, sound, &window);
     window.show();
     return app.exec();
 }

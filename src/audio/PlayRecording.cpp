@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
+#include "ports/UserPort.h"
 #include "session/Session.h"
 #include "storage/Statements.h"
 
@@ -36,11 +37,10 @@ bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const 
     return true;
 }
 
-PlaybackOutcome playRecording(Session& session, const TitleSetter& setTitle, SoundOutput& sound,
-                              const QString& reading)
+PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)
 {
     Database database = session.openCurrentDatabase();
-    setTitle(playingTitle(reading));
+    user.setTitle(playingTitle(reading));
     const std::optional<QByteArray> recording = fetchRecording(database, reading);
     if (!recording)
         return PlaybackOutcome::NoRecording;
@@ -48,9 +48,9 @@ PlaybackOutcome playRecording(Session& session, const TitleSetter& setTitle, Sou
                                                                       : PlaybackOutcome::ScratchFileNotWritten;
 }
 
-void playShowingTitle(Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading)
+void playShowingTitle(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)
 {
-    [[maybe_unused]] const PlaybackOutcome outcome = playRecording(session, setTitle, sound, reading);
+    [[maybe_unused]] const PlaybackOutcome outcome = playRecording(session, user, sound, reading);
 }
 
 } // namespace tessaly

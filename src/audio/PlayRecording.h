@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace tessaly {
@@ -11,6 +10,7 @@ class Database;
 class DataFolder;
 class Session;
 class SoundOutput;
+class UserPort;
 
 // The first zidian2 row of a reading, when it holds a recording.
 struct StoredRecording {
@@ -37,15 +37,13 @@ enum class [[nodiscard]] PlaybackOutcome {
     ScratchFileNotWritten // nothing is played
 };
 
-// Sets the title of the asking window (each window passes its own), fetches
-// the recording of `reading` from the current database and starts playing it
-// without waiting. A reading without a recording plays nothing rather than the
-// scratch file left by an earlier clip. Throws DatabaseError.
-using TitleSetter = std::function<void(const QString&)>;
-PlaybackOutcome playRecording(Session& session, const TitleSetter& setTitle, SoundOutput& sound,
-                              const QString& reading);
+// Sets the title of the asking window (each window passes its own port),
+// fetches the recording of `reading` from the current database and starts
+// playing it without waiting. A reading without a recording plays nothing
+// rather than the scratch file left by an earlier clip. Throws DatabaseError.
+PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sound, const QString& reading);
 // The same for a window that says nothing more: whether a clip started shows
 // in its title alone. Throws DatabaseError.
-void playShowingTitle(Session& session, const TitleSetter& setTitle, SoundOutput& sound, const QString& reading);
+void playShowingTitle(Session& session, UserPort& user, SoundOutput& sound, const QString& reading);
 
 } // namespace tessaly

@@ -133,7 +133,8 @@ QString importProgressTitle(qint64 count, const QString& name)
 }
 
 RecordingImportReport importRecordings(Database& database, const QString& folder,
-                                       const RecordingImportProgress& progress)
+                                       const RecordingImportProgress& progress,
+                                       const std::function<bool()>& stopRequested)
 {
     RecordingImportReport report;
     const QDir dir(folder);
@@ -142,6 +143,8 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
     report.undecodableNames = files.undecodableNames;
     qint64 examined = 0;
     for (const QString& name : files.names) {
+        if (stopRequested && stopRequested())
+            break;
         ++examined;
         if (isNumberedClip(name))
             continue;

@@ -57,10 +57,12 @@ QString readingOfFileName(const QString& fileName);
 // `imported` the files stored so far including this one. Each file is saved on
 // its own, so a failure leaves the earlier ones stored. Throws
 // RecordingImportError, for a database error while storing too. A name that
-// is not UTF-8 is counted as listed and skipped.
+// is not UTF-8 is counted as listed and skipped. When `stopRequested` (if
+// given) says so before a file, the import ends there and reports what it stored.
 using RecordingImportProgress = std::function<void(qint64 examined, qint64 imported, const QString& name)>;
 [[nodiscard]] RecordingImportReport importRecordings(Database& database, const QString& folder,
-                                       const RecordingImportProgress& progress = {});
+                                                     const RecordingImportProgress& progress = {},
+                                                     const std::function<bool()>& stopRequested = {});
 
 // The whole recording file at `path` as bytes; an empty file gives zero bytes,
 // not null. Throws RecordingImportError naming `fileName` when it is not a

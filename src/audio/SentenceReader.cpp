@@ -3,7 +3,7 @@
 #include "audio/ReadingChoice.h"
 #include "audio/SentenceNormaliser.h"
 #include "ports/MainWindowPort.h"
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
 #include "session/Session.h"
@@ -30,9 +30,9 @@ void skippingFailure(Step step)
 
 } // namespace
 
-SentenceReader::SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound,
+SentenceReader::SentenceReader(MainWindowPort& window, UserPort& user, SoundOutput& sound,
                                Session& session, QObject* parent)
-    : QObject(parent), window_(window), dialogs_(dialogs), sound_(sound), session_(session)
+    : QObject(parent), window_(window), user_(user), sound_(sound), session_(session)
 {
     timer_.setSingleShot(true);
     // A coarse timer may fire up to 5% early; the next clip must not start before the gap is over.
@@ -54,9 +54,9 @@ void SentenceReader::click()
     if (selection.isEmpty())
         return;
     if (selection.toUcs4().size() > kLongestUnconfirmedSelection
-        && !dialogs_.askYesNo(QStringLiteral("【注意】您选中的字数较多，这是单线程版本，开始后程序可能无响应，"
-                                             "无法停止，要读到结束...您确定要开始吗？"),
-                              QStringLiteral("是否开始.."), DefaultAnswer::Yes)) {
+        && !user_.askYesNo(QStringLiteral("【注意】您选中的字数较多，这是单线程版本，开始后程序可能无响应，"
+                                          "无法停止，要读到结束...您确定要开始吗？"),
+                           QStringLiteral("是否开始.."), DefaultAnswer::Yes)) {
         return;
     }
     const QString text = normaliseSentence(selection);
@@ -65,7 +65,7 @@ void SentenceReader::click()
     if (!loadClips(text))
         return;
 
-    window_.setTitle(QStringLiteral("载入完成 正在朗读..."));
+    user_.setTitle(QStringLiteral("载入完成 正在朗读..."));
     nextClip_ = 1;
     timer_.setInterval(qMax(0, int(session_.readingGap())));
     playNextClip();
@@ -77,7 +77,7 @@ bool SentenceReader::loadClips(const QString& text)
     try {
         database.emplace(session_.openCurrentDatabase());
     } catch (const DatabaseError& error) {
-        dialogs_.message(QStringLiteral("【错误】无法载入字音：") + error.message());
+        user_.message(QStringLiteral("【错误】无法载入字音：") + error.message());
         return false;
     }
     loadedClips_ = 0;
@@ -98,8 +98,8 @@ bool SentenceReader::loadClips(const QString& text)
 
     for (const ChosenReading& reading : chosen) {
         const QString loading = QStringLiteral("正在载入字音:") + reading.character;
-        window_.setTitle(loading);
-        window_.setTitle(loading + QLatin1Char(' ') + reading.key);
+        user_.setTitle(loading);
+        user_.setTitle(loading + QLatin1Char(' ') + reading.key);
         // A clip that cannot be written is left out, so the numbers stay without gaps.
         const auto recording = recordings.constFind(reading.key);
         if (recording != recordings.cend()

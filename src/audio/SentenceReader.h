@@ -5,10 +5,10 @@
 
 namespace tessaly {
 
-class Dialogs;
 class MainWindowPort;
 class Session;
 class SoundOutput;
+class UserPort;
 
 // Reads the selected text of the main window's pane aloud: normalises it,
 // chooses a reading per character, writes the recordings as numbered clips
@@ -23,7 +23,7 @@ class SentenceReader : public QObject {
     Q_OBJECT
 
 public:
-    SentenceReader(MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound, Session& session,
+    SentenceReader(MainWindowPort& window, UserPort& user, SoundOutput& sound, Session& session,
                    QObject* parent = nullptr);
 
     static QString idleCaption() { return QStringLiteral("选中的整句朗读"); }
@@ -53,7 +53,7 @@ private:
     void finish();
 
     MainWindowPort& window_;
-    Dialogs& dialogs_;
+    UserPort& user_;
     SoundOutput& sound_;
     Session& session_;
     QTimer timer_;

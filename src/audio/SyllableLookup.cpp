@@ -3,7 +3,7 @@
 #include "audio/PlayRecording.h"
 #include "base/Text.h"
 #include "ports/MainWindowPort.h"
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "storage/LikePattern.h"
 #include "session/Session.h"
 #include "storage/Statements.h"
@@ -43,7 +43,7 @@ void playExactly(Database& database, Session& session, MainWindowPort& window, S
         putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading + QStringLiteral("】") + stored->characters);
 }
 
-void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, const QString& prefix)
+void searchPrefix(Database& database, MainWindowPort& window, UserPort& user, const QString& prefix)
 {
     qint64 count = 0;
     QString line;
@@ -53,7 +53,7 @@ void searchPrefix(Database& database, MainWindowPort& window, Dialogs& dialogs, 
                             line += QStringLiteral(" [") + row.text(0) + QLatin1Char(']');
                         });
     putOnTopOfCommonView(window, line);
-    dialogs.message(QStringLiteral("【完成模糊查找】共发现此读音") + QString::number(count)
+    user.message(QStringLiteral("【完成模糊查找】共发现此读音") + QString::number(count)
                     + QStringLiteral("个，已将结果保存在常用栏，请精确选择您需要的拼音再读出。"));
     if (window.currentView() != PaneView::Common) {
         window.saveCurrentView();
@@ -81,20 +81,20 @@ QString cleanSelectedReading(const QString& selection)
     return text;
 }
 
-void lookUpSelectedSyllable(Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound)
+void lookUpSelectedSyllable(Session& session, MainWindowPort& window, UserPort& user, SoundOutput& sound)
 {
     const QString text = cleanSelectedReading(window.paneSelection());
     if (text.isEmpty())
         return;
     Database database = session.openCurrentDatabase();
-    window.setTitle(playingTitle(text));
+    user.setTitle(playingTitle(text));
     if (endsWithDigit(text)) {
         playExactly(database, session, window, sound, text);
         return;
     }
-    if (dialogs.askYesNo(QStringLiteral("您需要模糊查找此音吗？【") + quotedInQuestion(text) + QStringLiteral("】"),
-                         QStringLiteral("是否模糊查询"), DefaultAnswer::Yes))
-        searchPrefix(database, window, dialogs, text);
+    if (user.askYesNo(QStringLiteral("您需要模糊查找此音吗？【") + quotedInQuestion(text) + QStringLiteral("】"),
+                      QStringLiteral("是否模糊查询"), DefaultAnswer::Yes))
+        searchPrefix(database, window, user, text);
     else
         playExactly(database, session, window, sound, text);
 }

@@ -4,10 +4,10 @@
 
 namespace tessaly {
 
-class Dialogs;
 class MainWindowPort;
 class Session;
 class SoundOutput;
+class UserPort;
 
 // The reading a selection in a meaning text names: from 艾[AI3（爱）], [AI3],
 // AI3（爱） or AI3 alike, AI3. Empty when the selection names none.
@@ -22,6 +22,6 @@ QString cleanSelectedReading(const QString& selection);
 // view; a selection without a tone digit may instead be searched as a prefix,
 // listing every reading that begins with it in the common view. Throws
 // DatabaseError.
-void lookUpSelectedSyllable(Session& session, MainWindowPort& window, Dialogs& dialogs, SoundOutput& sound);
+void lookUpSelectedSyllable(Session& session, MainWindowPort& window, UserPort& user, SoundOutput& sound);
 
 } // namespace tessaly

@@ -1,6 +1,6 @@
 #include "connection/StartUp.h"
 
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "storage/ReadingGap.h"
 #include "storage/Statements.h"
 
@@ -57,19 +57,19 @@ std::optional<QString> probeRemoteDatabase(Session& session)
     }
 }
 
-bool remoteDatabaseUsable(Session& session, Dialogs& dialogs, const QString& unreachableText)
+bool remoteDatabaseUsable(Session& session, UserPort& user, const QString& unreachableText)
 {
     try {
         if (probeRemoteDatabase(session))
             return true;
-        dialogs.message(unreachableText);
+        user.message(unreachableText);
     } catch (const ServerUpgradeNeeded& refused) {
-        dialogs.message(refused.message());
+        user.message(refused.message());
     }
     return false;
 }
 
-StartUpOutcome startUp(Session& session, Dialogs& dialogs)
+StartUpOutcome startUp(Session& session, UserPort& user)
 {
     StartUpOutcome outcome;
     session.setRemoteAddress(session.settings().remote.defaultAddress());
@@ -83,7 +83,7 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
             database.emplace(session.openCurrentDatabase());
             return true;
         } catch (const DatabaseError& error) {
-            dialogs.message(localFileFailureText(error));
+            user.message(localFileFailureText(error));
             outcome.exitCode = kNoUsableDatabase;
             return false;
         }
@@ -93,7 +93,7 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
         session.setCurrent(DatabaseKind::Local);
         if (!openLocalFile())
             return outcome;
-    } else if (!remoteDatabaseUsable(session, dialogs, remoteFailureText())) {
+    } else if (!remoteDatabaseUsable(session, user, remoteFailureText())) {
         if (!session.folder().hasLocalDatabase()) {
             outcome.exitCode = kNoUsableDatabase;
             return outcome;
@@ -101,7 +101,7 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
         session.setCurrent(DatabaseKind::Local);
         if (!openLocalFile())
             return outcome;
-        dialogs.message(QStringLiteral("【Tessaly】已切换到本地数据库"));
+        user.message(QStringLiteral("【Tessaly】已切换到本地数据库"));
     } else {
         database = readOrNothing([&session] { return session.openCurrentDatabase(); });
     }
@@ -117,7 +117,7 @@ StartUpOutcome startUp(Session& session, Dialogs& dialogs)
 
     const auto announced = readOrNothing([&] { return database->scalar(sql::kLatestVersion); });
     if (announced && !announced->isNull() && announced->toString() != programVersion())
-        dialogs.message(updateNoticeText(announced->toString()));
+        user.message(updateNoticeText(announced->toString()));
     return outcome;
 }
 

@@ -7,7 +7,7 @@
 
 namespace tessaly {
 
-class Dialogs;
+class UserPort;
 
 // What start-up hands to the main window, or why the program ends instead.
 struct StartUpOutcome {
@@ -22,12 +22,12 @@ struct StartUpOutcome {
 [[nodiscard]] std::optional<QString> probeRemoteDatabase(Session& session);
 
 // Whether the probe finds the remote database's version; when not, says why
-// through `dialogs`: the upgrade an administrator must run, or `unreachableText`.
-[[nodiscard]] bool remoteDatabaseUsable(Session& session, Dialogs& dialogs, const QString& unreachableText);
+// through `user`: the upgrade an administrator must run, or `unreachableText`.
+[[nodiscard]] bool remoteDatabaseUsable(Session& session, UserPort& user, const QString& unreachableText);
 
 // Chooses the current database (marker file, probe, fall-back to the local
 // file), loads the scenario text and the reading gap and warns when config
-// announces another version. Every message goes through `dialogs`.
-[[nodiscard]] StartUpOutcome startUp(Session& session, Dialogs& dialogs);
+// announces another version. Every message goes through `user`.
+[[nodiscard]] StartUpOutcome startUp(Session& session, UserPort& user);
 
 } // namespace tessaly

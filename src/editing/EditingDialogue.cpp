@@ -2,7 +2,7 @@
 
 #include "audio/RecordingImport.h"
 #include "base/Text.h"
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "platform/FileChooser.h"
 #include "session/Session.h"
 
@@ -19,10 +19,10 @@ const QString kRetryTitle = QStringLiteral("请输入文件路径(留空撤消�
 
 // Asks before the existing row of `key` is overwritten, starting on No;
 // `kind` names what the key is.
-ConfirmOverwrite askToOverwrite(Dialogs& dialogs, const QString& kind, const QString& key)
+ConfirmOverwrite askToOverwrite(UserPort& user, const QString& kind, const QString& key)
 {
-    return [&dialogs, kind, key] {
-        return dialogs.askYesNo(QStringLiteral("这个") + kind + QStringLiteral("【") + key
+    return [&user, kind, key] {
+        return user.askYesNo(QStringLiteral("这个") + kind + QStringLiteral("【") + key
                                     + QStringLiteral("】记录已经存在，要覆盖信息吧一?"),
                                 overwriteTitle(), DefaultAnswer::No);
     };
@@ -30,16 +30,16 @@ ConfirmOverwrite askToOverwrite(Dialogs& dialogs, const QString& kind, const QSt
 
 // The path of an existing file the user confirms, starting from `path`; empty
 // when an answer is empty (the upload is then given up).
-QString confirmedPath(Dialogs& dialogs, QString path)
+QString confirmedPath(UserPort& user, QString path)
 {
     while (!path.isEmpty()) {
         if (QFileInfo(path).isFile()) {
-            if (dialogs.askYesNo(QStringLiteral("输入的路径可以，确定用这个文件吗？") + kLineBreak + path,
+            if (user.askYesNo(QStringLiteral("输入的路径可以，确定用这个文件吗？") + kLineBreak + path,
                                  QStringLiteral("确认文件路径"), DefaultAnswer::Yes))
                 return path;
-            path = dialogs.input(QStringLiteral("请输入文件绝对路径: 如 /home/user/1.wav"), kRetryTitle, path);
+            path = user.input(QStringLiteral("请输入文件绝对路径: 如 /home/user/1.wav"), kRetryTitle, path);
         } else {
-            path = dialogs.input(QStringLiteral("路径不对，请输入正确的文件绝对路径: 如 /home/user/1.wav"),
+            path = user.input(QStringLiteral("路径不对，请输入正确的文件绝对路径: 如 /home/user/1.wav"),
                                  kRetryTitle, path);
         }
     }
@@ -48,51 +48,51 @@ QString confirmedPath(Dialogs& dialogs, QString path)
 
 } // namespace
 
-AfterCommand askToClose(Dialogs& dialogs, const QString& report)
+AfterCommand askToClose(UserPort& user, const QString& report)
 {
     const QString question = report.isEmpty() ? kCloseQuestion : report + kLineBreak + kLineBreak + kCloseQuestion;
-    return dialogs.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
+    return user.askYesNo(question, kCloseTitle, DefaultAnswer::Yes) ? AfterCommand::Close : AfterCommand::StayOpen;
 }
 
-AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry)
+AfterCommand saveNewEntry(Session& session, UserPort& user, const NewEntry& entry)
 {
     Database database = session.openCurrentDatabase();
     const SaveOutcome outcome =
-        saveEntry(database, entry, askToOverwrite(dialogs, QStringLiteral("字形"), entry.character));
+        saveEntry(database, entry, askToOverwrite(user, QStringLiteral("字形"), entry.character));
     if (outcome == SaveOutcome::Declined)
         return AfterCommand::StayOpen;
-    dialogs.message(QStringLiteral("记录保存成功！"));
+    user.message(QStringLiteral("记录保存成功！"));
     return AfterCommand::Close;
 }
 
-AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& chooser, const NewReading& reading)
+AfterCommand saveNewReading(Session& session, UserPort& user, FileChooser& chooser, const NewReading& reading)
 {
     {
         Database database = session.openCurrentDatabase();
         const SaveOutcome outcome =
-            saveReading(database, reading, askToOverwrite(dialogs, QStringLiteral("拼音"), reading.reading));
+            saveReading(database, reading, askToOverwrite(user, QStringLiteral("拼音"), reading.reading));
         if (outcome == SaveOutcome::Declined)
             return AfterCommand::StayOpen;
     }
-    if (!dialogs.askYesNo(QStringLiteral("【现在要上传录音文件吗？】必须为wav格式..."),
+    if (!user.askYesNo(QStringLiteral("【现在要上传录音文件吗？】必须为wav格式..."),
                           QStringLiteral("是否上传录音文件"), DefaultAnswer::Yes))
-        return askToClose(dialogs);
-    return uploadRecordingOf(session, dialogs, chooser, reading.reading);
+        return askToClose(user);
+    return uploadRecordingOf(session, user, chooser, reading.reading);
 }
 
-AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& chooser, const QString& reading)
+AfterCommand uploadRecordingOf(Session& session, UserPort& user, FileChooser& chooser, const QString& reading)
 {
     const QString suggested = QDir::home().filePath(reading + QStringLiteral(".wav"));
     const QString chosen = chooser.chooseFile(QStringLiteral("选择录音文件"), QDir::homePath(),
                                               QStringLiteral("wav录音 (*.wav *.WAV);;所有文件 (*)"));
-    const QString answer = dialogs.input(
+    const QString answer = user.input(
         QStringLiteral("请输入文件绝对路径: 如 ") + suggested
             + QStringLiteral(" 在文件选择窗口中选好的文件，其路径已填在下面，可直接确定或修改"),
         QStringLiteral("请输入文件路径"), chosen.isEmpty() ? suggested : chosen);
     // Only the first answer must be absolute; inside the loop existence decides.
     if (answer.isEmpty() || !QDir::isAbsolutePath(answer))
         return AfterCommand::StayOpen;
-    const QString path = confirmedPath(dialogs, answer);
+    const QString path = confirmedPath(user, answer);
     if (path.isEmpty())
         return AfterCommand::StayOpen;
     const QByteArray bytes = uploadableRecording(path);
@@ -100,7 +100,7 @@ AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& 
         Database database = session.openCurrentDatabase();
         storeRecording(database, reading, bytes);
     }
-    return askToClose(dialogs, QStringLiteral("录音上传完成"));
+    return askToClose(user, QStringLiteral("录音上传完成"));
 }
 
 } // namespace tessaly

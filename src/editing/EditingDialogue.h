@@ -5,7 +5,7 @@
 
 namespace tessaly {
 
-class Dialogs;
+class UserPort;
 class FileChooser;
 class Session;
 
@@ -14,20 +14,20 @@ enum class AfterCommand { StayOpen, Close };
 
 // Asks whether the window closes now, starting on Yes; a `report`, when given,
 // stands above the question with a blank line between.
-AfterCommand askToClose(Dialogs& dialogs, const QString& report = {});
+AfterCommand askToClose(UserPort& user, const QString& report = {});
 
 // The new-character window's save: asks before overwriting (starting on No),
 // then says "记录保存成功！". Closes after a save. Throws DatabaseError.
-AfterCommand saveNewEntry(Session& session, Dialogs& dialogs, const NewEntry& entry);
+AfterCommand saveNewEntry(Session& session, UserPort& user, const NewEntry& entry);
 
 // The new-reading window's save: asks before overwriting (starting on No),
 // saves the row, then offers the upload of its recording and to close the
 // window. The row stays saved whatever the upload does. Throws DatabaseError
 // and EditRefused (a file that is not readable audio, before anything of it is stored).
-AfterCommand saveNewReading(Session& session, Dialogs& dialogs, FileChooser& chooser, const NewReading& reading);
+AfterCommand saveNewReading(Session& session, UserPort& user, FileChooser& chooser, const NewReading& reading);
 
 // The upload dialogue: the file chooser, then the path prompt with its
 // answer as default, the checks and the confirmation loop, then the store.
-AfterCommand uploadRecordingOf(Session& session, Dialogs& dialogs, FileChooser& chooser, const QString& reading);
+AfterCommand uploadRecordingOf(Session& session, UserPort& user, FileChooser& chooser, const QString& reading);
 
 } // namespace tessaly

@@ -75,7 +75,7 @@ std::vector<ReadingRow> readReadings(Database& database)
     return readings;
 }
 
-CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgress& progress)
+CharacterListOutcome runListJob(Database& database, ListJob job, const BatchProgress& progress)
 {
     const std::vector<ReadingRow> readings = readReadings(database);
     const CharacterListOutcome outcome = decideLists(database, job, readings);
@@ -105,7 +105,7 @@ CharacterListOutcome runListJob(Database& database, ListJob job, const JobProgre
     return outcome;
 }
 
-PolyphoneOutcome runPolyphoneCompletion(Database& database, const JobProgress& progress)
+PolyphoneOutcome runPolyphoneCompletion(Database& database, const BatchProgress& progress)
 {
     const PolyphoneOutcome planned = completePolyphones(readEntries(database, EntryColumns::All));
     PolyphoneOutcome outcome;
@@ -157,7 +157,7 @@ DuplicateOutcome findDuplicateEntries(Database& database)
     return findDuplicates(readEntries(database, EntryColumns::Keys));
 }
 
-qint64 deleteDuplicates(Database& database, const DuplicateOutcome& found, const JobProgress& progress)
+qint64 deleteDuplicates(Database& database, const DuplicateOutcome& found, const BatchProgress& progress)
 {
     qint64 deleted = 0;
     qint64 done = 0;

@@ -1,7 +1,7 @@
 #include "maintenance/SyncRun.h"
 
 #include "base/Text.h"
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "session/Session.h"
 
 namespace tessaly::sync {
@@ -59,40 +59,45 @@ SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const
     return outcome;
 }
 
-std::optional<SyncOutcome> runSync(Session& session, Direction direction, const SyncWindow& window)
+std::optional<SyncOutcome> runSync(Session& session, Direction direction, UserPort& user)
 {
-    if (direction == Direction::LocalToRemote && !session.gate().pass(AdminGate::Form::Keeping, window.dialogs))
+    if (direction == Direction::LocalToRemote && !session.gate().pass(AdminGate::Form::Keeping, user))
         return std::nullopt;
     std::optional<SyncConnections> connections;
     try {
         connections = openSyncConnections(session, direction);
     } catch (const SyncOpenError& error) {
-        window.dialogs.message(error.message());
+        user.message(error.message());
         return std::nullopt;
     }
     // The question says so: Yes leaves the recordings out.
     const bool copyRecordings =
-        !window.dialogs.askYesNo(recordingsQuestionText(), recordingsQuestionTitle(), DefaultAnswer::Yes);
-    window.setTitle(startTitle());
+        !user.askYesNo(recordingsQuestionText(), recordingsQuestionTitle(), DefaultAnswer::Yes);
+    user.setTitle(startTitle());
 
     CopyOptions options;
     options.copyRecordings = copyRecordings;
     options.confirm = [&](Table table) {
-        return window.dialogs.askYesNo(confirmationText(table), confirmationTitle(), DefaultAnswer::Yes);
+        return user.askYesNo(confirmationText(table), confirmationTitle(), DefaultAnswer::Yes);
     };
     options.progress = [&](const CopyProgress& progress) {
         const QString title = progressTitle(progress.table, progress.rowsCounted);
         if (!title.isEmpty())
-            window.setTitle(title);
-        if (window.progress)
-            window.progress(progress);
+            user.setTitle(title);
+        user.showProgress(progress.tableRowsDone, progress.tableRowsTotal,
+                          QStringLiteral("%1\n%2 / %3")
+                              .arg(tableName(progress.table))
+                              .arg(progress.tableRowsDone)
+                              .arg(progress.tableRowsTotal));
     };
-    SyncOutcome outcome = copyBetween(*connections, direction, options);
-    if (window.copied)
-        window.copied();
+    SyncOutcome outcome;
+    {
+        const ProgressShown shown(user);
+        outcome = copyBetween(*connections, direction, options);
+    }
     // A title holds one line: the counts; the message gives the causes too.
-    window.setTitle(outcome.report.section(kLineBreak, 0, 0));
-    window.dialogs.message(outcome.report, QString());
+    user.setTitle(outcome.report.section(kLineBreak, 0, 0));
+    user.message(outcome.report, QString());
     return outcome;
 }
 

@@ -4,12 +4,11 @@
 #include "maintenance/TableCopy.h"
 #include "storage/Database.h"
 
-#include <functional>
 #include <optional>
 
 namespace tessaly {
-class Dialogs;
 class Session;
+class UserPort;
 }
 
 namespace tessaly::sync {
@@ -41,14 +40,9 @@ SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const
 // only), both connections opened before the first question, the recordings
 // question (No copies them), one confirmation per table, the title showing the
 // start, the running row count and the report, and the report in a message.
-// `progress` also gets each batch. Nothing when the gate refuses or a
-// database cannot be opened (that message is shown).
-struct SyncWindow {
-    Dialogs& dialogs;
-    std::function<void(const QString&)> setTitle;
-    std::function<void(const CopyProgress&)> progress;
-    std::function<void()> copied; // before the report, so a progress display can close
-};
-std::optional<SyncOutcome> runSync(Session& session, Direction direction, const SyncWindow& window);
+// Each batch is shown as progress through its table, closed before the
+// report. Nothing when the gate refuses or a database cannot be opened (that
+// message is shown).
+std::optional<SyncOutcome> runSync(Session& session, Direction direction, UserPort& user);
 
 } // namespace tessaly::sync

@@ -7,15 +7,12 @@
 namespace tessaly {
 
 // What the commands of the main window need from it, so that they live outside
-// the window class: the title (the status line), the right-hand pane and its
-// views, and the two buttons the sentence reader drives. `MainWindow` implements it;
-// tests use a plain fake.
+// the window class: the right-hand pane and its views, and the two buttons the
+// sentence reader drives. The title goes through the window's `UserPort`.
+// `MainWindow` implements it; tests use a plain fake.
 class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
-
-    virtual void setTitle(const QString& title) = 0;
-    virtual QString title() const = 0;
 
     // The selected text of the pane (`Text2`).
     virtual QString paneSelection() const = 0;

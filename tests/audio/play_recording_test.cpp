@@ -3,6 +3,7 @@
 
 #include "platform/QtSoundOutput.h"
 #include "support/RecordingSound.h"
+#include "support/ScriptedUser.h"
 #include "support/DictionaryTest.h"
 
 #include <QDir>
@@ -16,13 +17,13 @@ class PlayRecordingTest : public test::DictionaryTest {
 protected:
     PlaybackOutcome play(const QString& reading)
     {
-        return playRecording(*session, [this](const QString& title) { titles_ << title; }, sound_, reading);
+        return playRecording(*session, user_, sound_, reading);
     }
 
     QString scratchPath() const { return QDir(dictionary->folder()).filePath(DataFolder::scratchClipName()); }
 
     RecordingSound sound_;
-    QStringList titles_;
+    ScriptedUser user_;
 };
 
 QByteArray clipOf(double hertz) { return test::toneWav(8000, 0.2, hertz); }
@@ -37,7 +38,7 @@ TEST_P(PlayRecordingTest, PlaysTheStoredBytesThroughTheScratchFile)
     EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::Started);
     EXPECT_EQ(play(QStringLiteral("ka6")), PlaybackOutcome::Started);
 
-    EXPECT_EQ(titles_, (QStringList{QStringLiteral("正在朗读字音:ka5"), QStringLiteral("正在朗读字音:ka6")}));
+    EXPECT_EQ(user_.titles, (QStringList{QStringLiteral("正在朗读字音:ka5"), QStringLiteral("正在朗读字音:ka6")}));
     ASSERT_EQ(sound_.played.size(), 2);
     EXPECT_EQ(sound_.played[0].path, scratchPath());
     EXPECT_TRUE(sound_.played[0].bytes == ka5);
@@ -64,7 +65,7 @@ TEST_P(PlayRecordingTest, ReadingWithoutRecordingPlaysNothingNotTheOldScratchFil
 
     for (const QString& reading : {QStringLiteral("ka7"), QStringLiteral("zzz9"), QStringLiteral("ka'5%")}) {
         EXPECT_EQ(play(reading), PlaybackOutcome::NoRecording) << reading.toStdString();
-        EXPECT_EQ(titles_.last(), QStringLiteral("正在朗读字音:") + reading);
+        EXPECT_EQ(user_.titles.last(), QStringLiteral("正在朗读字音:") + reading);
     }
     EXPECT_TRUE(sound_.played.isEmpty());
     EXPECT_TRUE(test::readFile(scratchPath()) == stale);
@@ -112,7 +113,7 @@ TEST_P(PlayRecordingTest, DatabaseFailureThrowsBeforeTheTitle)
     session->setRemoteAddress(QStringLiteral("127.0.0.1,1"));
 
     EXPECT_THROW(static_cast<void>(play(QStringLiteral("ka5"))), DatabaseError);
-    EXPECT_TRUE(titles_.isEmpty());
+    EXPECT_TRUE(user_.titles.isEmpty());
     EXPECT_TRUE(sound_.played.isEmpty());
 }
 
@@ -126,7 +127,7 @@ TEST_P(PlayRecordingTest, RecordingsThatAreNotAudioAreKeptAsStoredAndPlaySilentl
     QtSoundOutput speaker(ClipConverter::open);
 
     for (const QString& reading : {QStringLiteral("ka5"), QStringLiteral("ka6")}) {
-        EXPECT_EQ(playRecording(*session, [](const QString&) {}, speaker, reading), PlaybackOutcome::Started);
+        EXPECT_EQ(playRecording(*session, user_, speaker, reading), PlaybackOutcome::Started);
         EXPECT_TRUE(test::readFile(scratchPath()) == (reading == QStringLiteral("ka5") ? random : QByteArray()));
     }
     speaker.stop();

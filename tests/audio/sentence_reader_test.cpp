@@ -1,5 +1,5 @@
 #include "audio/SentenceReader.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/RecordingSound.h"
 #include "support/DictionaryTest.h"
 #include "support/FakeMainWindow.h"
@@ -68,7 +68,7 @@ protected:
     }
 
     FakeMainWindow window;
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     RecordingSound sound;
     std::unique_ptr<SentenceReader> reader;
 };
@@ -80,7 +80,7 @@ TEST_P(SentenceReaderTest, WritesNumberedClipsAndPlaysThemAGapApart)
     reader->click();
 
     // Loaded: the first clip starts at once, the next waits for the gap.
-    EXPECT_EQ(window.titles, QStringList({"正在载入字音:好", "正在载入字音:好 hou2", "正在载入字音:人",
+    EXPECT_EQ(dialogs.titles, QStringList({"正在载入字音:好", "正在载入字音:好 hou2", "正在载入字音:人",
                                           "正在载入字音:人 jan4", "载入完成 正在朗读..."}));
     EXPECT_EQ(test::readFile(clipPath(1)), QByteArray("clip of hou2"));
     EXPECT_EQ(test::readFile(clipPath(2)), QByteArray("clip of jan4"));
@@ -95,7 +95,7 @@ TEST_P(SentenceReaderTest, WritesNumberedClipsAndPlaysThemAGapApart)
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
     expectIdle();
-    EXPECT_EQ(window.title(), QStringLiteral("载入完成 正在朗读..."));
+    EXPECT_EQ(dialogs.title, QStringLiteral("载入完成 正在朗读..."));
 }
 
 TEST_P(SentenceReaderTest, ClipsStartInOrderAtLeastTheGapApart)
@@ -132,7 +132,7 @@ TEST_P(SentenceReaderTest, ReadingWithoutRecordingGetsNoClipAndNoStaleFileIsPlay
     EXPECT_EQ(reader->loadedClips(), 2);
     EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
     EXPECT_EQ(test::readFile(clipPath(3)), QByteArray("stale 3")) << "files of earlier sentences stay";
-    EXPECT_TRUE(window.titles.contains(QStringLiteral("正在载入字音:| ccc1")));
+    EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:| ccc1")));
 }
 
 TEST_P(SentenceReaderTest, PauseMarkReadWithThePlaceholderRecording)
@@ -180,10 +180,10 @@ TEST_P(SentenceReaderTest, AFailingLoadingStepIsSkippedWithoutAMessage)
     };
     const auto readAgain = [&] {
         sound.played.clear();
-        window.titles.clear();
+        dialogs.titles.clear();
         readAloud(QStringLiteral("好人"));
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
-        EXPECT_EQ(window.title(), QStringLiteral("载入完成 正在朗读..."));
+        EXPECT_EQ(dialogs.title, QStringLiteral("载入完成 正在朗读..."));
     };
     {
         Database database = dictionary->open();
@@ -203,7 +203,7 @@ TEST_P(SentenceReaderTest, AFailingLoadingStepIsSkippedWithoutAMessage)
     breakTable("zidian1");
     readAgain();
     EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=pause", "sound/2.wav=pause"}));
-    EXPECT_TRUE(window.titles.contains(QStringLiteral("正在载入字音:好 ccc1")));
+    EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:好 ccc1")));
 
     // No recordings: nothing to play.
     breakTable("zidian2");
@@ -228,17 +228,17 @@ TEST_P(SentenceReaderTest, LongSelectionAsksFirst)
     readAloud(QString(20, QChar(u'无')));
     readAloud(QString::fromUtf16(u"𠀀").repeated(20));
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    EXPECT_EQ(window.titles.last(), QStringLiteral("载入完成 正在朗读..."));
+    EXPECT_EQ(dialogs.titles.last(), QStringLiteral("载入完成 正在朗读..."));
 
     // 21 ask; No leaves everything as it was.
-    window.titles.clear();
+    dialogs.titles.clear();
     dialogs.answerYesNo(false);
     readAloud(QString(21, QChar(u'好')));
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(dialogs.questionTitles.first(), QStringLiteral("是否开始.."));
     EXPECT_EQ(dialogs.questionDefaults.first(), DefaultAnswer::Yes) << "the user asked for the reading";
     EXPECT_TRUE(dialogs.questions.first().startsWith(QStringLiteral("【注意】您选中的字数较多")));
-    EXPECT_TRUE(window.titles.isEmpty());
+    EXPECT_TRUE(dialogs.titles.isEmpty());
     EXPECT_TRUE(sound.played.isEmpty());
 
     // Yes reads them.
@@ -252,7 +252,7 @@ TEST_P(SentenceReaderTest, NothingToReadChangesNothingButTheSoundFolder)
 {
     for (const QString& selection : {QString(), QStringLiteral("[]")}) {
         readAloud(selection);
-        EXPECT_TRUE(window.titles.isEmpty());
+        EXPECT_TRUE(dialogs.titles.isEmpty());
         EXPECT_TRUE(sound.played.isEmpty());
     }
     EXPECT_TRUE(QDir(dictionary->folder()).exists(QStringLiteral("sound")));
@@ -274,7 +274,7 @@ TEST(SentenceReaderErrors, DatabaseErrorIsShownAndTheButtonsReturnToIdle)
     Session session(DataFolder(folder.path()), Settings{});
     session.setCurrent(DatabaseKind::Local);
     FakeMainWindow window;
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     RecordingSound sound;
     SentenceReader reader(window, dialogs, sound, session);
 

@@ -1,7 +1,7 @@
 #include "audio/SyllableLookup.h"
 
 #include "audio/PlayRecording.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/RecordingSound.h"
 #include "support/DictionaryTest.h"
 #include "support/FakeMainWindow.h"
@@ -77,7 +77,7 @@ protected:
     }
 
     test::FakeMainWindow window_;
-    ScriptedDialogs dialogs_;
+    ScriptedUser dialogs_;
     RecordingSound sound_;
 };
 
@@ -93,7 +93,7 @@ TEST_P(SyllableLookupTest, PlaysTheSelectedReadingAndNotesItOnceInTheCommonView)
     lookUp(QStringLiteral("[ka5（卡）]"));
     lookUp(QStringLiteral("【ka5】"));
 
-    EXPECT_EQ(window_.currentTitle, QStringLiteral("正在朗读字音:ka5"));
+    EXPECT_EQ(dialogs_.title, QStringLiteral("正在朗读字音:ka5"));
     EXPECT_TRUE(dialogs_.questions.isEmpty());
     ASSERT_EQ(sound_.played.size(), 2);
     EXPECT_TRUE(sound_.played[1].bytes == recording);
@@ -121,7 +121,7 @@ TEST_P(SyllableLookupTest, ReadingWithoutRecordingPlaysAndNotesNothing)
     lookUp(QStringLiteral("ka7"));
     lookUp(QStringLiteral("[zzz9]"));
 
-    EXPECT_EQ(window_.currentTitle, QStringLiteral("正在朗读字音:zzz9"));
+    EXPECT_EQ(dialogs_.title, QStringLiteral("正在朗读字音:zzz9"));
     EXPECT_TRUE(sound_.played.isEmpty());
     EXPECT_EQ(window_.views[PaneView::Common], kStartOfCommonView);
 }
@@ -130,7 +130,7 @@ TEST_P(SyllableLookupTest, EmptyOrCleanedAwaySelectionDoesNothing)
 {
     for (const QString& selection : {QString(), QStringLiteral("["), QStringLiteral("(gloss)")}) {
         lookUp(selection);
-        EXPECT_TRUE(window_.titles.isEmpty()) << selection.toStdString();
+        EXPECT_TRUE(dialogs_.titles.isEmpty()) << selection.toStdString();
     }
     EXPECT_TRUE(dialogs_.questions.isEmpty());
 }

@@ -2,7 +2,7 @@
 #include "connection/StartUp.h"
 #include "lookup/ui/MainWindow.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "session/Session.h"
 #include "storage/Statements.h"
 #include "support/CitextServer.h"
@@ -45,7 +45,7 @@ TEST(StartUpTest, MarkerFileStartsOnTheLocalFileWithoutProbing)
     }
     writeMarker(dictionary.folder());
     Session session(DataFolder(dictionary.folder()), unreachableRemote());
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
 
     const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -58,7 +58,7 @@ TEST(StartUpTest, MarkerFileStartsOnTheLocalFileWithoutProbing)
 
     FixedClipboard clipboard;
     MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
-    EXPECT_EQ(window.title(), QStringLiteral("Tessaly v1.4  - 编程:Danrel"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessaly v1.4  - 编程:Danrel"));
     EXPECT_TRUE(ticked(window, "mdb"));
     EXPECT_FALSE(ticked(window, "mssql"));
     window.findChild<QPushButton*>(QStringLiteral("Command11"))->click();
@@ -90,7 +90,7 @@ TEST(StartUpTest, AnUnusableLocalFileEndsTheProgram)
         if (!c.fileContent.isEmpty())
             writeFile(QDir(folder.path()).filePath(DataFolder::localDatabaseName()), c.fileContent);
         Session session(DataFolder(folder.path()), unreachableRemote());
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -111,7 +111,7 @@ TEST(StartUpTest, ReachableRemoteDatabaseBecomesCurrent)
         setConfig(database, programVersion(), QStringLiteral("远程情景"), 300);
     }
     Session session(DataFolder(dictionary.folder()), dictionary.settings());
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
 
     const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -142,7 +142,7 @@ TEST(StartUpTest, RemotePortOutOfRangeCannotConnect)
         Settings settings = dictionary.settings();
         settings.remote.defaultPort = port;
         Session session(DataFolder(dictionary.folder()), settings);
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -185,7 +185,7 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
         SCOPED_TRACE("with zidian.mdb");
         TestDictionary dictionary(DatabaseKind::Local);
         Session session(DataFolder(dictionary.folder()), unreachableRemote());
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -197,7 +197,7 @@ TEST(StartUpTest, UnreachableRemoteFallsBackToTheLocalFileOrEnds)
         SCOPED_TRACE("without zidian.mdb");
         QTemporaryDir folder;
         Session session(DataFolder(folder.path()), unreachableRemote());
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -216,7 +216,7 @@ TEST(StartUpTest, AServerStillToBeUpgradedIsRefusedNamingTheUpgrade)
     test::remakeWithCitextKeys(server);
     TestDictionary local(DatabaseKind::Local);
     Session session(DataFolder(local.folder()), server.settings());
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
 
     const StartUpOutcome outcome = startUp(session, dialogs);
 
@@ -225,7 +225,7 @@ TEST(StartUpTest, AServerStillToBeUpgradedIsRefusedNamingTheUpgrade)
     EXPECT_TRUE(dialogs.messages.first().contains(QStringLiteral("tessaly-cli server-upgrade")));
     EXPECT_EQ(session.current(), DatabaseKind::Local);
 
-    ScriptedDialogs menu;
+    ScriptedUser menu;
     chooseRemoteDatabase(session, menu);
     EXPECT_EQ(menu.messages, QStringList{ServerUpgradeNeeded().message()});
     EXPECT_EQ(session.current(), DatabaseKind::Local);
@@ -267,7 +267,7 @@ TEST(StartUpTest, UpdateNoticeForAnyOtherAnnouncedVersion)
         }
         writeMarker(dictionary.folder());
         Session session(DataFolder(dictionary.folder()), unreachableRemote());
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
 
         EXPECT_TRUE(startUp(session, dialogs).showWindow);
         EXPECT_EQ(dialogs.messages, c.messages);
@@ -298,7 +298,7 @@ TEST(StartUpTest, MissingSettingsKeepTheirDefaults)
         writeMarker(dictionary.folder());
         Session session(DataFolder(dictionary.folder()), unreachableRemote());
         session.setReadingGap(1);
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
 
         const StartUpOutcome outcome = startUp(session, dialogs);
 

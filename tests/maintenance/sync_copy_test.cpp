@@ -2,7 +2,7 @@
 
 #include "storage/ScopedTransaction.h"
 #include "support/CopyReference.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -25,11 +25,10 @@ protected:
             dialogs.answerInput(QStringLiteral("5169470"));
         for (bool answer : answers)
             dialogs.answerYesNo(answer);
-        QString title;
-        SyncWindow window{dialogs, [&](const QString& text) { titles << text; title = text; }, {}, {}};
-        auto outcome = runSync(*session, GetParam(), window);
+        dialogs.titles.clear();
+        auto outcome = runSync(*session, GetParam(), dialogs);
         if (finalTitle)
-            *finalTitle = title;
+            *finalTitle = dialogs.title;
         return outcome;
     }
 
@@ -38,8 +37,7 @@ protected:
         return localToRemote() ? QStringLiteral("【本地同步到服务器】") : QStringLiteral("【服务器同步到本地】");
     }
 
-    ScriptedDialogs dialogs;
-    QStringList titles;
+    ScriptedUser dialogs;
 };
 
 TEST_P(SyncCopyTest, AllTablesDeclinedReadsNothingAndReportsNothing)
@@ -60,7 +58,7 @@ TEST_P(SyncCopyTest, AllTablesDeclinedReadsNothingAndReportsNothing)
                                                    QStringLiteral("确认同步")}));
     EXPECT_EQ(dialogs.questions.mid(1), (QStringList{confirmationText(Table::Zidian1), confirmationText(Table::Zidian2),
                                                      confirmationText(Table::Zidian3), confirmationText(Table::Config)}));
-    EXPECT_EQ(titles.first(), startTitle());
+    EXPECT_EQ(dialogs.titles.first(), startTitle());
     Database db = target();
     EXPECT_TRUE(test::entries(db).empty());
 }
@@ -84,7 +82,7 @@ TEST_P(SyncCopyTest, OnlyConfigConfirmedAddsTheLastSourceRowAndCountsEach)
     Database db = target();
     EXPECT_EQ(test::configRows(db), (std::vector<ConfigRow>{{0, t(u"情景二"), t(u"2.5"), 32767}}));
     // config rows show no progress text of their own
-    EXPECT_EQ(titles.size(), 2);
+    EXPECT_EQ(dialogs.titles.size(), 2);
 }
 
 TEST_P(SyncCopyTest, PerTableRulesOnFoundAndMissingRows)
@@ -113,8 +111,8 @@ TEST_P(SyncCopyTest, PerTableRulesOnFoundAndMissingRows)
     // counted, the later one's values on the key's first row; zidian3: both counted.
     // and the dictionaries' own config rows: one more.
     EXPECT_EQ(title, prefix() + QStringLiteral("共同步数据表4个，同步数据6个"));
-    EXPECT_TRUE(titles.contains(progressTitle(Table::Zidian1, 1)));
-    EXPECT_TRUE(titles.contains(progressTitle(Table::Zidian3, 5)));
+    EXPECT_TRUE(dialogs.titles.contains(progressTitle(Table::Zidian1, 1)));
+    EXPECT_TRUE(dialogs.titles.contains(progressTitle(Table::Zidian3, 5)));
     Database db = target();
     EXPECT_EQ(test::entries(db), (std::vector<Zidian1Row>{{0, t(u"中"), t(u"zung1"), t(u"旧义"), {}, {}, {}, 0},
                                                           {0, t(u"只在目标"), t(u"x"), {}, {}, {}, {}, {}},
@@ -255,13 +253,12 @@ TEST_P(SyncCopyTest, MissingOrBrokenLocalFileIsNamedBeforeAnyQuestion)
         QFile::remove(path);
         if (!missing)
             test::writeFile(path, QByteArray(4096, 'x'));
-        dialogs = ScriptedDialogs();
-        titles.clear();
+        dialogs = ScriptedUser();
         EXPECT_FALSE(runFromMenu({true, true, true, true, true}));
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages.first().startsWith(QStringLiteral("无法打开本地数据库"))) << missing;
         EXPECT_TRUE(dialogs.questions.isEmpty());
-        EXPECT_TRUE(titles.isEmpty());
+        EXPECT_TRUE(dialogs.titles.isEmpty());
     }
     // The file is not created by the copy.
     QFile::remove(path);
@@ -284,7 +281,7 @@ TEST_P(SyncCopyTest, CurrentDatabaseChoiceIsLeftAsItWas)
 {
     for (const DatabaseKind kind : {DatabaseKind::Local, DatabaseKind::Remote}) {
         session->setCurrent(kind);
-        dialogs = ScriptedDialogs();
+        dialogs = ScriptedUser();
         ASSERT_TRUE(runFromMenu({true, false, false, false, false}));
         EXPECT_EQ(session->current(), kind);
     }

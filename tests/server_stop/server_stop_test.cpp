@@ -56,7 +56,7 @@ TEST_F(ServerStopTest, ListJobKeepsWholeBatchesAndARerunCompletes)
             addReading(database, reading, QVariant());
         }
     }
-    const QString message = stoppedAfterFirstBatch([](Database& database, const JobProgress& progress) {
+    const QString message = stoppedAfterFirstBatch([](Database& database, const BatchProgress& progress) {
         runListJob(database, ListJob::FromReadings, progress);
     });
     EXPECT_TRUE(message.endsWith(QStringLiteral("\r\n任务已停止，此前已写入500个读音的字形"))) << message.toStdString();
@@ -75,7 +75,7 @@ TEST_F(ServerStopTest, DeletionKeepsWholeBatchesAndARerunCompletes)
         for (int i = 0; i <= 1200; ++i)
             addEntry(database, QStringLiteral("艾"), QStringLiteral("ai3"), 0);
     }
-    const QString message = stoppedAfterFirstBatch([](Database& database, const JobProgress& progress) {
+    const QString message = stoppedAfterFirstBatch([](Database& database, const BatchProgress& progress) {
         deleteDuplicates(database, findDuplicateEntries(database), progress);
     });
     EXPECT_TRUE(message.endsWith(QStringLiteral("\r\n任务已停止，此前已删除500个重复字"))) << message.toStdString();

@@ -1,4 +1,4 @@
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "session/AdminGate.h"
 #include "platform/DataFolder.h"
 #include "session/Settings.h"
@@ -41,7 +41,7 @@ TEST(AdminGate, StateTable)
     AdminGate gate(PasswordHash::defaultAdministrator());
     int index = 0;
     for (const Step& step : steps) {
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
         if (step.answer)
             dialogs.answerInput(QString::fromUtf8(step.answer));
         EXPECT_EQ(gate.pass(step.form, dialogs), step.passes) << "step " << index;
@@ -59,12 +59,12 @@ TEST(AdminGate, RefusalKeepsAskingWithoutLimit)
 {
     AdminGate gate(PasswordHash::defaultAdministrator());
     for (int i = 0; i < 3; ++i) {
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
         dialogs.answerInput(QStringLiteral("wrong"));
         EXPECT_FALSE(gate.pass(Form::Clearing, dialogs));
     }
     EXPECT_FALSE(gate.hasCachedPassword());
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     dialogs.answerInput(kPassword);
     EXPECT_TRUE(gate.pass(Form::Keeping, dialogs));
 }

@@ -2,12 +2,6 @@
 
 namespace tessaly::test {
 
-void FakeMainWindow::setTitle(const QString& title)
-{
-    currentTitle = title;
-    titles << title;
-}
-
 void FakeMainWindow::showView(PaneView which)
 {
     view = which;

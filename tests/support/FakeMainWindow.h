@@ -7,12 +7,10 @@
 
 namespace tessaly::test {
 
-// A main window without widgets that records what commands do to it.
+// A main window without widgets that records what commands do to it; the
+// title goes through the user port (ScriptedUser).
 class FakeMainWindow : public MainWindowPort {
 public:
-    void setTitle(const QString& title) override;
-    QString title() const override { return currentTitle; }
-
     QString paneSelection() const override { return selection; }
     QString paneText() const override { return pane; }
     void setPaneText(const QString& text) override { pane = text; }
@@ -26,8 +24,6 @@ public:
     void setReaderButton(const QString& caption, bool enabled) override;
     void setSyllableButtonEnabled(bool enabled) override { syllableButtonEnabled = enabled; }
 
-    QString currentTitle;
-    QStringList titles; // every title set, in order
     QString selection;
     QString pane;
     PaneView view = PaneView::Meaning;

@@ -2,7 +2,7 @@
 
 #include "base/Error.h"
 #include "storage/DatabaseError.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -31,7 +31,7 @@ TEST(CommandGuard, ShowsWhatACommandThrowsAndStopsIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedDialogs dialogs;
+        ScriptedUser dialogs;
         EXPECT_NO_THROW(runCommand(dialogs, c.command));
         EXPECT_EQ(dialogs.messages, c.shown);
     }
@@ -40,7 +40,7 @@ TEST(CommandGuard, ShowsWhatACommandThrowsAndStopsIt)
 // Even a message box that fails must not let the error reach the event loop.
 TEST(CommandGuard, AFailingMessageBoxIsContained)
 {
-    struct ThrowingDialogs : ScriptedDialogs {
+    struct ThrowingDialogs : ScriptedUser {
         void message(const QString&, const QString&) override { throw std::runtime_error("no screen"); }
     } dialogs;
     EXPECT_NO_THROW(runCommand(dialogs, [] { throw DatabaseError(QStringLiteral("x")); }));
@@ -48,7 +48,7 @@ TEST(CommandGuard, AFailingMessageBoxIsContained)
 
 TEST(CommandGuard, GuardedCommandsRunEachTime)
 {
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     int runs = 0;
     const auto command = guarded(dialogs, [&runs] {
         if (++runs == 2)

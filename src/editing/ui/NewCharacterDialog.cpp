@@ -9,7 +9,7 @@
 namespace tessaly {
 
 NewCharacterDialog::NewCharacterDialog(Session& session, Dialogs& dialogs, const Clipboard& clipboard, QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs)
+    : QDialog(parent), session_(session), user_(this, dialogs)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("添加一个新字形到zidian1"));
@@ -22,7 +22,7 @@ NewCharacterDialog::NewCharacterDialog(Session& session, Dialogs& dialogs, const
     setFixedSize(twips(0, 0, 6600, 4920).size());
 
     connect(boxes_.paste, &QPushButton::clicked, this, [this, &clipboard] { boxes_.pasteInto(clipboard); });
-    connect(saveButton, &QPushButton::clicked, this, guarded(dialogs_, [this] { save(); }));
+    connect(saveButton, &QPushButton::clicked, this, guarded(user_, [this] { save(); }));
 }
 
 void NewCharacterDialog::save()
@@ -31,7 +31,7 @@ void NewCharacterDialog::save()
     if (character.isEmpty())
         return;
     const NewEntry entry{character, boxes_.text(1), boxes_.text(2), boxes_.text(3), boxes_.text(4), boxes_.text(5)};
-    if (saveNewEntry(session_, dialogs_, entry) == AfterCommand::Close)
+    if (saveNewEntry(session_, user_, entry) == AfterCommand::Close)
         accept();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "editing/ui/EditingBoxes.h"
+#include "widgets/WindowUserPort.h"
 
 #include <QDialog>
 
 namespace tessaly {
 
 class Clipboard;
-class Dialogs;
 class Session;
 
 // Adds one character entry, or overwrites the fields of the entry with the
@@ -22,7 +22,7 @@ private:
     void save();
 
     Session& session_;
-    Dialogs& dialogs_;
+    WindowUserPort user_;
     EditingBoxes boxes_;
 };
 

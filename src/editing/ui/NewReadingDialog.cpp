@@ -11,7 +11,7 @@ namespace tessaly {
 
 NewReadingDialog::NewReadingDialog(Session& session, Dialogs& dialogs, const Clipboard& clipboard, FileChooser& chooser,
              SoundOutput& sound, QWidget* parent)
-    : QDialog(parent), session_(session), dialogs_(dialogs), chooser_(chooser), sound_(sound)
+    : QDialog(parent), session_(session), user_(this, dialogs), chooser_(chooser), sound_(sound)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("添加一个新读音及上传录音"));
@@ -26,8 +26,8 @@ NewReadingDialog::NewReadingDialog(Session& session, Dialogs& dialogs, const Cli
     setFixedSize(twips(0, 0, 6600, 3600).size());
 
     connect(boxes_.paste, &QPushButton::clicked, this, [this, &clipboard] { boxes_.pasteInto(clipboard); });
-    connect(saveButton, &QPushButton::clicked, this, guarded(dialogs_, [this] { save(); }));
-    connect(listenButton, &QPushButton::clicked, this, guarded(dialogs_, [this] { listen(); }));
+    connect(saveButton, &QPushButton::clicked, this, guarded(user_, [this] { save(); }));
+    connect(listenButton, &QPushButton::clicked, this, guarded(user_, [this] { listen(); }));
 }
 
 void NewReadingDialog::save()
@@ -35,7 +35,7 @@ void NewReadingDialog::save()
     const QString reading = boxes_.cleanFirstKey(kMaxReadingCharacters);
     if (reading.isEmpty())
         return;
-    if (saveNewReading(session_, dialogs_, chooser_, {reading, boxes_.text(1), boxes_.text(2)}) == AfterCommand::Close)
+    if (saveNewReading(session_, user_, chooser_, {reading, boxes_.text(1), boxes_.text(2)}) == AfterCommand::Close)
         accept();
 }
 
@@ -44,7 +44,7 @@ void NewReadingDialog::listen()
     const QString reading = boxes_.cleanFirstKey(kMaxReadingCharacters);
     if (reading.isEmpty())
         return;
-    playShowingTitle(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
+    playShowingTitle(session_, user_, sound_, reading);
 }
 
 } // namespace tessaly

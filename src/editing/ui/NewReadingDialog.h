@@ -1,13 +1,13 @@
 #pragma once
 
 #include "editing/ui/EditingBoxes.h"
+#include "widgets/WindowUserPort.h"
 
 #include <QDialog>
 
 namespace tessaly {
 
 class Clipboard;
-class Dialogs;
 class FileChooser;
 class Session;
 class SoundOutput;
@@ -26,7 +26,7 @@ private:
     void listen();
 
     Session& session_;
-    Dialogs& dialogs_;
+    WindowUserPort user_;
     FileChooser& chooser_;
     SoundOutput& sound_;
     EditingBoxes boxes_;

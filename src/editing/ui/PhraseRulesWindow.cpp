@@ -7,7 +7,6 @@
 #include "editing/ui/EditingBoxes.h"
 #include "lookup/CharacterLookup.h"
 #include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
 #include "platform/ui/CjkFont.h"
 #include "session/Session.h"
 #include "widgets/CommandGuard.h"
@@ -30,7 +29,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 } // namespace
 
 PhraseRulesWindow::PhraseRulesWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard, SoundOutput& sound, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), dialogs_(dialogs), clipboard_(clipboard), sound_(sound)
+    : QWidget(parent, Qt::Window), session_(session), user_(this, dialogs), clipboard_(clipboard), sound_(sound)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("添加常用词多音字用法"));
@@ -38,13 +37,13 @@ PhraseRulesWindow::PhraseRulesWindow(Session& session, Dialogs& dialogs, Clipboa
     buildControls();
 
     connect(phraseBox_, &QLineEdit::textChanged, this, [this] { cutPhrase(); });
-    connect(characterBox_, &QLineEdit::textChanged, this, guarded(dialogs, [this] { queryReadings(); }));
-    connect(paste_, &QPushButton::clicked, this, guarded(dialogs, [this] { pasteClipboard(phraseBox_, clipboard_); }));
-    connect(takeCharacter_, &QPushButton::clicked, this, guarded(dialogs, [this] { takeSelectedCharacter(); }));
-    connect(query_, &QPushButton::clicked, this, guarded(dialogs, [this] { queryReadings(); }));
-    connect(saveButton_, &QPushButton::clicked, this, guarded(dialogs, [this] { save(); }));
+    connect(characterBox_, &QLineEdit::textChanged, this, guarded(user_, [this] { queryReadings(); }));
+    connect(paste_, &QPushButton::clicked, this, guarded(user_, [this] { pasteClipboard(phraseBox_, clipboard_); }));
+    connect(takeCharacter_, &QPushButton::clicked, this, guarded(user_, [this] { takeSelectedCharacter(); }));
+    connect(query_, &QPushButton::clicked, this, guarded(user_, [this] { queryReadings(); }));
+    connect(saveButton_, &QPushButton::clicked, this, guarded(user_, [this] { save(); }));
     connect(readingSlots_, &ReadingSlots::playRequested, this,
-            [this](const QString& reading) { runCommand(dialogs_, [&] { playReading(reading); }); });
+            [this](const QString& reading) { runCommand(user_, [&] { playReading(reading); }); });
 }
 
 void PhraseRulesWindow::buildControls()
@@ -89,7 +88,7 @@ void PhraseRulesWindow::queryReadings()
         return;
     const QString character = firstCharacter(typed);
     readingSlots_->clear();
-    setWindowTitle(QStringLiteral("正在查询字音:") + character);
+    user_.setTitle(QStringLiteral("正在查询字音:") + character);
     Database database = session_.openCurrentDatabase();
     const CharacterLookupResult result = lookUpCharacter(database, character);
     readingSlots_->show(result.readingSlots, result.selectedSlot);
@@ -97,7 +96,7 @@ void PhraseRulesWindow::queryReadings()
 
 void PhraseRulesWindow::playReading(const QString& reading)
 {
-    playShowingTitle(session_, [this](const QString& title) { setWindowTitle(title); }, sound_, reading);
+    playShowingTitle(session_, user_, sound_, reading);
 }
 
 void PhraseRulesWindow::save()
@@ -105,7 +104,7 @@ void PhraseRulesWindow::save()
     const int slot = readingSlots_->selectedSlot();
     // A hidden slot belongs to an earlier query: its reading is not on screen.
     if (slot < 0 || !readingSlots_->isShown(slot)) {
-        dialogs_.message(QStringLiteral("请先选中一个再设置"));
+        user_.message(QStringLiteral("请先选中一个再设置"));
         return;
     }
     const QString character = firstCharacter(characterBox_->text());
@@ -119,7 +118,7 @@ void PhraseRulesWindow::save()
     }
     const QString done = QStringLiteral("保存设置成功【") + character + QStringLiteral("】→【") + phrase
                          + QStringLiteral("】→【") + reading + QStringLiteral("】");
-    if (askToClose(dialogs_, done) == AfterCommand::Close)
+    if (askToClose(user_, done) == AfterCommand::Close)
         close();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowUserPort.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -8,7 +10,6 @@ class QPushButton;
 namespace tessaly {
 
 class Clipboard;
-class Dialogs;
 class ReadingSlots;
 class Session;
 class SoundOutput;
@@ -35,7 +36,7 @@ private:
     void save();
 
     Session& session_;
-    Dialogs& dialogs_;
+    WindowUserPort user_;
     Clipboard& clipboard_;
     SoundOutput& sound_;
     QLineEdit* phraseBox_ = nullptr;    // Text1

@@ -11,7 +11,7 @@ class QWidget;
 namespace tessaly {
 
 class Clipboard;
-class Dialogs;
+class UserPort;
 class MainWindowPort;
 class Session;
 class SoundOutput;
@@ -23,7 +23,7 @@ class PhraseRulesWiring : public QObject {
     Q_OBJECT
 
 public:
-    PhraseRulesWiring(MainWindowPort& port, QAction* menuEntry, Session& session, Dialogs& dialogs,
+    PhraseRulesWiring(MainWindowPort& port, QAction* menuEntry, Session& session, UserPort& user,
                        Clipboard& clipboard, SoundOutput& sound, QWidget* mainWindow);
 
     // The open window; null while it is closed.
@@ -33,7 +33,7 @@ public:
 private:
     MainWindowPort& port_;
     Session& session_;
-    Dialogs& dialogs_;
+    UserPort& user_;
     Clipboard& clipboard_;
     SoundOutput& sound_;
     QWidget* mainWindow_;

@@ -5,36 +5,29 @@
 
 #include <QObject>
 
-class QWidget;
-
 namespace tessaly {
 
-class Dialogs;
 class MainWindowPort;
 class Session;
 class SoundOutput;
+class UserPort;
 
 // Wires the main window's sound commands: the reading slots' play buttons,
 // the syllable button and its menu item, the sentence reader and its menu
-// item, and the administrator's recording import. The import's progress
-// dialog is shown over `window`.
+// item, and the administrator's recording import.
 class AudioWiring : public QObject {
     Q_OBJECT
 
 public:
-    AudioWiring(MainWindowPort& port, const MainWindowControls& controls, Session& session, Dialogs& dialogs,
-                  SoundOutput& sound, QWidget* window);
+    AudioWiring(MainWindowPort& port, const MainWindowControls& controls, Session& session, UserPort& user,
+                SoundOutput& sound, QObject* parent);
 
     SentenceReader& reader() { return reader_; }
 
 private:
-    void playReading(const QString& reading);
-    void importRecordings();
-
     MainWindowPort& port_;
-    QWidget* window_;
     Session& session_;
-    Dialogs& dialogs_;
+    UserPort& user_;
     SoundOutput& sound_;
     SentenceReader reader_;
 };

@@ -2,27 +2,28 @@
 
 #include "connection/ConnectionChoice.h"
 #include "session/Session.h"
+#include "ports/UserPort.h"
 #include "widgets/CommandGuard.h"
 
 #include <QAction>
 
 namespace tessaly {
 
-ConnectionWiring::ConnectionWiring(const MainWindowControls& controls, Session& session, Dialogs& dialogs,
+ConnectionWiring::ConnectionWiring(const MainWindowControls& controls, Session& session, UserPort& user,
                                        QObject* parent)
     : QObject(parent), controls_(controls), session_(session)
 {
     const MainWindowActions& actions = controls.actions;
-    connect(actions.useRemote, &QAction::triggered, this, guarded(dialogs, [this, &dialogs] {
-                chooseRemoteDatabase(session_, dialogs);
+    connect(actions.useRemote, &QAction::triggered, this, guarded(user, [this, &user] {
+                chooseRemoteDatabase(session_, user);
                 showTicks();
             }));
-    connect(actions.useLocal, &QAction::triggered, this, guarded(dialogs, [this, &dialogs] {
-                chooseLocalDatabase(session_, dialogs);
+    connect(actions.useLocal, &QAction::triggered, this, guarded(user, [this, &user] {
+                chooseLocalDatabase(session_, user);
                 showTicks();
             }));
     connect(actions.countRows, &QAction::triggered, this,
-            guarded(dialogs, [this, &dialogs] { showRowCounts(session_, dialogs); }));
+            guarded(user, [this, &user] { showRowCounts(session_, user); }));
     showTicks();
 }
 

@@ -6,7 +6,7 @@
 
 namespace tessaly {
 
-class Dialogs;
+class UserPort;
 class Session;
 
 // The Connection menu and its ticks, and the row count that checks the connection.
@@ -14,7 +14,7 @@ class ConnectionWiring : public QObject {
     Q_OBJECT
 
 public:
-    ConnectionWiring(const MainWindowControls& controls, Session& session, Dialogs& dialogs, QObject* parent);
+    ConnectionWiring(const MainWindowControls& controls, Session& session, UserPort& user, QObject* parent);
 
 private:
     void showTicks();

@@ -3,37 +3,38 @@
 #include "editing/SettingsDialogue.h"
 #include "editing/ui/NewReadingDialog.h"
 #include "editing/ui/NewCharacterDialog.h"
+#include "ports/UserPort.h"
 #include "widgets/CommandGuard.h"
 
 #include <QAction>
 
 namespace tessaly {
 
-EditingWiring::EditingWiring(const MainWindowControls& controls, Session& session, Dialogs& dialogs,
+EditingWiring::EditingWiring(const MainWindowControls& controls, Session& session, UserPort& user,
                                  const Clipboard& clipboard, FileChooser& chooser, SoundOutput& sound,
                                  QWidget* window)
-    : QObject(window), window_(window), session_(session), dialogs_(dialogs), clipboard_(clipboard),
+    : QObject(window), window_(window), session_(session), user_(user), clipboard_(clipboard),
       chooser_(chooser), sound_(sound)
 {
     const MainWindowActions& actions = controls.actions;
-    connect(actions.addCharacter, &QAction::triggered, this, guarded(dialogs, [this] { addCharacter(); }));
-    connect(actions.addReading, &QAction::triggered, this, guarded(dialogs, [this] { addReading(); }));
+    connect(actions.addCharacter, &QAction::triggered, this, guarded(user, [this] { addCharacter(); }));
+    connect(actions.addReading, &QAction::triggered, this, guarded(user, [this] { addReading(); }));
     connect(actions.setLatestVersion, &QAction::triggered, this,
-            guarded(dialogs, [this] { askLatestVersion(session_, dialogs_); }));
+            guarded(user, [this] { askLatestVersion(session_, user_); }));
     connect(actions.setReadingGap, &QAction::triggered, this,
-            guarded(dialogs, [this] { askReadingGap(session_, dialogs_); }));
+            guarded(user, [this] { askReadingGap(session_, user_); }));
 }
 
 // Each opening starts with empty boxes: the window lives only while it is shown.
 void EditingWiring::addCharacter()
 {
-    NewCharacterDialog form(session_, dialogs_, clipboard_, window_);
+    NewCharacterDialog form(session_, user_, clipboard_, window_);
     form.exec();
 }
 
 void EditingWiring::addReading()
 {
-    NewReadingDialog form(session_, dialogs_, clipboard_, chooser_, sound_, window_);
+    NewReadingDialog form(session_, user_, clipboard_, chooser_, sound_, window_);
     form.exec();
 }
 

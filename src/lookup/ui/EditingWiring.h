@@ -9,7 +9,7 @@ class QWidget;
 namespace tessaly {
 
 class Clipboard;
-class Dialogs;
+class UserPort;
 class FileChooser;
 class Session;
 class SoundOutput;
@@ -20,7 +20,7 @@ class EditingWiring : public QObject {
     Q_OBJECT
 
 public:
-    EditingWiring(const MainWindowControls& controls, Session& session, Dialogs& dialogs,
+    EditingWiring(const MainWindowControls& controls, Session& session, UserPort& user,
                     const Clipboard& clipboard, FileChooser& chooser, SoundOutput& sound, QWidget* window);
 
 private:
@@ -29,7 +29,7 @@ private:
 
     QWidget* window_;
     Session& session_;
-    Dialogs& dialogs_;
+    UserPort& user_;
     const Clipboard& clipboard_;
     FileChooser& chooser_;
     SoundOutput& sound_;

@@ -3,7 +3,7 @@
 #include "base/Text.h"
 #include "lookup/CharacterLookup.h"
 #include "lookup/CommonReading.h"
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "ports/MainWindowPort.h"
 #include "session/Session.h"
 #include "widgets/CommandGuard.h"
@@ -16,37 +16,37 @@
 namespace tessaly {
 
 LookupWiring::LookupWiring(MainWindowPort& window, const MainWindowControls& controls, Session& session,
-                               Dialogs& dialogs, QObject* parent)
-    : QObject(parent), window_(window), controls_(controls), session_(session), dialogs_(dialogs)
+                               UserPort& user, QObject* parent)
+    : QObject(parent), window_(window), controls_(controls), session_(session), user_(user)
 {
     const MainWindowButtons& buttons = controls.buttons;
-    connect(controls.characterBox, &QLineEdit::returnPressed, this, guarded(dialogs, [this] { lookUpCharacter(); }));
-    connect(buttons.lookUp, &QAbstractButton::clicked, this, guarded(dialogs, [this] { lookUpCharacter(); }));
-    connect(buttons.lookUpSelection, &QAbstractButton::clicked, this, guarded(dialogs, [this] {
+    connect(controls.characterBox, &QLineEdit::returnPressed, this, guarded(user, [this] { lookUpCharacter(); }));
+    connect(buttons.lookUp, &QAbstractButton::clicked, this, guarded(user, [this] { lookUpCharacter(); }));
+    connect(buttons.lookUpSelection, &QAbstractButton::clicked, this, guarded(user, [this] {
                 controls_.characterBox->setText(window_.paneSelection());
                 lookUpCharacter();
             }));
     connect(buttons.setCommonReading, &QAbstractButton::clicked, this,
-            guarded(dialogs, [this] { setCommonReading(); }));
+            guarded(user, [this] { setCommonReading(); }));
 }
 
 void LookupWiring::lookUpCharacter()
 {
     const QString typed = controls_.characterBox->text();
     if (typed.isEmpty()) {
-        dialogs_.message(QStringLiteral("请输入一个字查询！"));
+        user_.message(QStringLiteral("请输入一个字查询！"));
         return;
     }
     const QString character = firstCharacter(typed);
     controls_.readingSlots->clear();
-    window_.setTitle(QStringLiteral("正在查询字音:") + character);
+    user_.setTitle(QStringLiteral("正在查询字音:") + character);
     CharacterLookupResult result;
     try {
         Database database = session_.openCurrentDatabase();
         result = tessaly::lookUpCharacter(database, character);
     } catch (const DatabaseError& error) {
         // Shown as a character without entries, after saying why.
-        dialogs_.message(errorText(error));
+        user_.message(errorText(error));
     }
     show(result);
 }
@@ -66,7 +66,7 @@ void LookupWiring::setCommonReading()
     const int slot = readingSlots.selectedSlot();
     // A hidden slot belongs to an earlier lookup: its reading is not on screen.
     if (slot < 0 || !readingSlots.isShown(slot)) {
-        dialogs_.message(QStringLiteral("请先选中一个再设置为常用读音"));
+        user_.message(QStringLiteral("请先选中一个再设置为常用读音"));
         return;
     }
     const qint64 entryId = readingSlots.entryId(slot);
@@ -76,9 +76,9 @@ void LookupWiring::setCommonReading()
         character = tessaly::setCommonReading(database, entryId);
     }
     if (!character) {
-        dialogs_.message(QStringLiteral("【错误】这个读音已不在数据库中，请重新查询"));
+        user_.message(QStringLiteral("【错误】这个读音已不在数据库中，请重新查询"));
     } else {
-        dialogs_.message(QStringLiteral("常用读音设置成功"));
+        user_.message(QStringLiteral("常用读音设置成功"));
         // Show the character whose mark was set, even if another was typed since,
         // but keep what was typed when it already starts with that character.
         if (firstCharacter(controls_.characterBox->text()) != *character)

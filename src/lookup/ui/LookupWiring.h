@@ -6,7 +6,7 @@
 
 namespace tessaly {
 
-class Dialogs;
+class UserPort;
 class MainWindowPort;
 class Session;
 struct CharacterLookupResult;
@@ -18,7 +18,7 @@ class LookupWiring : public QObject {
 
 public:
     LookupWiring(MainWindowPort& window, const MainWindowControls& controls, Session& session,
-                   Dialogs& dialogs, QObject* parent);
+                   UserPort& user, QObject* parent);
 
     // Looks up the first character of the character box and shows its readings and entry text.
     void lookUpCharacter();
@@ -31,7 +31,7 @@ private:
     MainWindowPort& window_;
     const MainWindowControls& controls_;
     Session& session_;
-    Dialogs& dialogs_;
+    UserPort& user_;
 };
 
 } // namespace tessaly

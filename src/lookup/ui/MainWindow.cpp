@@ -63,7 +63,7 @@ constexpr int kWideOuterWidth = 23490 / 15;
 
 MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard, const QString& scenarioText,
              QWidget* parent)
-    : QMainWindow(parent), session_(session), dialogs_(dialogs), clipboard_(clipboard),
+    : QMainWindow(parent), session_(session), user_(this, dialogs), clipboard_(clipboard),
       text22_(QStringLiteral("粘贴及自定义")), text23_(scenarioText)
 {
     registerWindowResources();
@@ -81,10 +81,10 @@ void MainWindow::connectCommands()
     const MainWindowButtons& buttons = controls_.buttons;
     const MainWindowActions& actions = controls_.actions;
     const auto onClick = [this](QPushButton* button, auto command) {
-        connect(button, &QAbstractButton::clicked, this, guarded(dialogs_, command));
+        connect(button, &QAbstractButton::clicked, this, guarded(user_, command));
     };
     const auto onMenu = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, guarded(dialogs_, command));
+        connect(action, &QAction::triggered, this, guarded(user_, command));
     };
     onClick(buttons.pasteCharacter, [this] { pasteIntoCharacterBox(); });
     onClick(buttons.pasteIntoCommon, [this] { pasteIntoCommonView(); });
@@ -92,15 +92,15 @@ void MainWindow::connectCommands()
     onClick(buttons.commonView, [this] { switchView(PaneView::Common); });
     onClick(buttons.scenarioView, [this] { switchView(PaneView::Scenario); });
     onMenu(actions.quit, [] { QCoreApplication::exit(0); });
-    onMenu(actions.help, [this] { dialogs_.message(helpText()); });
-    onMenu(actions.aboutProgram, [this] { dialogs_.message(aboutProgramText()); });
+    onMenu(actions.help, [this] { user_.message(helpText()); });
+    onMenu(actions.aboutProgram, [this] { user_.message(aboutProgramText()); });
     onMenu(actions.aboutAuthor, [this] { showAboutAuthor(); });
 
-    lookupCommands_ = new LookupWiring(*this, controls_, session_, dialogs_, this);
-    connectionCommands_ = new ConnectionWiring(controls_, session_, dialogs_, this);
-    maintenanceCommands_ = new MaintenanceWiring(*this, controls_, session_, dialogs_, this);
-    syncCommands_ = new SyncWiring(*this, controls_, session_, dialogs_, this);
-    paneEditCommands_ = new PaneEditWiring(*this, controls_, session_, dialogs_, this);
+    lookupCommands_ = new LookupWiring(*this, controls_, session_, user_, this);
+    connectionCommands_ = new ConnectionWiring(controls_, session_, user_, this);
+    maintenanceCommands_ = new MaintenanceWiring(*this, controls_, session_, user_, this);
+    syncCommands_ = new SyncWiring(controls_, session_, user_, this);
+    paneEditCommands_ = new PaneEditWiring(*this, controls_, session_, user_, this);
 }
 
 // --- Pane views and paste buttons ---
@@ -182,10 +182,8 @@ QString MainWindow::paneSelection() const { return withTextBreaks(controls_.pane
 QString MainWindow::paneText() const { return withTextBreaks(controls_.pane->toPlainText()); }
 void MainWindow::setPaneText(const QString& text) { controls_.pane->setPlainText(withPaneBreaks(text)); }
 
-// --- Title, reader buttons, help ---
+// --- Reader buttons, help ---
 
-void MainWindow::setTitle(const QString& title) { setWindowTitle(title); }
-QString MainWindow::title() const { return windowTitle(); }
 
 void MainWindow::setReaderButton(const QString& caption, bool enabled)
 {
@@ -203,7 +201,7 @@ void MainWindow::showAboutAuthor()
 {
     const int frameWidth = frameGeometry().width() - width();
     resize(kWideOuterWidth - frameWidth, height());
-    dialogs_.message(aboutAuthorText());
+    user_.message(aboutAuthorText());
 }
 
 // --- Closing ---

@@ -2,6 +2,7 @@
 
 #include "lookup/ui/MainWindowControls.h"
 #include "ports/MainWindowPort.h"
+#include "widgets/WindowUserPort.h"
 
 #include <QMainWindow>
 
@@ -9,7 +10,6 @@ namespace tessaly {
 
 class Clipboard;
 class ConnectionWiring;
-class Dialogs;
 class LookupWiring;
 class MaintenanceWiring;
 class SyncWiring;
@@ -21,8 +21,9 @@ class Session;
 // three-view pane on the right, the menus, and the status line in the title.
 // It shows and keeps the pane's views itself; each feature's commands object
 // wires the typed controls to that feature. Those needing only the session
-// and the dialogs are made here; the sound commands are made by whoever owns
-// the sound device.
+// and the window's user port are made here; the sound commands are made by
+// whoever owns the sound device. Its user port asks through `dialogs` and
+// shows titles and progress on this window.
 class MainWindow : public QMainWindow, public MainWindowPort {
     Q_OBJECT
 
@@ -33,10 +34,9 @@ public:
     Session& session() { return session_; }
     const MainWindowControls& controls() const { return controls_; }
     ReadingSlots& readingSlots() const { return *controls_.readingSlots; }
+    UserPort& user() { return user_; }
 
     // MainWindowPort
-    void setTitle(const QString& title) override;
-    QString title() const override;
     QString paneSelection() const override;
     QString paneText() const override;
     void setPaneText(const QString& text) override;
@@ -63,7 +63,7 @@ private:
     void showAboutAuthor();
 
     Session& session_;
-    Dialogs& dialogs_;
+    WindowUserPort user_;
     Clipboard& clipboard_;
     MainWindowControls controls_;
 

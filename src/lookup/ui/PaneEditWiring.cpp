@@ -4,7 +4,7 @@
 #include "base/Text.h"
 #include "editing/Polyphone.h"
 #include "editing/ScenarioText.h"
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 #include "ports/MainWindowPort.h"
 #include "session/Session.h"
 #include "widgets/CommandGuard.h"
@@ -17,12 +17,12 @@
 namespace tessaly {
 
 PaneEditWiring::PaneEditWiring(MainWindowPort& window, const MainWindowControls& controls, Session& session,
-                                   Dialogs& dialogs, QObject* parent)
-    : QObject(parent), window_(window), controls_(controls), session_(session), dialogs_(dialogs)
+                                   UserPort& user, QObject* parent)
+    : QObject(parent), window_(window), controls_(controls), session_(session), user_(user)
 {
     connect(controls.actions.createPolyphone, &QAction::triggered, this,
-            guarded(dialogs, [this] { createPolyphone(); }));
-    connect(controls.actions.saveScenario, &QAction::triggered, this, guarded(dialogs, [this] { saveScenario(); }));
+            guarded(user, [this] { createPolyphone(); }));
+    connect(controls.actions.saveScenario, &QAction::triggered, this, guarded(user, [this] { saveScenario(); }));
 }
 
 void PaneEditWiring::createPolyphone()
@@ -32,7 +32,7 @@ void PaneEditWiring::createPolyphone()
         return;
     const QString selection = window_.paneSelection();
     if (selection.isEmpty()) {
-        dialogs_.message(QStringLiteral("【错误】右边释义栏未选中任何读音"));
+        user_.message(QStringLiteral("【错误】右边释义栏未选中任何读音"));
         return;
     }
     const QString reading = readingInSelection(selection);
@@ -41,14 +41,14 @@ void PaneEditWiring::createPolyphone()
     const QString character = firstCharacter(controls_.characterBox->text());
     const QString question = QStringLiteral("确定要创建文字【") + character + QStringLiteral("】的多音字读音【")
                              + quotedInQuestion(reading) + QStringLiteral("】吗?");
-    if (!dialogs_.askYesNo(question, QStringLiteral("是否创建多音字"), DefaultAnswer::Yes))
+    if (!user_.askYesNo(question, QStringLiteral("是否创建多音字"), DefaultAnswer::Yes))
         return;
     PolyphoneCreation outcome;
     {
         Database database = session_.openCurrentDatabase();
         outcome = tessaly::createPolyphone(database, character, reading);
     }
-    dialogs_.message(polyphoneCreationText(outcome, character, reading));
+    user_.message(polyphoneCreationText(outcome, character, reading));
     controls_.buttons.lookUp->click();
 }
 
@@ -58,7 +58,7 @@ void PaneEditWiring::saveScenario()
         window_.saveCurrentView();
     Database database = session_.openCurrentDatabase();
     saveScenarioText(database, window_.viewText(PaneView::Scenario));
-    dialogs_.message(QStringLiteral("情景保存到数据库成功..."));
+    user_.message(QStringLiteral("情景保存到数据库成功..."));
 }
 
 } // namespace tessaly

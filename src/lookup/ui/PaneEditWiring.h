@@ -6,7 +6,7 @@
 
 namespace tessaly {
 
-class Dialogs;
+class UserPort;
 class MainWindowPort;
 class Session;
 
@@ -17,7 +17,7 @@ class PaneEditWiring : public QObject {
     Q_OBJECT
 
 public:
-    PaneEditWiring(MainWindowPort& window, const MainWindowControls& controls, Session& session, Dialogs& dialogs,
+    PaneEditWiring(MainWindowPort& window, const MainWindowControls& controls, Session& session, UserPort& user,
                      QObject* parent);
 
     void createPolyphone();
@@ -27,7 +27,7 @@ private:
     MainWindowPort& window_;
     const MainWindowControls& controls_;
     Session& session_;
-    Dialogs& dialogs_;
+    UserPort& user_;
 };
 
 } // namespace tessaly

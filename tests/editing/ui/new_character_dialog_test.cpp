@@ -1,7 +1,7 @@
 #include "editing/ui/NewCharacterDialog.h"
 #include "support/DictionaryTest.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/TableRows.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ protected:
         return test::rows(database, QStringLiteral("select * from zidian1 order by id"));
     }
 
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     std::unique_ptr<NewCharacterDialog> form;
 };
@@ -90,7 +90,7 @@ TEST_P(NewCharacterDialogTest, AnEmptyReadingIsRefusedAndNothingIsWritten)
 {
     for (const QString& reading : {QString(), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("　")}) {
         SCOPED_TRACE(reading.toStdString());
-        dialogs = ScriptedDialogs();
+        dialogs = ScriptedUser();
         fill({QStringLiteral("许"), reading, QStringLiteral("义")});
         click("Command1");
         click("Command1");

@@ -2,7 +2,7 @@
 #include "support/DictionaryTest.h"
 #include "support/FixedClipboard.h"
 #include "support/RecordingSound.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/TableRows.h"
 
@@ -53,7 +53,7 @@ protected:
     const QByteArray wav = test::toneWav(8000, 0.05);
     const QString startFolder = QDir::currentPath();
     QString wavPath;
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     ScriptedFileChooser chooser;
     RecordingSound sound;

@@ -6,7 +6,7 @@
 #include "support/DictionaryTest.h"
 #include "support/FixedClipboard.h"
 #include "support/RecordingSound.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/TableRows.h"
 #include "widgets/ReadingSlots.h"
 
@@ -87,7 +87,7 @@ protected:
         return found;
     }
 
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     RecordingSound sound;
     QPointer<PhraseRulesWindow> window;
@@ -269,7 +269,7 @@ protected:
         return commands->window()->findChild<QLineEdit*>(QLatin1String(name));
     }
 
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     RecordingSound sound;
     std::unique_ptr<MainWindow> main;

@@ -2,7 +2,7 @@
 #include "lookup/ui/MainWindow.h"
 #include "widgets/ReadingSlots.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/RecordingSound.h"
 #include "session/Session.h"
 #include "support/Fixtures.h"
@@ -33,7 +33,7 @@ protected:
         addReading(database, QStringLiteral("hoi2"), clipOfHoi, QStringLiteral("许"));
         session.setCurrent(DatabaseKind::Local);
         session.setReadingGap(10);
-        commands = new AudioWiring(window, window.controls(), session, dialogs, sound, &window);
+        commands = new AudioWiring(window, window.controls(), session, window.user(), sound, &window);
         pane = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
     }
 
@@ -51,7 +51,7 @@ protected:
     const QByteArray clipOfHoi = toneWav(16000, 0.05);
     TestDictionary dictionary{DatabaseKind::Local};
     Session session{DataFolder(dictionary.folder()), dictionary.settings()};
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     RecordingSound sound;
     MainWindow window{session, dialogs, clipboard, QString()};
@@ -66,7 +66,7 @@ TEST_F(AudioWiringTest, SlotButtonsPlayTheirOwnReading)
     window.readingSlots().playButton(1)->click();
     ASSERT_EQ(sound.played.size(), 1);
     EXPECT_EQ(sound.played[0].bytes, clipOfHoi);
-    EXPECT_EQ(window.title(), QStringLiteral("正在朗读字音:hoi2"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("正在朗读字音:hoi2"));
 }
 
 TEST_F(AudioWiringTest, SyllableButtonPlaysTheSelectedReading)
@@ -127,7 +127,7 @@ TEST_F(AudioWiringTest, ImportMenuItemPassesTheGateAndReports)
     window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
     const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式图片1个");
     EXPECT_EQ(dialogs.messages, QStringList{report});
-    EXPECT_EQ(window.title(), report);
+    EXPECT_EQ(window.windowTitle(), report);
 }
 
 } // namespace

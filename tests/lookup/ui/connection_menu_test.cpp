@@ -1,6 +1,6 @@
 #include "lookup/ui/MainWindow.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "session/Session.h"
 #include "support/DictionaryTest.h"
 #include "support/Fixtures.h"
@@ -35,7 +35,7 @@ struct Window {
     bool ticked(const char* item) const { return form->findChild<QAction*>(QLatin1String(item))->isChecked(); }
 
     Session session;
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     std::unique_ptr<MainWindow> form;
 };

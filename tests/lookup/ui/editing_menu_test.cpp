@@ -5,7 +5,7 @@
 #include "support/DictionaryTest.h"
 #include "support/FixedClipboard.h"
 #include "support/RecordingSound.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "support/ScriptedFileChooser.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ protected:
         database.execute(sql::kSetReadingGap, {gap});
     }
 
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     ScriptedFileChooser chooser;
     RecordingSound sound;

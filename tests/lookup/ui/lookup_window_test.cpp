@@ -1,7 +1,7 @@
 #include "lookup/ui/MainWindow.h"
 #include "widgets/ReadingSlots.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "storage/Statements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
@@ -72,7 +72,7 @@ protected:
         return captions;
     }
 
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     std::unique_ptr<MainWindow> window;
     QPlainTextEdit* pane = nullptr;
@@ -114,7 +114,7 @@ TEST_P(LookupWindowTest, SlotsCaptionsTipsAndSelection)
         }
         EXPECT_EQ(shownCaptions(), expected);
         EXPECT_EQ(window->readingSlots().selectedSlot(), c.selected);
-        EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:") + c.character);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:") + c.character);
         // The pane holds the last entry's text, the twelfth one's too.
         const QString last = c.character + QStringLiteral("\r\n\r\n【字义】\r\n义%1").arg(c.priorities.size());
         EXPECT_EQ(window->paneText(), last);
@@ -131,7 +131,7 @@ TEST_P(LookupWindowTest, CharacterWithoutEntriesKeepsTheLastEntryText)
         lookUp(QStringLiteral("无"));
         EXPECT_EQ(shownCaptions(), QStringList());
         EXPECT_EQ(pane->toPlainText(), QString());
-        EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:无"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:无"));
     }
     lookUp(QStringLiteral("许"));
     pane->setPlainText(QStringLiteral("用户在释义栏打的字"));
@@ -166,7 +166,7 @@ TEST_P(LookupWindowTest, OnlyTheFirstCharacterIsLookedUpAndAwkwardTextFindsNothi
         lookUp(c.typed);
         EXPECT_EQ(shownCaptions(), c.captions);
         EXPECT_EQ(characterBox->text(), c.typed);
-        EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:") + c.lookedUp);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:") + c.lookedUp);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -364,7 +364,7 @@ TEST_P(LookupWindowTest, LostDatabaseIsReportedAndTheWindowGoesOn)
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("【数据库错误】")));
     EXPECT_EQ(shownCaptions(), QStringList());
-    EXPECT_EQ(window->title(), QStringLiteral("正在查询字音:许"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:许"));
     EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义2"));
 
     click("Command10");

@@ -1,7 +1,7 @@
 #include "lookup/ui/MainWindow.h"
 #include "widgets/ReadingSlots.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "session/Session.h"
 #include "support/TestDatabase.h"
 
@@ -36,7 +36,7 @@ protected:
 
     QTemporaryDir folder;
     Session session;
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     MainWindow window;
 };
@@ -167,7 +167,7 @@ TEST_F(MainWindowLayoutTest, NothingOverlaps)
 
 TEST_F(MainWindowLayoutTest, WindowStartsWithItsTitleSizeAndIntroduction)
 {
-    EXPECT_EQ(window.title(), QStringLiteral("Tessaly v1.4  - 编程:Danrel"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessaly v1.4  - 编程:Danrel"));
     window.show();
     EXPECT_EQ(window.centralWidget()->width(), 1016);
     EXPECT_EQ(window.centralWidget()->height(), 622);

@@ -4,7 +4,7 @@
 #include "lookup/ui/MainWindow.h"
 #include "support/DictionaryTest.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 
 #include <QAction>
 
@@ -32,7 +32,7 @@ protected:
 
     qint64 count(const QString& sql) { return db->scalar(sql).toLongLong(); }
 
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     std::unique_ptr<MainWindow> window;
 };
@@ -94,10 +94,10 @@ TEST_P(MaintenanceWindowTest, ListJobsShowTheirCountInTitleAndBox)
     dialogs.answerInput(kPassword);
 
     trigger("yukgrfsefhf");
-    EXPECT_EQ(window->title(), QStringLiteral("完成，共处理:1"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("完成，共处理:1"));
     EXPECT_EQ(dialogs.messages.last(), QStringLiteral("完成，共处理:1"));
     trigger("utgtrewderf");
-    EXPECT_EQ(window->title(), QStringLiteral("完成，共处理:2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("完成，共处理:2"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from zidian2 where xin=''")), 2);
 }
 
@@ -108,7 +108,7 @@ TEST_P(MaintenanceWindowTest, PolyphoneJobReportsInThePane)
     dialogs.answerInput(kPassword);
     trigger("uytresdjuki");
     const QString report = QStringLiteral("完成，共搜索表[zidian1]的字形:1 ，其中新增多音字:1(具体报告请看主界面右边栏)");
-    EXPECT_EQ(window->title(), report);
+    EXPECT_EQ(window->windowTitle(), report);
     EXPECT_EQ(dialogs.messages.last(), report);
     EXPECT_EQ(window->paneText(), QStringLiteral("艾→AI3\r\n"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from zidian1 where pinyin='AI3' and yx=0")), 1);
@@ -131,7 +131,7 @@ TEST_P(MaintenanceWindowTest, DuplicateJobDeletesOnlyOnYes)
         EXPECT_EQ(dialogs.questionTitles.last(), QStringLiteral("是否删除"));
         EXPECT_EQ(dialogs.questionDefaults.last(), DefaultAnswer::No);
         EXPECT_EQ(window->paneText(), lines);
-        EXPECT_EQ(window->title(), done);
+        EXPECT_EQ(window->windowTitle(), done);
         EXPECT_EQ(dialogs.messages.last(), done);
         EXPECT_EQ(count(QStringLiteral("select count(*) from zidian1")), yes ? 1 : 3);
     }
@@ -139,7 +139,7 @@ TEST_P(MaintenanceWindowTest, DuplicateJobDeletesOnlyOnYes)
     dialogs.answerInput(kPassword);
     trigger("kiuytrewrr");
     EXPECT_EQ(dialogs.questions.size(), 2) << "nothing found, nothing asked";
-    EXPECT_EQ(window->title(), QStringLiteral("zidian1检查没有发现重复字！"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("zidian1检查没有发现重复字！"));
     EXPECT_EQ(dialogs.messages.last(), QStringLiteral("zidian1检查没有发现重复字！"));
     EXPECT_EQ(window->paneText(), QString());
 }

@@ -1,6 +1,6 @@
 #include "lookup/ui/MainWindow.h"
 #include "support/FixedClipboard.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedUser.h"
 #include "session/Session.h"
 #include "support/TestDatabase.h"
 
@@ -39,7 +39,7 @@ protected:
 
     QTemporaryDir folder;
     Session session;
-    ScriptedDialogs dialogs;
+    ScriptedUser dialogs;
     FixedClipboard clipboard;
     MainWindow window;
     QPlainTextEdit* pane = nullptr;
@@ -131,7 +131,7 @@ TEST_F(PaneViewsTest, CharacterBoxPasteTakesTheWholeClipboard)
     clipboard.content = QStringLiteral("许多人");
     click("Command3");
     EXPECT_EQ(characterBox(), QStringLiteral("许多人"));
-    EXPECT_EQ(window.title(), QStringLiteral("Tessaly v1.4  - 编程:Danrel")); // no lookup follows
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tessaly v1.4  - 编程:Danrel")); // no lookup follows
 
     clipboard.content.clear();
     click("Command3");

@@ -1,25 +1,39 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "ports/UserPort.h"
 
 #include <QQueue>
 #include <QStringList>
 
 namespace tessaly {
 
-// Dialogs answered from a script, recording everything shown. An unscripted
-// question is answered No and an unscripted input box is cancelled.
-class ScriptedDialogs : public Dialogs {
+// A user port answered from a script, recording everything shown. An
+// unscripted question is answered No and an unscripted input box is
+// cancelled; a stop is requested once the scripted number of progress
+// reports has been shown.
+class ScriptedUser : public UserPort {
 public:
     void message(const QString& text, const QString& title = programTitle()) override;
     bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
     QString input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
 
+    void setTitle(const QString& title) override;
+    void showProgress(qint64 done, qint64 total, const QString& text) override;
+    void endProgress() override { ++progressEnds; }
+    bool stopRequested() override { return stopAfterReports >= 0 && progress.size() >= stopAfterReports; }
+
     void answerYesNo(bool yes) { yesNoAnswers.enqueue(yes); }
     void answerInput(const QString& text) { inputAnswers.enqueue(text); }
     // The next input box is answered with what it shows, as OK on its default does.
     void answerInputWithDefault() { inputAnswers.enqueue(kShownDefault); }
+
+    struct Progress {
+        qint64 done;
+        qint64 total;
+        QString text;
+        bool operator==(const Progress&) const = default;
+    };
 
     QStringList messages;       // texts of message boxes, in order
     QStringList messageTitles;  // their titles
@@ -31,6 +45,11 @@ public:
     QStringList inputDefaults;  // the answer each input box started with
     QQueue<bool> yesNoAnswers;
     QQueue<QString> inputAnswers;
+    QString title;              // the title shown last
+    QStringList titles;         // every title set, in order
+    QList<Progress> progress;   // every progress report, in order
+    int progressEnds = 0;       // how often the progress display was closed
+    qsizetype stopAfterReports = -1; // negative: the user never asks to stop
 
 private:
     inline static const QString kShownDefault = QStringLiteral("\x01shown default");

@@ -1,4 +1,4 @@
-#include "maintenance/ui/JobProgressDialog.h"
+#include "widgets/ProgressDialog.h"
 
 #include "platform/Dialogs.h"
 
@@ -10,7 +10,7 @@ namespace {
 int clampedToInt(qint64 value) { return int(std::min<qint64>(value, std::numeric_limits<int>::max())); }
 } // namespace
 
-JobProgressDialog::JobProgressDialog(QWidget* parent, int minimumDurationMs) : QProgressDialog(parent)
+ProgressDialog::ProgressDialog(QWidget* parent, int minimumDurationMs) : QProgressDialog(parent)
 {
     setWindowTitle(programTitle());
     setWindowModality(Qt::WindowModal);
@@ -20,7 +20,7 @@ JobProgressDialog::JobProgressDialog(QWidget* parent, int minimumDurationMs) : Q
     setMinimumDuration(minimumDurationMs);
 }
 
-void JobProgressDialog::show(const QString& label, qint64 done, qint64 total)
+void ProgressDialog::show(const QString& label, qint64 done, qint64 total)
 {
     setLabelText(label);
     setRange(0, clampedToInt(std::max<qint64>(total, 1)));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ports/UserPort.h"
+
+#include <QPointer>
+#include <memory>
+
+class QWidget;
+
+namespace tessaly {
+
+class ProgressDialog;
+
+// The user port of one window: its title is the window's own, the questions
+// go through the program's dialogs, and progress shows in a dialog over the
+// window. Start-up, before any window, gives no window: titles then go nowhere.
+class WindowUserPort : public UserPort {
+public:
+    WindowUserPort(QWidget* window, Dialogs& dialogs);
+    ~WindowUserPort() override;
+
+    void message(const QString& text, const QString& title = programTitle()) override;
+    bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
+    QString input(const QString& prompt, const QString& title = programTitle(),
+                  const QString& defaultText = QString()) override;
+
+    void setTitle(const QString& title) override;
+    void showProgress(qint64 done, qint64 total, const QString& text) override;
+    void endProgress() override;
+    bool stopRequested() override;
+
+private:
+    QPointer<QWidget> window_;
+    Dialogs& dialogs_;
+    std::unique_ptr<ProgressDialog> progress_;
+};
+
+} // namespace tessaly
