@@ -1,29 +1,27 @@
 #include "editing/Polyphone.h"
 
-#include "storage/RowKey.h"
-#include "storage/Statements.h"
-
-#include <QSqlRecord>
+#include "storage/EntryTable.h"
 
 namespace tessaly {
 
 PolyphoneCreation createPolyphone(Database& database, const QString& character, const QString& reading)
 {
     PolyphoneCreation outcome = PolyphoneCreation::Created;
-    database.withKeyLocked(QStringLiteral("zidian1"), rowKey({character, reading}), [&] {
-        const std::vector<QSqlRecord> model = database.rows(sql::kFirstEntryOfCharacter, {character});
-        if (model.empty()) {
+    EntryTable entries(database);
+    entries.withKeyLocked(character, reading, [&] {
+        std::optional<EntryRow> entry = entries.firstOfCharacter(character);
+        if (!entry) {
             outcome = PolyphoneCreation::NoTemplate;
             return;
         }
-        if (!database.scalar(sql::kFirstIdOfEntry, {character, reading}).isNull()) {
+        if (entries.firstIdOf(character, reading)) {
             outcome = PolyphoneCreation::ReadingExists;
             return;
         }
-        const QSqlRecord& entry = model.front();
-        const auto column = [&entry](const char* name) { return entry.value(QLatin1String(name)); };
-        database.insert(sql::kInsertEntry, {column("xin"), reading, 0, column("yi"), column("li"), column("kx"),
-                                            column("gy")});
+        // A copy of the first entry with the new reading, not the common one.
+        entry->reading = reading;
+        entry->priority = 0;
+        entries.add(*entry);
     });
     return outcome;
 }
