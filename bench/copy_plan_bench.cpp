@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tessaly;
 using namespace tessaly::sync;
 
 namespace {
