@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tessaly;
 using namespace tessaly::sync;
 
 namespace {
@@ -20,9 +21,9 @@ QString character(int i) { return QString::fromStdU32String(std::u32string(1, ch
 QString readingName(int i, bool upper) { return (upper ? QStringLiteral("KA%1") : QStringLiteral("ka%1")).arg(i); }
 
 struct Tables {
-    std::vector<Zidian1Row> entries, targetEntries;
-    std::vector<Zidian2Row> readings, targetReadings;
-    std::vector<Zidian3Row> phrases, targetPhrases;
+    std::vector<EntryRow> entries, targetEntries;
+    std::vector<ReadingRow> readings, targetReadings;
+    std::vector<PhraseRuleRow> phrases, targetPhrases;
 };
 
 const Tables& tables()
@@ -30,21 +31,21 @@ const Tables& tables()
     static const Tables built = [] {
         Tables t;
         for (int i = 0; i < kEntries; ++i) {
-            Zidian1Row row{i + 1, character(i), readingName(i, false), QStringLiteral("义"), {}, {}, {}, qint16(0)};
+            EntryRow row{i + 1, character(i), readingName(i, false), QStringLiteral("义"), {}, {}, {}, qint16(0)};
             t.entries.push_back(row);
             if (i % 2 == 0) {
-                row.pinyin = readingName(i, true);
+                row.reading = readingName(i, true);
                 t.targetEntries.push_back(row);
             }
         }
         for (int i = 0; i < kReadings; ++i) {
-            Zidian2Row row{i + 1, character(i), readingName(i, false), {}, QByteArray(kRecordingBytes, char('a' + i % 26))};
+            ReadingRow row{i + 1, character(i), readingName(i, false), {}, QByteArray(kRecordingBytes, char('a' + i % 26))};
             t.readings.push_back(row);
             if (i % 2 == 0)
                 t.targetReadings.push_back(row);
         }
         for (int i = 0; i < kPhrases; ++i) {
-            Zidian3Row row{i + 1, character(i), character(i) + character(i + 1), readingName(i, false)};
+            PhraseRuleRow row{i + 1, character(i), character(i) + character(i + 1), readingName(i, false)};
             t.phrases.push_back(row);
             if (i % 2 == 0)
                 t.targetPhrases.push_back(row);

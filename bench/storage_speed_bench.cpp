@@ -218,7 +218,7 @@ void consume(int, std::string_view value) { benchmark::DoNotOptimize(value.data(
 // The lookup's two statements, read directly.
 void lookUpDirectly(Direct& direct, const std::string& character)
 {
-    direct.rows(text(sql::kLookupEntriesOfCharacter), {character}, consume);
+    direct.rows(text(sql::kEntriesOfCharacter), {character}, consume);
     direct.rows(text(sql::kLookupPhrasesOfCharacter), {character}, consume);
 }
 

@@ -5,27 +5,25 @@
 #include "platform/SoundOutput.h"
 #include "ports/UserPort.h"
 #include "session/Session.h"
-#include "storage/Statements.h"
+#include "storage/ReadingTable.h"
 
 
 namespace tessaly {
 
-std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading)
+std::optional<ReadingRow> fetchStoredRecording(Database& database, const QString& reading)
 {
-    std::optional<StoredRecording> stored;
-    database.forEachRow(sql::kFirstRowOfReading, {reading}, [&stored](const StatementRow& row) {
-        if (!row.isNull(3))
-            stored = StoredRecording{row.text(1), row.text(2), row.bytes(3)};
-    });
-    return stored;
+    std::optional<ReadingRow> first = ReadingTable(database).firstOf(reading);
+    if (!first || !first->recording)
+        return std::nullopt;
+    return first;
 }
 
 std::optional<QByteArray> fetchRecording(Database& database, const QString& reading)
 {
-    std::optional<StoredRecording> stored = fetchStoredRecording(database, reading);
+    std::optional<ReadingRow> stored = fetchStoredRecording(database, reading);
     if (!stored)
         return std::nullopt;
-    return std::move(stored->bytes);
+    return std::move(stored->recording);
 }
 
 bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const QByteArray& bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ReadingTable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -12,15 +14,9 @@ class Session;
 class SoundOutput;
 class UserPort;
 
-// The first zidian2 row of a reading, when it holds a recording.
-struct StoredRecording {
-    QString reading;    // `yin` as stored
-    QString characters; // `xin`
-    QByteArray bytes;   // `du`, possibly empty
-};
-
-// The first row of `reading`; nullopt when there is none or its recording is NULL.
-[[nodiscard]] std::optional<StoredRecording> fetchStoredRecording(Database& database, const QString& reading);
+// The first row of `reading` (its id, reading as stored, characters and
+// recording); nullopt when there is none or its recording is NULL.
+[[nodiscard]] std::optional<ReadingRow> fetchStoredRecording(Database& database, const QString& reading);
 // Just the recording of that row.
 [[nodiscard]] std::optional<QByteArray> fetchRecording(Database& database, const QString& reading);
 

@@ -1,37 +1,15 @@
 #include "audio/ReadingChoice.h"
 
-#include "storage/Statements.h"
+#include "storage/EntryTable.h"
+#include "storage/PhraseRuleTable.h"
+#include "storage/ReadingTable.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 namespace tessaly {
 
 namespace {
-
-// One bound value a row, up to the smaller of the two databases' limits on
-// bound values (32766 for SQLite since 3.32, 65535 for PostgreSQL). No passage
-// a reader selects holds that many distinct characters, so loading takes one
-// statement per table whatever its length; the split only keeps larger texts
-// working.
-constexpr qsizetype kTextsPerStatement = 32766;
-
-// Runs a sentence-loading statement for `texts`, in as few statements as the
-// limit on bound values allows, and hands each row to `visit` with the text it
-// answers (the row's first column gives it back as bound).
-void lookUpAll(Database& database, QLatin1String statement, const QStringList& texts,
-               const std::function<void(const QString& text, const StatementRow& row)>& visit)
-{
-    for (qsizetype first = 0; first < texts.size(); first += kTextsPerStatement) {
-        const QStringList chunk = texts.mid(first, kTextsPerStatement);
-        QVariantList params;
-        for (const QString& text : chunk)
-            params << text;
-        const QString sqlText = sql::withRows(statement, sql::kSentenceLookupRow, chunk.size());
-        database.forEachRow(sqlText, params, [&](const StatementRow& row) { visit(row.text(0), row); });
-    }
-}
 
 // Whether the rule's phrase stands in `text` with the rule's character, at its
 // first place in the phrase, at `position`.
@@ -62,22 +40,20 @@ QStringList distinctCharacters(const QString& text)
 
 QHash<QString, QString> loadPreferredReadings(Database& database, const QStringList& characters)
 {
-    QHash<QString, QString> preferred;
-    lookUpAll(database, sql::kPreferredReadingsOfCharacters, characters,
-              [&](const QString& character, const StatementRow& row) {
-                  if (!row.isNull(1))
-                      preferred.insert(character, row.text(1));
-              });
-    return preferred;
+    return EntryTable(database).preferredReadingsOf(characters);
 }
 
 QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStringList& characters)
 {
     QHash<QString, QList<PhraseRule>> rules;
-    lookUpAll(database, sql::kPhraseRulesOfCharacters, characters,
-              [&](const QString& character, const StatementRow& row) {
-                  rules[character].append({row.text(1).toStdU32String(), row.text(2).toStdU32String(), row.value(3)});
-              });
+    const QHash<QString, QList<PhraseRuleRow>> stored = PhraseRuleTable(database).ofCharacters(characters);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        QList<PhraseRule>& ofCharacter = rules[it.key()];
+        for (const PhraseRuleRow& row : it.value())
+            ofCharacter.append({row.character.value_or(QString()).toStdU32String(),
+                                row.phrase.value_or(QString()).toStdU32String(),
+                                row.reading ? QVariant(*row.reading) : QVariant()});
+    }
     return rules;
 }
 
@@ -122,12 +98,7 @@ QHash<QString, QByteArray> loadRecordings(Database& database, const QStringList&
 {
     QStringList distinct = keys;
     distinct.removeDuplicates();
-    QHash<QString, QByteArray> recordings;
-    lookUpAll(database, sql::kRecordingsOfReadings, distinct, [&](const QString& key, const StatementRow& row) {
-        if (!row.isNull(1))
-            recordings.insert(key, row.bytes(1));
-    });
-    return recordings;
+    return ReadingTable(database).recordingsOf(distinct);
 }
 
 } // namespace tessaly

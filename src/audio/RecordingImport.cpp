@@ -5,7 +5,7 @@
 #include "platform/RegularFile.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
-#include "storage/Statements.h"
+#include "storage/ReadingTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,10 +81,7 @@ QByteArray readRecordingFile(const QString& path, const QString& fileName)
 
 void storeRecording(Database& database, const QString& reading, const QByteArray& bytes)
 {
-    database.findOrInsert(QStringLiteral("zidian2"), reading, sql::kFirstIdOfReading, {reading},
-                          sql::kInsertRecording, {reading, bytes}, [&](qint64 id) {
-                              database.execute(sql::kSetRecording, {reading, bytes, id});
-                          });
+    ReadingTable(database).storeRecording(reading, bytes);
 }
 
 

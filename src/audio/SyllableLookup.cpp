@@ -4,9 +4,8 @@
 #include "base/Text.h"
 #include "ports/MainWindowPort.h"
 #include "ports/UserPort.h"
-#include "storage/LikePattern.h"
 #include "session/Session.h"
-#include "storage/Statements.h"
+#include "storage/ReadingTable.h"
 
 namespace tessaly {
 
@@ -35,23 +34,22 @@ void putOnTopOfCommonView(MainWindowPort& window, const QString& line)
 void playExactly(Database& database, Session& session, MainWindowPort& window, SoundOutput& sound,
                  const QString& reading)
 {
-    const std::optional<StoredRecording> stored = fetchStoredRecording(database, reading);
+    const std::optional<ReadingRow> stored = fetchStoredRecording(database, reading);
     if (!stored)
         return;
     // A clip that could not be written is not noted as heard.
-    if (playThroughScratchFile(session.folder(), sound, stored->bytes))
-        putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading + QStringLiteral("】") + stored->characters);
+    if (playThroughScratchFile(session.folder(), sound, *stored->recording))
+        putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading.value_or(QString()) + QStringLiteral("】")
+                                         + stored->characters.value_or(QString()));
 }
 
 void searchPrefix(Database& database, MainWindowPort& window, UserPort& user, const QString& prefix)
 {
-    qint64 count = 0;
+    const QStringList names = ReadingTable(database).namesWithPrefix(prefix);
+    const qint64 count = names.size();
     QString line;
-    database.forEachRow(sql::kReadingNamesWithPrefix, {likePrefixPattern(prefix)},
-                        [&](const StatementRow& row) {
-                            ++count;
-                            line += QStringLiteral(" [") + row.text(0) + QLatin1Char(']');
-                        });
+    for (const QString& name : names)
+        line += QStringLiteral(" [") + name + QLatin1Char(']');
     putOnTopOfCommonView(window, line);
     user.message(QStringLiteral("【完成模糊查找】共发现此读音") + QString::number(count)
                     + QStringLiteral("个，已将结果保存在常用栏，请精确选择您需要的拼音再读出。"));

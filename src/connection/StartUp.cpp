@@ -2,7 +2,7 @@
 
 #include "ports/UserPort.h"
 #include "storage/ReadingGap.h"
-#include "storage/Statements.h"
+#include "storage/ConfigTable.h"
 
 
 namespace tessaly {
@@ -46,10 +46,10 @@ std::optional<QString> probeRemoteDatabase(Session& session)
 {
     try {
         Database database = session.openRemote();
-        const QString version = database.scalar(sql::kLatestVersion).toString();
-        if (version.isEmpty())
+        const std::optional<ConfigRow> config = ConfigTable(database).first();
+        if (!config || !config->version || config->version->isEmpty())
             return std::nullopt;
-        return version;
+        return *config->version;
     } catch (const ServerUpgradeNeeded&) {
         throw;
     } catch (const DatabaseError&) {
@@ -110,14 +110,14 @@ StartUpOutcome startUp(Session& session, UserPort& user)
     if (!database)
         return outcome;
 
-    if (const auto scenario = readOrNothing([&] { return database->scalar(sql::kScenarioText); }))
-        outcome.scenarioText = scenario->toString();
+    if (const auto scenario = readOrNothing([&] { return ConfigTable(*database).scenarioText(); }))
+        outcome.scenarioText = scenario->value_or(QString());
     if (const auto gap = readOrNothing([&] { return readReadingGap(*database); }))
         session.setReadingGap(*gap);
 
-    const auto announced = readOrNothing([&] { return database->scalar(sql::kLatestVersion); });
-    if (announced && !announced->isNull() && announced->toString() != programVersion())
-        user.message(updateNoticeText(announced->toString()));
+    const auto announced = readOrNothing([&] { return ConfigTable(*database).latestVersion(); });
+    if (announced && *announced && **announced != programVersion())
+        user.message(updateNoticeText(**announced));
     return outcome;
 }
 

@@ -2,7 +2,7 @@
 
 #include "editing/EditRefused.h"
 #include "storage/Database.h"
-#include "storage/Statements.h"
+#include "storage/ConfigTable.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -22,7 +22,7 @@ void requireConfigRow(int updated)
 
 } // namespace
 
-QString storedLatestVersion(Database& database) { return database.scalar(sql::kLatestVersion).toString(); }
+QString storedLatestVersion(Database& database) { return ConfigTable(database).latestVersion().value_or(QString()); }
 
 std::optional<QString> versionOf(const QString& answer)
 {
@@ -41,7 +41,7 @@ void setLatestVersion(Database& database, const QString& version)
 {
     if (!versionOf(version))
         throw EditRefused(notAVersionText(version));
-    requireConfigRow(database.execute(sql::kSetLatestVersion, {version}));
+    requireConfigRow(ConfigTable(database).setLatestVersion(version));
 }
 
 GapAnswer readingGapOf(const QString& answer)
@@ -63,7 +63,7 @@ QString gapOutOfRangeText(const QString& answer)
 
 void setReadingGap(Database& database, qint16 gap)
 {
-    requireConfigRow(database.execute(sql::kSetReadingGap, {int(gap)}));
+    requireConfigRow(ConfigTable(database).setReadingGap(gap));
 }
 
 } // namespace tessaly

@@ -1,9 +1,7 @@
 #include "editing/NewEntry.h"
 
 #include "editing/EditRefused.h"
-#include "storage/RowKey.h"
-#include "storage/Database.h"
-#include "storage/Statements.h"
+#include "storage/EntryTable.h"
 
 namespace tessaly {
 
@@ -13,21 +11,22 @@ SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOv
     // find the row again, and every save would add another.
     if (entry.reading.trimmed().isEmpty())
         throw EditRefused(QStringLiteral("请填写拼音"));
+    EntryTable entries(database);
+    // Empty boxes are none: they are stored as NULL and never overwrite.
+    const EntryRow row{0,
+                       entry.character,
+                       unlessEmpty(entry.reading),
+                       unlessEmpty(entry.meaning),
+                       unlessEmpty(entry.examples),
+                       unlessEmpty(entry.kangxi),
+                       unlessEmpty(entry.guangyun),
+                       std::nullopt};
     const KeyedSave save{
-        QStringLiteral("zidian1"),
-        rowKey({entry.character, entry.reading}),
         entry.character + QLatin1Char(' ') + entry.reading,
-        sql::kFirstIdOfEntry,
-        {entry.character, entry.reading},
-        sql::kInsertEntry,
-        {entry.character, unlessEmpty(entry.reading), QVariant(), unlessEmpty(entry.meaning),
-         unlessEmpty(entry.examples), unlessEmpty(entry.kangxi), unlessEmpty(entry.guangyun)},
-        [&](qint64 id) {
-            database.execute(sql::kUpdateEntryTexts,
-                             {unlessEmpty(entry.reading), unlessEmpty(entry.meaning), unlessEmpty(entry.examples),
-                              unlessEmpty(entry.kangxi), unlessEmpty(entry.guangyun), id});
-        }};
-    return saveByKey(database, save, confirm);
+        [&] { return entries.firstIdOf(entry.character, entry.reading).has_value(); },
+        [&](const auto& whenFound) { return entries.findOrAdd(row, whenFound).inserted; },
+        [&](qint64 id) { entries.overwriteTexts(id, row); }};
+    return saveByKey(save, confirm);
 }
 
 } // namespace tessaly

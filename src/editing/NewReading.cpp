@@ -3,25 +3,20 @@
 #include "audio/RecordingImport.h"
 #include "audio/WavStream.h"
 #include "editing/EditRefused.h"
-#include "storage/Database.h"
-#include "storage/Statements.h"
+#include "storage/ReadingTable.h"
 
 namespace tessaly {
 
 SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm)
 {
+    ReadingTable readings(database);
+    const ReadingRow row{0, unlessEmpty(reading.characters), reading.reading, unlessEmpty(reading.intro), std::nullopt};
     const KeyedSave save{
-        QStringLiteral("zidian2"),
         reading.reading,
-        reading.reading,
-        sql::kFirstIdOfReading,
-        {reading.reading},
-        sql::kInsertReading,
-        {reading.reading, QVariant(), unlessEmpty(reading.characters), unlessEmpty(reading.intro)},
-        [&](qint64 id) {
-            database.execute(sql::kUpdateReadingTexts, {unlessEmpty(reading.intro), unlessEmpty(reading.characters), id});
-        }};
-    return saveByKey(database, save, confirm);
+        [&] { return readings.firstIdOf(reading.reading).has_value(); },
+        [&](const auto& whenFound) { return readings.findOrAdd(row, whenFound).inserted; },
+        [&](qint64 id) { readings.overwriteTexts(id, row.intro, row.characters); }};
+    return saveByKey(save, confirm);
 }
 
 QByteArray uploadableRecording(const QString& path)

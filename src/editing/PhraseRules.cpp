@@ -2,8 +2,8 @@
 
 #include "base/Text.h"
 #include "editing/EditRefused.h"
-#include "storage/RowKey.h"
-#include "storage/Statements.h"
+#include "storage/EntryTable.h"
+#include "storage/PhraseRuleTable.h"
 
 namespace tessaly {
 
@@ -30,14 +30,13 @@ void checkPhraseRule(const QString& character, const QString& phrase)
 QString ownReadingOf(Database& database, const QString& character, const QString& typed)
 {
     QStringList readings;
-    database.forEachRow(sql::kReadingsOfCharacter, {character}, [&readings](const StatementRow& entry) {
-        const QString reading = entry.text(0);
-        if (!reading.isEmpty() && !readings.contains(reading))
-            readings << reading;
-    });
-    for (const QString& reading : readings) {
+    for (const EntryRow& entry : EntryTable(database).ofCharacter(character)) {
+        const QString reading = entry.reading.value_or(QString());
+        if (reading.isEmpty() || readings.contains(reading))
+            continue;
         if (asciiFolded(reading) == asciiFolded(typed))
             return reading;
+        readings << reading;
     }
     if (readings.isEmpty())
         throw EditRefused(QStringLiteral("文字【%1】还没有读音，请先添加读音").arg(character));
@@ -54,11 +53,8 @@ SavedPhraseRule savePhraseRule(Database& database, const QString& character, con
     // A rule without a reading would make the phrase read as nothing.
     if (reading.isEmpty())
         throw EditRefused(QStringLiteral("请选择一个读音"));
-    const Database::FoundOrInserted saved = database.findOrInsert(
-        QStringLiteral("zidian3"), rowKey({character, phrase}), sql::kFirstIdOfPhraseRule, {character, phrase},
-        sql::kInsertPhraseRule, {character, phrase, reading},
-        [&](qint64 id) { database.execute(sql::kSetPhraseRule, {character, phrase, reading, id}); });
-    return saved.inserted ? SavedPhraseRule::Added : SavedPhraseRule::Replaced;
+    return PhraseRuleTable(database).save(character, phrase, reading) ? SavedPhraseRule::Added
+                                                                      : SavedPhraseRule::Replaced;
 }
 
 } // namespace tessaly

@@ -1,30 +1,27 @@
 #include "editing/Polyphone.h"
 
-#include "storage/RowKey.h"
-#include "storage/Statements.h"
-
-#include <optional>
+#include "storage/EntryTable.h"
 
 namespace tessaly {
 
 PolyphoneCreation createPolyphone(Database& database, const QString& character, const QString& reading)
 {
     PolyphoneCreation outcome = PolyphoneCreation::Created;
-    database.withKeyLocked(QStringLiteral("zidian1"), rowKey({character, reading}), [&] {
-        std::optional<QVariantList> model; // xin, yi, li, kx, gy
-        database.forEachRow(sql::kFirstEntryOfCharacter, {character}, [&model](const StatementRow& entry) {
-            model = QVariantList{entry.value(1), entry.value(2), entry.value(3), entry.value(4), entry.value(5)};
-        });
-        if (!model) {
+    EntryTable entries(database);
+    entries.withKeyLocked(character, reading, [&] {
+        std::optional<EntryRow> entry = entries.firstOfCharacter(character);
+        if (!entry) {
             outcome = PolyphoneCreation::NoTemplate;
             return;
         }
-        if (!database.scalar(sql::kFirstIdOfEntry, {character, reading}).isNull()) {
+        if (entries.firstIdOf(character, reading)) {
             outcome = PolyphoneCreation::ReadingExists;
             return;
         }
-        const QVariantList& copied = *model;
-        database.insert(sql::kInsertEntry, {copied[0], reading, 0, copied[1], copied[2], copied[3], copied[4]});
+        // A copy of the first entry with the new reading, not the common one.
+        entry->reading = reading;
+        entry->priority = 0;
+        entries.add(*entry);
     });
     return outcome;
 }

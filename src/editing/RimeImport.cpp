@@ -4,9 +4,10 @@
 #include "editing/RimeImportPlan.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
-#include "storage/RowKey.h"
+#include "storage/EntryTable.h"
+#include "storage/PhraseRuleTable.h"
+#include "storage/ReadingTable.h"
 #include "storage/ScopedTransaction.h"
-#include "storage/Statements.h"
 
 namespace tessaly {
 
@@ -15,35 +16,17 @@ namespace {
 ExistingRows readExisting(Database& database)
 {
     ExistingRows existing;
-    database.forEachRow(sql::kAllEntryKeys, {}, [&](const StatementRow& row) {
-        const QString character = row.text(0);
-        const QString reading = row.text(1);
+    for (const EntryRow& entry : EntryTable(database).keysAndPriorities()) {
+        const QString character = entry.character.value_or(QString());
+        const QString reading = entry.reading.value_or(QString());
         existing.entries.append({character, reading});
-        if (row.integer(2) == 1 && !existing.commonReadings.contains(character))
+        if (entry.priority == 1 && !existing.commonReadings.contains(character))
             existing.commonReadings.insert(character, reading);
-    });
-    database.forEachRow(sql::kAllReadingNames, {}, [&](const StatementRow& row) { existing.readings << row.text(0); });
-    database.forEachRow(sql::kAllPhraseRuleKeys, {}, [&](const StatementRow& row) {
-        existing.phraseRules.append({row.text(0), row.text(1)});
-    });
+    }
+    existing.readings = ReadingTable(database).allNames();
+    for (const PhraseRuleRow& rule : PhraseRuleTable(database).allKeys())
+        existing.phraseRules.append({rule.character.value_or(QString()), rule.phrase.value_or(QString())});
     return existing;
-}
-
-// One table's rows of a batch: each row's lock key (as the editing commands
-// lock the same rows) and values, written by one statement.
-struct TableRows {
-    QLatin1String table;
-    QLatin1String row;       // one row of the statement's values
-    QLatin1String statement; // "%1" for the rows
-    QStringList keys;
-    QVariantList values;
-};
-
-// Adds the rows still missing and gives how many were added.
-qint64 writeRows(Database& database, const TableRows& rows)
-{
-    database.lockKeys(rows.table, rows.keys);
-    return database.execute(sql::withRows(rows.statement, rows.row, rows.keys.size()), rows.values);
 }
 
 RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QString& path)
@@ -114,13 +97,10 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
     const qint64 total = plan.readings.size() + qint64(plan.entries.size()) + qint64(plan.phraseRules.size());
     qint64 written = 0;
     // Each table's rows a batch at a time, each batch in its own transaction.
-    const auto writeAll = [&](const auto& items, const TableRows& shape, qint64* added, const auto& addRow) {
-        inBatches(database, std::size_t(items.size()), [&](std::size_t first, std::size_t count) {
-            TableRows rows = shape;
-            for (std::size_t i = first; i < first + count; ++i)
-                addRow(rows, items[qsizetype(i)]);
-            return writeRows(database, rows);
-        }, [&](std::size_t, std::size_t count, qint64 touched) {
+    // `addMissing` adds the rows still missing of the batch from `first`,
+    // under the key locks the editing commands take, and gives how many it added.
+    const auto writeAll = [&](std::size_t size, qint64* added, const auto& addMissing) {
+        inBatches(database, size, addMissing, [&](std::size_t, std::size_t count, qint64 touched) {
             // Counted once committed, so a failed batch is not reported as added.
             *added += touched;
             written += qint64(count);
@@ -129,22 +109,29 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
         });
     };
     try {
-        writeAll(plan.readings, {QLatin1String("zidian2"), sql::kImportReadingRow, sql::kInsertReadingsIfMissing, {}, {}},
-                 &report.readingsAdded, [](TableRows& rows, const QString& reading) {
-                     rows.keys << reading;
-                     rows.values << reading;
-                 });
-        writeAll(plan.entries, {QLatin1String("zidian1"), sql::kImportEntryRow, sql::kInsertEntriesIfMissing, {}, {}},
-                 &report.entriesAdded, [](TableRows& rows, const PlannedEntry& entry) {
-                     rows.keys << rowKey({entry.character, entry.reading});
-                     rows.values << entry.character << entry.reading << entry.priority;
-                 });
-        writeAll(plan.phraseRules,
-                 {QLatin1String("zidian3"), sql::kImportPhraseRuleRow, sql::kInsertPhraseRulesIfMissing, {}, {}},
-                 &report.phraseRulesAdded, [](TableRows& rows, const PlannedPhraseRule& rule) {
-                     rows.keys << rowKey({rule.character, rule.phrase});
-                     rows.values << rule.character << rule.phrase << rule.reading;
-                 });
+        writeAll(std::size_t(plan.readings.size()), &report.readingsAdded, [&](std::size_t first, std::size_t count) {
+            return ReadingTable(database).addMissing(plan.readings.mid(qsizetype(first), qsizetype(count)));
+        });
+        writeAll(plan.entries.size(), &report.entriesAdded, [&](std::size_t first, std::size_t count) {
+            std::vector<EntryRow> entries;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const PlannedEntry& entry = plan.entries[i];
+                EntryRow row;
+                row.character = entry.character;
+                row.reading = entry.reading;
+                row.priority = qint16(entry.priority);
+                entries.push_back(row);
+            }
+            return EntryTable(database).addMissing(entries);
+        });
+        writeAll(plan.phraseRules.size(), &report.phraseRulesAdded, [&](std::size_t first, std::size_t count) {
+            std::vector<PhraseRuleRow> rules;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const PlannedPhraseRule& rule = plan.phraseRules[i];
+                rules.push_back({0, rule.character, rule.phrase, rule.reading});
+            }
+            return PhraseRuleTable(database).addMissing(rules);
+        });
     } catch (const DatabaseError& error) {
         throw RimeImportError(error.message() + kLineBreak
                               + QStringLiteral("import stopped; added before it stopped: %1 (run it again to add the rest)")

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "storage/ColumnValues.h"
+
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <type_traits>
 
 namespace tessaly {
-
-class Database;
 
 // What a save by key did.
 enum class SaveOutcome {
@@ -42,13 +41,13 @@ private:
 
 // One row of a table found or added by its key.
 struct KeyedSave {
-    QString table;
-    QString key;   // the lock's key
-    QString name;  // how a refusal names the row
-    QString findSql; // gives the id of the first row with the key
-    QVariantList findParams;
-    QString insertSql; // INSERT ... RETURNING id
-    QVariantList insertParams;
+    QString name; // how a refusal names the row
+    // Whether a row with the key exists.
+    std::function<bool()> exists;
+    // Finds the first row with the key under the key's lock, or adds the row;
+    // runs `whenFound` on a found row's id before the lock is released. True
+    // when it added the row.
+    std::function<bool(const std::function<void(qint64 id)>& whenFound)> findOrAdd;
     std::function<void(qint64 id)> overwrite;
 };
 
@@ -57,10 +56,10 @@ struct KeyedSave {
 // holds no other writer up; a row added by someone else meanwhile is refused
 // (EditRefused), since nobody was asked about it, unless the answer was given
 // in advance. Throws DatabaseError.
-SaveOutcome saveByKey(Database& database, const KeyedSave& save, const ConfirmOverwrite& confirm);
+SaveOutcome saveByKey(const KeyedSave& save, const ConfirmOverwrite& confirm);
 
 // An empty box as a value: none, so that it never overwrites a column.
-inline QVariant unlessEmpty(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+inline NullableText unlessEmpty(const QString& text) { return text.isEmpty() ? NullableText() : NullableText(text); }
 
 inline QString overwriteTitle() { return QStringLiteral("是否覆盖"); }
 

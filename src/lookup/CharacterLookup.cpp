@@ -1,7 +1,7 @@
 #include "lookup/CharacterLookup.h"
 
 #include "base/Text.h"
-#include "storage/Statements.h"
+#include "storage/CharacterRows.h"
 
 #include <optional>
 
@@ -11,18 +11,8 @@ namespace {
 
 const QString kPhraseHeading = QStringLiteral("【词组情景读音】");
 
-// The columns of a looked-up entry, as the lookup statement reads them.
-struct EntryRow {
-    qint64 id = 0;
-    QString character, reading, meaning, examples, classical, rhymes; // null reads as empty
-    bool common = false;
-};
-
-EntryRow entryRowOf(const StatementRow& row)
-{
-    return {row.integer(0), row.text(1), row.text(2), row.text(4), row.text(5), row.text(6), row.text(7),
-            !row.isNull(3) && row.integer(3) == 1};
-}
+// A null column reads as empty.
+QString shown(const NullableText& text) { return text.value_or(QString()); }
 
 void appendSection(QString& entry, const QString& heading, const QString& body)
 {
@@ -45,16 +35,16 @@ struct PhraseLine {
 
 QString entryText(const EntryRow& row, const QList<PhraseLine>& phrases)
 {
-    QString entry = row.character;
-    appendSection(entry, QStringLiteral("【字义】"), row.meaning);
-    appendOptionalSection(entry, QStringLiteral("【例子】"), row.examples);
+    QString entry = shown(row.character);
+    appendSection(entry, QStringLiteral("【字义】"), shown(row.meaning));
+    appendOptionalSection(entry, QStringLiteral("【例子】"), shown(row.examples));
     for (const PhraseLine& line : phrases) {
         if (!entry.contains(kPhraseHeading))
             entry += kLineBreak + kLineBreak + kPhraseHeading;
         entry += kLineBreak + line.phrase + QStringLiteral(" →此词组中读 [") + line.reading + QLatin1Char(']');
     }
-    appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), row.classical);
-    appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), row.rhymes);
+    appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), shown(row.kangxi));
+    appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), shown(row.guangyun));
     return entry;
 }
 
@@ -62,9 +52,9 @@ ReadingSlot slotOf(const EntryRow& row)
 {
     ReadingSlot slot;
     slot.id = row.id;
-    slot.reading = row.reading;
-    slot.common = row.common;
-    slot.caption = row.character + QStringLiteral(" → [") + slot.reading + QLatin1Char(']');
+    slot.reading = shown(row.reading);
+    slot.common = row.priority == 1;
+    slot.caption = shown(row.character) + QStringLiteral(" → [") + slot.reading + QLatin1Char(']');
     if (slot.common)
         slot.caption += QStringLiteral(" [常用]");
     return slot;
@@ -76,26 +66,21 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
 {
     CharacterLookupResult result;
     result.character = character;
-    std::optional<EntryRow> last;
+    const CharacterRows rows = readCharacterRows(database, character);
+    for (const EntryRow& entry : rows.entries) {
+        ++result.entryCount;
+        if (result.readingSlots.size() == kReadingSlotCount)
+            continue;
+        result.readingSlots.append(slotOf(entry));
+        if (result.readingSlots.last().common)
+            result.selectedSlot = int(result.readingSlots.size() - 1);
+    }
     QList<PhraseLine> phrases;
-    // Both reads at once: the phrases are those of the character the entries
-    // are stored under, which the key matches without regard to case either way.
-    database.readBatch({
-        {sql::kLookupEntriesOfCharacter, {character}, [&](const StatementRow& row) {
-             last = entryRowOf(row);
-             ++result.entryCount;
-             if (result.readingSlots.size() == kReadingSlotCount)
-                 return;
-             result.readingSlots.append(slotOf(*last));
-             if (result.readingSlots.last().common)
-                 result.selectedSlot = int(result.readingSlots.size() - 1);
-         }},
-        {sql::kLookupPhrasesOfCharacter, {character},
-         [&](const StatementRow& phrase) { phrases.append({phrase.text(0), phrase.text(1)}); }},
-    });
+    for (const PhraseRuleRow& rule : rows.phraseRules)
+        phrases.append({shown(rule.phrase), shown(rule.reading)});
     // Only the last entry's text is kept, so only that one is built.
-    if (last)
-        result.entryText = entryText(*last, phrases);
+    if (!rows.entries.empty())
+        result.entryText = entryText(rows.entries.back(), phrases);
     return result;
 }
 

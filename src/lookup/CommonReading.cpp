@@ -1,7 +1,7 @@
 #include "lookup/CommonReading.h"
 
 #include "storage/ScopedTransaction.h"
-#include "storage/Statements.h"
+#include "storage/EntryTable.h"
 
 namespace tessaly {
 
@@ -9,27 +9,26 @@ std::optional<QString> setCommonReading(Database& database, qint64 entryId)
 {
     // The character comes from the entry itself, so a character typed after
     // the lookup can never lose its own common reading.
-    std::optional<QString> character;
-    database.forEachRow(sql::kCharacterOfEntry, {entryId}, [&character](const StatementRow& row) {
-        character = row.text(0);
-    });
+    EntryTable entries(database);
+    const std::optional<QString> character = entries.characterOf(entryId);
     if (!character)
         return std::nullopt;
-    database.execute(sql::kSetPriorityOfCharacter, {entryId, *character});
+    entries.setCommonReading(entryId, *character);
     return character;
 }
 
 std::optional<qint64> setCommonReadingOf(Database& database, const QString& character, const QString& reading)
 {
     ScopedTransaction transaction(database);
-    const QVariant id = database.scalar(sql::kFirstIdOfEntry, {character, reading});
-    if (id.isNull())
+    EntryTable entries(database);
+    const std::optional<qint64> id = entries.firstIdOf(character, reading);
+    if (!id)
         return std::nullopt;
     // The entry was found by `character`, which therefore names the same
     // entries as the character stored in it: no need to read that back.
-    database.execute(sql::kSetPriorityOfCharacter, {id, character});
+    entries.setCommonReading(*id, character);
     transaction.commit();
-    return id.toLongLong();
+    return id;
 }
 
 QString resetPrioritiesReport(qint64 count) { return QStringLiteral("完成，共处理:") + QString::number(count); }
@@ -37,13 +36,12 @@ QString resetPrioritiesReport(qint64 count) { return QStringLiteral("完成，�
 qint64 resetPriorities(Database& database,
                        const std::function<void(qint64 id, const QString& character)>& progress)
 {
-    if (progress) {
-        database.forEachRow(sql::kAllEntryIds, {},
-                            [&progress](const StatementRow& row) { progress(row.integer(0), row.text(1)); });
-    }
+    EntryTable entries(database);
+    if (progress)
+        entries.forEachIdAndCharacter(progress);
     // One statement rather than one per row: the same rows end with the same
     // value, and a large table is not written row by row.
-    return database.execute(sql::kClearAllPriorities);
+    return entries.clearAllPriorities();
 }
 
 } // namespace tessaly

@@ -26,11 +26,11 @@ ReadingNumbers numberReadings(const std::vector<ReadingRow>& readings)
     ReadingNumbers numbers;
     numbers.ofRow.reserve(readings.size());
     for (const ReadingRow& row : readings) {
-        if (!row.yin || row.yin->isEmpty()) {
+        if (!row.reading || row.reading->isEmpty()) {
             numbers.ofRow.push_back(-1);
             continue;
         }
-        const QString key = asciiFolded(*row.yin);
+        const QString key = asciiFolded(*row.reading);
         auto it = numbers.byKey.constFind(key);
         if (it == numbers.byKey.constEnd()) {
             it = numbers.byKey.insert(key, int(numbers.distinct.size()));
@@ -53,11 +53,11 @@ CharacterListOutcome appendCharacters(const std::vector<EntryRow>& entries,
         if (numbers.ofRow[r] < 0)
             continue;
         ++outcome.handled;
-        const NullableText& original = readings[r].xin;
+        const NullableText& original = readings[r].characters;
         QString list = original.value_or(QString());
         bool changed = false;
         for (const std::size_t e : found[std::size_t(numbers.ofRow[r])]) {
-            const NullableText& character = entries[e].xin;
+            const NullableText& character = entries[e].character;
             if (!character || character->isEmpty())
                 continue;
             if (list.isEmpty()) {
@@ -82,9 +82,9 @@ CharacterListOutcome fillListsFromReadings(const std::vector<EntryRow>& entries,
     const ReadingNumbers numbers = numberReadings(readings);
     EntriesOfReading found(numbers.distinct.size());
     for (const std::size_t e : indexesById(entries)) {
-        if (!entries[e].pinyin)
+        if (!entries[e].reading)
             continue;
-        const auto it = numbers.byKey.constFind(asciiFolded(*entries[e].pinyin));
+        const auto it = numbers.byKey.constFind(asciiFolded(*entries[e].reading));
         if (it != numbers.byKey.constEnd())
             found[std::size_t(*it)].push_back(e);
     }
@@ -98,8 +98,8 @@ CharacterListOutcome fillListsFromMeanings(const std::vector<EntryRow>& entries,
     ReadingCitationScanner scanner(numbers.distinct);
     EntriesOfReading found(numbers.distinct.size());
     for (const std::size_t e : indexesById(entries)) {
-        if (entries[e].yi)
-            scanner.scan(*entries[e].yi, [&](int n) { found[std::size_t(n)].push_back(e); });
+        if (entries[e].meaning)
+            scanner.scan(*entries[e].meaning, [&](int n) { found[std::size_t(n)].push_back(e); });
     }
     return appendCharacters(entries, readings, numbers, found);
 }
@@ -110,7 +110,7 @@ CharacterListOutcome clearLists(const std::vector<ReadingRow>& readings)
     outcome.handled = qint64(readings.size());
     for (const ReadingRow& row : readings) {
         // A NULL list becomes the empty text too.
-        if (!row.xin || !row.xin->isEmpty())
+        if (!row.characters || !row.characters->isEmpty())
             outcome.updates.push_back({row.id, QStringLiteral("")});
     }
     return outcome;

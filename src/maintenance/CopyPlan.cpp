@@ -17,10 +17,10 @@ constexpr char16_t kNullColumn = 0xFFFF;
 // The lookup key of a row: its folded key columns, each preceded by its length
 // so that no two different column lists join to the same text. NULL matches
 // NULL, so that a row with a NULL key is copied once, not again on every run.
-QString lookupKey(std::initializer_list<const Text*> columns)
+QString lookupKey(std::initializer_list<const NullableText*> columns)
 {
     QString key;
-    for (const Text* column : columns) {
+    for (const NullableText* column : columns) {
         if (!column->has_value()) {
             key.append(QChar(kNullColumn));
             continue;
@@ -110,40 +110,40 @@ struct WholeRowRules {
     static bool differs(const Row& planned, const Row& stored) { return planned != stored; }
 };
 
-struct Zidian1Rules : WholeRowRules<Zidian1Row> {
+struct Zidian1Rules : WholeRowRules<EntryRow> {
     static constexpr bool kFoundIsWritten = false;
-    QString key(const Zidian1Row& row) const { return lookupKey({&row.xin, &row.pinyin}); }
+    QString key(const EntryRow& row) const { return lookupKey({&row.character, &row.reading}); }
 };
 
 struct Zidian2Rules {
     static constexpr bool kFoundIsWritten = true;
     Zidian2Options options;
-    QString key(const Zidian2Row& row) const { return lookupKey({&row.yin}); }
-    Zidian2Row inserted(const Zidian2Row& row) const
+    QString key(const ReadingRow& row) const { return lookupKey({&row.reading}); }
+    ReadingRow inserted(const ReadingRow& row) const
     {
-        Zidian2Row values;
+        ReadingRow values;
         write(values, row);
         return values;
     }
-    void write(Zidian2Row& into, const Zidian2Row& from) const
+    void write(ReadingRow& into, const ReadingRow& from) const
     {
-        into.xin = from.xin;
-        into.yin = from.yin;
+        into.characters = from.characters;
+        into.reading = from.reading;
         into.intro = from.intro;
         if (options.copyRecordings)
-            into.du = from.du;
+            into.recording = from.recording;
     }
-    bool differs(const Zidian2Row& planned, const Zidian2Row& stored) const
+    bool differs(const ReadingRow& planned, const ReadingRow& stored) const
     {
-        if (options.copyRecordings && (!options.targetRecordingsLoaded || planned.du != stored.du))
+        if (options.copyRecordings && (!options.targetRecordingsLoaded || planned.recording != stored.recording))
             return true;
-        return planned.xin != stored.xin || planned.yin != stored.yin || planned.intro != stored.intro;
+        return planned.characters != stored.characters || planned.reading != stored.reading || planned.intro != stored.intro;
     }
 };
 
-struct Zidian3Rules : WholeRowRules<Zidian3Row> {
+struct Zidian3Rules : WholeRowRules<PhraseRuleRow> {
     static constexpr bool kFoundIsWritten = true;
-    QString key(const Zidian3Row& row) const { return lookupKey({&row.xin, &row.ci, &row.yin}); }
+    QString key(const PhraseRuleRow& row) const { return lookupKey({&row.character, &row.phrase, &row.reading}); }
 };
 
 struct ConfigRules : WholeRowRules<ConfigRow> {
@@ -154,18 +154,18 @@ struct ConfigRules : WholeRowRules<ConfigRow> {
 
 } // namespace
 
-TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target)
+TablePlan<EntryRow> planZidian1(const std::vector<EntryRow>& source, const std::vector<EntryRow>& target)
 {
     return plan(source, target, Zidian1Rules{});
 }
 
-TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const std::vector<Zidian2Row>& target,
+TablePlan<ReadingRow> planZidian2(const std::vector<ReadingRow>& source, const std::vector<ReadingRow>& target,
                                   Zidian2Options options)
 {
     return plan(source, target, Zidian2Rules{options});
 }
 
-TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target)
+TablePlan<PhraseRuleRow> planZidian3(const std::vector<PhraseRuleRow>& source, const std::vector<PhraseRuleRow>& target)
 {
     return plan(source, target, Zidian3Rules{});
 }

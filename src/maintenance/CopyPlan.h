@@ -1,6 +1,9 @@
 #pragma once
 
-#include "maintenance/CopyRows.h"
+#include "storage/ConfigTable.h"
+#include "storage/EntryTable.h"
+#include "storage/PhraseRuleTable.h"
+#include "storage/ReadingTable.h"
 
 #include <vector>
 
@@ -55,16 +58,16 @@ struct Zidian2Options {
 
 // zidian1, keyed by xin and pinyin: a found entry stays as it is and is not
 // counted; a missing one is added with the first source row's values.
-TablePlan<Zidian1Row> planZidian1(const std::vector<Zidian1Row>& source, const std::vector<Zidian1Row>& target);
+TablePlan<EntryRow> planZidian1(const std::vector<EntryRow>& source, const std::vector<EntryRow>& target);
 
 // zidian2, keyed by yin: the key's first row takes xin, yin and intro (and du
 // with the recordings flag) of the last source row of that key; all counted.
-TablePlan<Zidian2Row> planZidian2(const std::vector<Zidian2Row>& source, const std::vector<Zidian2Row>& target,
+TablePlan<ReadingRow> planZidian2(const std::vector<ReadingRow>& source, const std::vector<ReadingRow>& target,
                                   Zidian2Options options);
 
 // zidian3, keyed by all three columns: found rows are saved again with the
 // source's spelling (so only a case difference is written), all counted.
-TablePlan<Zidian3Row> planZidian3(const std::vector<Zidian3Row>& source, const std::vector<Zidian3Row>& target);
+TablePlan<PhraseRuleRow> planZidian3(const std::vector<PhraseRuleRow>& source, const std::vector<PhraseRuleRow>& target);
 
 // config: every source row overwrites the first target row, added when the
 // target has none; all counted, the last row's values stay.

@@ -18,9 +18,9 @@ DuplicateOutcome findDuplicates(const std::vector<EntryRow>& entries)
     for (const std::size_t e : indexesById(entries)) {
         ++outcome.searched;
         const EntryRow& entry = entries[e];
-        if (!entry.xin || !entry.pinyin)
+        if (!entry.character || !entry.reading)
             continue;
-        const std::pair<QString, QString> key{asciiFolded(*entry.xin), asciiFolded(*entry.pinyin)};
+        const std::pair<QString, QString> key{asciiFolded(*entry.character), asciiFolded(*entry.reading)};
         const auto it = groupOf.constFind(key);
         if (it != groupOf.constEnd()) {
             repeats[*it].push_back(e);
@@ -33,7 +33,7 @@ DuplicateOutcome findDuplicates(const std::vector<EntryRow>& entries)
     for (std::size_t g = 0; g < kept.size(); ++g) {
         for (const std::size_t d : repeats[g]) {
             outcome.duplicateIds.push_back(entries[d].id);
-            outcome.reportLines.prepend(*entries[kept[g]].xin + QStringLiteral("→准备删除重复字 ID:")
+            outcome.reportLines.prepend(*entries[kept[g]].character + QStringLiteral("→准备删除重复字 ID:")
                                         + QString::number(entries[d].id));
         }
     }

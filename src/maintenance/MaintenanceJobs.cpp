@@ -1,9 +1,7 @@
 #include "maintenance/MaintenanceJobs.h"
 
 #include "base/Text.h"
-#include "storage/RowKey.h"
 #include "storage/ScopedTransaction.h"
-#include "storage/Statements.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,12 +10,6 @@
 namespace tessaly {
 
 namespace {
-
-// A column by position; NULL when the statement has no such column.
-NullableText column(const StatementRow& row, int column)
-{
-    return column < row.columnCount() ? optionalText(row, column) : std::nullopt;
-}
 
 MaintenanceError stopped(const DatabaseError& error, const QString& written)
 {
@@ -30,7 +22,7 @@ QHash<qint64, QString> listTitles(const std::vector<ReadingRow>& readings, ListJ
     QHash<qint64, QString> titles;
     qint64 handled = 0;
     for (const ReadingRow& row : readings) {
-        const QString yin = row.yin.value_or(QString());
+        const QString yin = row.reading.value_or(QString());
         if (job == ListJob::Clear)
             titles.insert(row.id, clearListProgressTitle(++handled, yin));
         else if (!yin.isEmpty())
@@ -56,24 +48,10 @@ CharacterListOutcome decideLists(Database& database, ListJob job, const std::vec
 
 std::vector<EntryRow> readEntries(Database& database, EntryColumns columns)
 {
-    std::vector<EntryRow> entries;
-    // Both statements start with id, xin, pinyin; the full one goes on with yi, li, kx, gy.
-    database.forEachRow(columns == EntryColumns::Keys ? sql::kEntryKeysForMaintenance : sql::kEntriesForMaintenance,
-                        {}, [&entries](const StatementRow& row) {
-                            entries.push_back({row.integer(0), column(row, 1), column(row, 2), column(row, 3),
-                                               column(row, 4), column(row, 5), column(row, 6)});
-                        });
-    return entries;
+    return EntryTable(database).keysInOrder(columns == EntryColumns::All);
 }
 
-std::vector<ReadingRow> readReadings(Database& database)
-{
-    std::vector<ReadingRow> readings;
-    database.forEachRow(sql::kReadingListsForMaintenance, {}, [&readings](const StatementRow& row) {
-        readings.push_back({row.integer(0), column(row, 1), column(row, 2)});
-    });
-    return readings;
-}
+std::vector<ReadingRow> readReadings(Database& database) { return ReadingTable(database).listsInOrder(); }
 
 CharacterListOutcome runListJob(Database& database, ListJob job, const BatchProgress& progress)
 {
@@ -85,15 +63,13 @@ CharacterListOutcome runListJob(Database& database, ListJob job, const BatchProg
     qint64 written = 0;
     try {
         inBatches(database, outcome.updates.size(), [&](std::size_t first, std::size_t count) {
-            QVariantList values;
+            QList<std::pair<qint64, QString>> lists;
             for (std::size_t i = first; i < first + count; ++i) {
                 const ListUpdate& update = outcome.updates[i];
                 // Never a null QString: that would be bound as NULL.
-                values << update.readingId
-                       << (update.characters.isNull() ? QStringLiteral("") : update.characters);
+                lists.append({update.readingId, update.characters.isNull() ? QStringLiteral("") : update.characters});
             }
-            return database.execute(sql::withRows(sql::kSetReadingLists, sql::kListUpdateRow, qsizetype(count)),
-                                    values);
+            return ReadingTable(database).setCharacters(lists);
         }, [&](std::size_t first, std::size_t count, int) {
             written += qint64(count);
             if (progress)
@@ -118,19 +94,13 @@ PolyphoneOutcome runPolyphoneCompletion(Database& database, const BatchProgress&
             // and reading), held for the whole batch: a writer adding the same
             // entry meanwhile waits, and what it added is found here rather
             // than added twice.
-            QStringList keys;
-            QVariantList values;
+            std::vector<EntryRow> batch;
             for (std::size_t i = first; i < first + count; ++i) {
                 const AddedEntry& entry = planned.added[i];
-                keys << rowKey({entry.xin, entry.pinyin});
-                values << entry.xin << entry.pinyin << int(entry.yx) << boundText(entry.yi) << boundText(entry.li)
-                       << boundText(entry.kx) << boundText(entry.gy) << int(i - first);
+                batch.push_back({0, entry.xin, entry.pinyin, entry.yi, entry.li, entry.kx, entry.gy, entry.yx});
             }
-            database.lockKeys(QStringLiteral("zidian1"), keys);
-            // The statement adds only the entries still missing and names them.
-            QSet<std::pair<QString, QString>> added;
-            database.forEachRow(sql::withRows(sql::kInsertEntriesIfMissingNamed, sql::kNewEntryRow, qsizetype(count)),
-                                values, [&added](const StatementRow& row) { added.insert({row.text(0), row.text(1)}); });
+            // Only the entries still missing are added, and named.
+            const QSet<std::pair<QString, QString>> added = EntryTable(database).addMissingNamed(batch);
             for (std::size_t i = first; i < first + count; ++i)
                 inserted[i] = added.contains({planned.added[i].xin, planned.added[i].pinyin});
             return int(added.size());
@@ -163,10 +133,10 @@ qint64 deleteDuplicates(Database& database, const DuplicateOutcome& found, const
     qint64 done = 0;
     try {
         inBatches(database, found.duplicateIds.size(), [&](std::size_t first, std::size_t count) {
-            QVariantList ids;
+            QList<qint64> ids;
             for (std::size_t i = first; i < first + count; ++i)
                 ids << found.duplicateIds[i];
-            return database.execute(sql::withRows(sql::kDeleteEntries, sql::kIdRow, qsizetype(count)), ids);
+            return EntryTable(database).remove(ids);
         }, [&](std::size_t, std::size_t count, int gone) {
             deleted += gone;
             done += qint64(count);

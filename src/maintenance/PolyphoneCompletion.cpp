@@ -37,22 +37,22 @@ PolyphoneOutcome completePolyphones(const std::vector<EntryRow>& entries)
     QSet<EntryKey> present;
     present.reserve(qsizetype(entries.size()));
     for (const EntryRow& entry : entries) {
-        if (entry.xin && entry.pinyin)
-            present.insert({asciiFolded(*entry.xin), asciiFolded(*entry.pinyin)});
+        if (entry.character && entry.reading)
+            present.insert({asciiFolded(*entry.character), asciiFolded(*entry.reading)});
     }
     PolyphoneOutcome outcome;
     for (const std::size_t e : indexesById(entries)) {
         ++outcome.searched;
         const EntryRow& entry = entries[e];
-        const NullableText reading = announcedReading(entry.yi);
+        const NullableText reading = announcedReading(entry.meaning);
         // A NULL character equals no entry, so it would gain a copy on every run.
-        if (!reading || !entry.xin)
+        if (!reading || !entry.character)
             continue;
-        if (present.contains({asciiFolded(*entry.xin), asciiFolded(*reading)}))
+        if (present.contains({asciiFolded(*entry.character), asciiFolded(*reading)}))
             continue;
-        present.insert({asciiFolded(*entry.xin), asciiFolded(*reading)});
-        outcome.added.push_back({entry.id, *entry.xin, *reading, entry.yi, entry.li, entry.kx, entry.gy});
-        outcome.reportLines.prepend(*entry.xin + QStringLiteral("→") + *reading);
+        present.insert({asciiFolded(*entry.character), asciiFolded(*reading)});
+        outcome.added.push_back({entry.id, *entry.character, *reading, entry.meaning, entry.examples, entry.kangxi, entry.guangyun});
+        outcome.reportLines.prepend(*entry.character + QStringLiteral("→") + *reading);
     }
     return outcome;
 }

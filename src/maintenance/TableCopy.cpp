@@ -3,7 +3,7 @@
 #include "maintenance/CopyPlan.h"
 #include "storage/Database.h"
 #include "storage/ScopedTransaction.h"
-#include "storage/Statements.h"
+#include "storage/Savepoint.h"
 
 namespace tessaly::sync {
 
@@ -13,83 +13,50 @@ namespace {
 // statements few, small enough that one batch never holds much memory twice.
 constexpr qint64 kBatchBytes = 16 * 1024 * 1024;
 
-SmallInt smallInt(const StatementRow& row, int column)
-{
-    return row.isNull(column) ? SmallInt() : SmallInt(qint16(row.integer(column)));
-}
-
-Bytes bytes(const StatementRow& row, int column) { return row.isNull(column) ? Bytes() : Bytes(row.bytes(column)); }
-
-QVariant bound(const Text& value) { return boundText(value); }
-QVariant bound(const SmallInt& value) { return value ? QVariant(int(*value)) : QVariant(QMetaType(QMetaType::Int)); }
-QVariant bound(const Bytes& value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QByteArray));
-}
-
-// What each table's rows read, bind and write; updates start with the target id.
+// What each table's copy reads and writes; the recordings of zidian2 only
+// with the flag.
 struct EntryLayout {
-    using Row = Zidian1Row;
+    using Row = EntryRow;
     static constexpr Table kTable = Table::Zidian1;
-    static Row read(const StatementRow& r)
-    {
-        return {r.integer(0), optionalText(r, 1), optionalText(r, 2), optionalText(r, 3), optionalText(r, 4), optionalText(r, 5), optionalText(r, 6),
-                smallInt(r, 7)};
-    }
-    static QVariantList values(const Row& row)
-    {
-        return {bound(row.xin), bound(row.pinyin), bound(row.yi), bound(row.li), bound(row.kx), bound(row.gy),
-                bound(row.yx)};
-    }
+    static std::vector<Row> read(Database& database, bool) { return EntryTable(database).all(); }
+    static void insert(Database& database, const std::vector<Row>& rows, bool) { EntryTable(database).insertAll(rows); }
+    static void update(Database& database, const std::vector<Row>& rows, bool) { EntryTable(database).updateAll(rows); }
     static qint64 size(const Row&) { return 0; }
 };
 
 struct ReadingLayout {
-    using Row = Zidian2Row;
+    using Row = ReadingRow;
     static constexpr Table kTable = Table::Zidian2;
-    static Row read(const StatementRow& r)
+    static std::vector<Row> read(Database& database, bool recordings) { return ReadingTable(database).all(recordings); }
+    static void insert(Database& database, const std::vector<Row>& rows, bool) { ReadingTable(database).insertAll(rows); }
+    static void update(Database& database, const std::vector<Row>& rows, bool recordings)
     {
-        return {r.integer(0), optionalText(r, 1), optionalText(r, 2), optionalText(r, 3), r.columnCount() > 4 ? bytes(r, 4) : Bytes()};
+        ReadingTable(database).updateAll(rows, recordings);
     }
-    static QVariantList values(const Row& row)
-    {
-        return {bound(row.xin), bound(row.yin), bound(row.intro), bound(row.du)};
-    }
-    static qint64 size(const Row& row) { return row.du ? row.du->size() : 0; }
+    static qint64 size(const Row& row) { return row.recording ? row.recording->size() : 0; }
 };
 
 struct PhraseRuleLayout {
-    using Row = Zidian3Row;
+    using Row = PhraseRuleRow;
     static constexpr Table kTable = Table::Zidian3;
-    static Row read(const StatementRow& r) { return {r.integer(0), optionalText(r, 1), optionalText(r, 2), optionalText(r, 3)}; }
-    static QVariantList values(const Row& row) { return {bound(row.xin), bound(row.ci), bound(row.yin)}; }
+    static std::vector<Row> read(Database& database, bool) { return PhraseRuleTable(database).all(); }
+    static void insert(Database& database, const std::vector<Row>& rows, bool) { PhraseRuleTable(database).insertAll(rows); }
+    static void update(Database& database, const std::vector<Row>& rows, bool) { PhraseRuleTable(database).updateAll(rows); }
     static qint64 size(const Row&) { return 0; }
 };
 
 struct ConfigLayout {
     using Row = ConfigRow;
     static constexpr Table kTable = Table::Config;
-    static Row read(const StatementRow& r) { return {r.integer(0), optionalText(r, 1), optionalText(r, 2), smallInt(r, 3)}; }
-    static QVariantList values(const Row& row) { return {bound(row.qinjin), bound(row.ver), bound(row.slee)}; }
+    static std::vector<Row> read(Database& database, bool) { return ConfigTable(database).all(); }
+    static void insert(Database& database, const std::vector<Row>& rows, bool) { ConfigTable(database).insertAll(rows); }
+    static void update(Database& database, const std::vector<Row>& rows, bool) { ConfigTable(database).updateAll(rows); }
     static qint64 size(const Row&) { return 0; }
 };
 
-// One kind of statement of a table: its text with "%1" for the rows, one
-// row's placeholders, and the values of a planned write in that order.
+// How a batch of planned rows is written: added or rewritten.
 template <class Row>
-struct WriteStatement {
-    QString sql;
-    QString valuesRow;
-    std::function<QVariantList(const Row&)> values;
-};
-
-template <class TableLayout>
-std::vector<typename TableLayout::Row> readTable(Database& database, const QString& sql)
-{
-    std::vector<typename TableLayout::Row> rows;
-    database.forEachRow(sql, {}, [&rows](const StatementRow& row) { rows.push_back(TableLayout::read(row)); });
-    return rows;
-}
+using WriteRows = std::function<void(const std::vector<Row>& rows)>;
 
 // Writes the planned rows of one table inside the transaction that holds it.
 class TableWriter {
@@ -107,7 +74,7 @@ public:
     }
 
     template <class TableLayout, class Row = typename TableLayout::Row>
-    void write(const std::vector<PlannedWrite<Row>>& writes, const WriteStatement<Row>& statement)
+    void write(const std::vector<PlannedWrite<Row>>& writes, const WriteRows<Row>& statement)
     {
         qsizetype first = 0;
         while (first < qsizetype(writes.size())) {
@@ -125,12 +92,12 @@ public:
 private:
     template <class Row>
     void run(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
-             const WriteStatement<Row>& statement)
+             const WriteRows<Row>& statement)
     {
-        QVariantList params;
+        std::vector<Row> rows;
         for (qsizetype i = first; i < end; ++i)
-            params += statement.values(writes[i].values);
-        target_.execute(sql::withRows(statement.sql, statement.valuesRow, end - first), params);
+            rows.push_back(writes[i].values);
+        statement(rows);
     }
 
     // A batch under a savepoint; when it fails, each of its rows under its own,
@@ -138,7 +105,7 @@ private:
     // be rolled back means the connection is gone: that ends the table.
     template <class Row>
     void writeBatch(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
-                    const WriteStatement<Row>& statement)
+                    const WriteRows<Row>& statement)
     {
         const QString batchFailure = attempt(writes, first, end, statement);
         if (batchFailure.isNull()) {
@@ -162,17 +129,9 @@ private:
     // Why the rows could not be written; null when they were.
     template <class Row>
     QString attempt(const std::vector<PlannedWrite<Row>>& writes, qsizetype first, qsizetype end,
-                    const WriteStatement<Row>& statement)
+                    const WriteRows<Row>& statement)
     {
-        target_.execute(sql::kSavepoint);
-        try {
-            run(writes, first, end, statement);
-        } catch (const DatabaseError& error) {
-            target_.execute(sql::kRollbackToSavepoint);
-            return error.message().isNull() ? QStringLiteral("") : error.message();
-        }
-        target_.execute(sql::kReleaseSavepoint);
-        return {};
+        return failureUnderSavepoint(target_, [&] { run(writes, first, end, statement); });
     }
 
     void report()
@@ -188,65 +147,6 @@ private:
     const CopyOptions& options_;
     BulkReport rows_;
 };
-
-template <class TableLayout>
-WriteStatement<typename TableLayout::Row> insertStatement(const QString& sql, const QString& valuesRow)
-{
-    return {sql, valuesRow, &TableLayout::values};
-}
-
-// An update writes the target id and then the first of a row's values, as
-// many as its values row has places (zidian2's recording comes last and is
-// left out without the flag).
-template <class TableLayout>
-WriteStatement<typename TableLayout::Row> updateStatement(const QString& sql, const QString& valuesRow)
-{
-    const qsizetype places = valuesRow.count(QLatin1Char('?'));
-    return {sql, valuesRow, [places](const typename TableLayout::Row& row) {
-                return (QVariantList{QVariant(row.id)} + TableLayout::values(row)).mid(0, places);
-            }};
-}
-
-// The value rows of an update list: the server needs each value's type.
-QString updateValues(const Database& target, QLatin1String local, QLatin1String remote)
-{
-    return target.kind() == DatabaseKind::Remote ? QString(remote) : QString(local);
-}
-
-struct TableStatements {
-    QString readSource;
-    QString readTarget;
-    QString insert;
-    QString insertValues;
-    QString update;
-    QString updateValues;
-};
-
-TableStatements statementsOf(Table table, const Database& target, bool copyRecordings)
-{
-    switch (table) {
-    case Table::Zidian1:
-        return {sql::kCopyReadEntries, sql::kCopyReadEntries, sql::kCopyInsertEntries, sql::kCopyEntryValues, {}, {}};
-    case Table::Zidian2:
-        if (copyRecordings)
-            return {sql::kCopyReadReadingsWithRecordings, sql::kCopyReadReadings, sql::kCopyInsertReadings,
-                    sql::kCopyReadingValues, sql::kCopyUpdateReadingsWithRecordings,
-                    updateValues(target, sql::kCopyReadingRecordingUpdateValuesLocal,
-                                 sql::kCopyReadingRecordingUpdateValuesRemote)};
-        return {sql::kCopyReadReadings, sql::kCopyReadReadings, sql::kCopyInsertReadings, sql::kCopyReadingValues,
-                sql::kCopyUpdateReadings,
-                updateValues(target, sql::kCopyReadingUpdateValuesLocal, sql::kCopyReadingUpdateValuesRemote)};
-    case Table::Zidian3:
-        return {sql::kCopyReadPhraseRules, sql::kCopyReadPhraseRules, sql::kCopyInsertPhraseRules,
-                sql::kCopyPhraseRuleValues, sql::kCopyUpdatePhraseRules,
-                updateValues(target, sql::kCopyPhraseRuleUpdateValuesLocal, sql::kCopyPhraseRuleUpdateValuesRemote)};
-    case Table::Config:
-        break;
-    }
-    return {sql::kCopyReadConfig, sql::kCopyReadConfig, sql::kCopyInsertConfig, sql::kCopyConfigValues,
-            sql::kCopyUpdateConfig,
-            updateValues(target, sql::kCopyConfigUpdateValuesLocal, sql::kCopyConfigUpdateValuesRemote)};
-}
 
 template <class TableLayout>
 TablePlan<typename TableLayout::Row> planTable(const std::vector<typename TableLayout::Row>& source,
@@ -265,10 +165,11 @@ TablePlan<typename TableLayout::Row> planTable(const std::vector<typename TableL
 template <class TableLayout>
 void copyTable(Database& source, Database& target, const CopyOptions& options, CopyResult& result)
 {
-    const TableStatements statements = statementsOf(TableLayout::kTable, target, options.copyRecordings);
-    std::vector<typename TableLayout::Row> sourceRows;
+    using Row = typename TableLayout::Row;
+    const bool recordings = options.copyRecordings;
+    std::vector<Row> sourceRows;
     try {
-        sourceRows = readTable<TableLayout>(source, statements.readSource);
+        sourceRows = TableLayout::read(source, recordings);
     } catch (const DatabaseError& error) {
         // Rows read before the error may be any part of the table: none is copied.
         result.failTable(TableLayout::kTable, error.message(), 0);
@@ -279,13 +180,17 @@ void copyTable(Database& source, Database& target, const CopyOptions& options, C
     try {
         ScopedTransaction transaction(target, ScopedTransaction::Lock::Writing);
         target.lockTable(tableName(TableLayout::kTable));
-        const auto plan = planTable<TableLayout>(sourceRows, readTable<TableLayout>(target, statements.readTarget),
+        const auto plan = planTable<TableLayout>(sourceRows, TableLayout::read(target, false),
                                           options.copyRecordings);
         planned = plan.counted;
         TableWriter writer(target, TableLayout::kTable, plan.counted, result, options);
         writer.countWithoutWrite(plan.countedWithoutWrite());
-        writer.write<TableLayout>(plan.updates, updateStatement<TableLayout>(statements.update, statements.updateValues));
-        writer.write<TableLayout>(plan.inserts, insertStatement<TableLayout>(statements.insert, statements.insertValues));
+        writer.write<TableLayout>(plan.updates, WriteRows<Row>([&](const std::vector<Row>& rows) {
+                                      TableLayout::update(target, rows, recordings);
+                                  }));
+        writer.write<TableLayout>(plan.inserts, WriteRows<Row>([&](const std::vector<Row>& rows) {
+                                      TableLayout::insert(target, rows, recordings);
+                                  }));
         transaction.commit();
         ++result.tables;
         result.rows.add(writer.rows());

@@ -17,25 +17,21 @@
 namespace tessaly::sql {
 
 // zidian1: character entries, one row per character and reading.
-inline constexpr QLatin1String kEntriesOfCharacter{"select * from zidian1 where {xin}={?} order by id"};
-// What a lookup shows, columns in the order the lookup reads them.
-inline constexpr QLatin1String kLookupEntriesOfCharacter{
-    "select id, xin, pinyin, yx, yi, li, kx, gy from zidian1 where {xin}={?} order by id"};
+// Every column, in the order EntryTable reads them.
+inline constexpr QLatin1String kEntriesOfCharacter{
+    "select id, xin, pinyin, yi, li, kx, gy, yx from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
 inline constexpr QLatin1String kReadingsOfCharacter{"select pinyin from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kCharacterOfEntry{"select xin from zidian1 where id=?"};
-inline constexpr QLatin1String kEntriesOfReading{"select * from zidian1 where {pinyin}={?}"};
-inline constexpr QLatin1String kDeleteEntry{"delete from zidian1 where id=?"};
 inline constexpr QLatin1String kCountEntries{"select count(*) from zidian1"};
 inline constexpr QLatin1String kSetPriorityOfCharacter{
     "update zidian1 set yx=case when id=? then 1 else 0 end where {xin}={?}"};
 inline constexpr QLatin1String kInsertEntry{
     "insert into zidian1 (xin, pinyin, yx, yi, li, kx, gy) values (?, ?, ?, ?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kClearAllPriorities{"update zidian1 set yx=0"};
-// What a new reading of a character copies from its first entry, after the entry's id.
 inline constexpr QLatin1String kFirstEntryOfCharacter{
-    "select id, xin, yi, li, kx, gy from zidian1 where {xin}={?} order by id limit 1"};
+    "select id, xin, pinyin, yi, li, kx, gy, yx from zidian1 where {xin}={?} order by id limit 1"};
 inline constexpr QLatin1String kFirstIdOfEntry{
     "select id from zidian1 where {xin}={?} and {pinyin}={?} order by id limit 1"};
 // A null value keeps the column as it is.
@@ -44,13 +40,11 @@ inline constexpr QLatin1String kUpdateEntryTexts{
     "kx=coalesce(?, kx), gy=coalesce(?, gy) where id=?"};
 
 // zidian2: readings with their recordings.
-inline constexpr QLatin1String kReadingRow{"select * from zidian2 where {yin}={?} order by id"};
 inline constexpr QLatin1String kFirstIdOfReading{"select id from zidian2 where {yin}={?} order by id limit 1"};
 inline constexpr QLatin1String kFirstRowOfReading{
     "select id, yin, xin, du from zidian2 where {yin}={?} order by id limit 1"};
 inline constexpr QLatin1String kReadingNamesWithPrefix{
     "select yin from zidian2 where {yin} like {?} escape '\\' order by id"};
-inline constexpr QLatin1String kAllReadings{"select * from zidian2 order by id"};
 inline constexpr QLatin1String kCountReadings{"select count(*) from zidian2"};
 inline constexpr QLatin1String kInsertReading{
     "insert into zidian2 (yin, du, xin, intro) values (?, ?, ?, ?) returning id"};
@@ -61,7 +55,6 @@ inline constexpr QLatin1String kUpdateReadingTexts{
     "update zidian2 set intro=coalesce(?, intro), xin=coalesce(?, xin) where id=?"};
 
 // zidian3: phrase-specific readings.
-inline constexpr QLatin1String kPhrasesOfCharacter{"select * from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kInsertPhraseRule{
     "insert into zidian3 (xin, ci, yin) values (?, ?, ?) returning id"};
 inline constexpr QLatin1String kFirstIdOfPhraseRule{
@@ -69,7 +62,7 @@ inline constexpr QLatin1String kFirstIdOfPhraseRule{
 inline constexpr QLatin1String kSetPhraseRule{"update zidian3 set xin=?, ci=?, yin=? where id=?"};
 
 // config: the one settings row; readers take the first.
-inline constexpr QLatin1String kFirstConfigRow{"select * from config order by id limit 1"};
+inline constexpr QLatin1String kFirstConfigRow{"select id, qinjin, ver, slee from config order by id limit 1"};
 inline constexpr QLatin1String kScenarioText{"select qinjin from config order by id limit 1"};
 inline constexpr QLatin1String kReadingGap{"select slee from config order by id limit 1"};
 inline constexpr QLatin1String kLatestVersion{"select ver from config order by id limit 1"};
@@ -171,54 +164,9 @@ inline constexpr QLatin1String kRollbackTransaction{"rollback"};
 // (kLockKeys), released when the transaction ends.
 inline constexpr QLatin1String kBeginWriteTransaction{"begin immediate"};
 
-// Copying the tables between the two databases: each table read once in id
-// order, rows added and rewritten many at a time. "%1" stands for copies of
-// the table's values row joined by ", ". The server resolves the values of an
-// update list by their casts; the local file takes them as they are, as a
-// cast to the server's binary type would turn a recording into a number there.
-inline constexpr QLatin1String kCopyReadEntries{"select id, xin, pinyin, yi, li, kx, gy, yx from zidian1 order by id"};
-inline constexpr QLatin1String kCopyReadReadings{"select id, xin, yin, intro from zidian2 order by id"};
-inline constexpr QLatin1String kCopyReadReadingsWithRecordings{
-    "select id, xin, yin, intro, du from zidian2 order by id"};
-inline constexpr QLatin1String kCopyReadPhraseRules{"select id, xin, ci, yin from zidian3 order by id"};
-inline constexpr QLatin1String kCopyReadConfig{"select id, qinjin, ver, slee from config order by id"};
-
-inline constexpr QLatin1String kCopyEntryValues{"(?, ?, ?, ?, ?, ?, ?)"};
-inline constexpr QLatin1String kCopyInsertEntries{"insert into zidian1 (xin, pinyin, yi, li, kx, gy, yx) values %1"};
-
-inline constexpr QLatin1String kCopyReadingValues{"(?, ?, ?, ?)"};
-inline constexpr QLatin1String kCopyInsertReadings{"insert into zidian2 (xin, yin, intro, du) values %1"};
-inline constexpr QLatin1String kCopyReadingUpdateValuesLocal{"(?, ?, ?, ?)"};
-inline constexpr QLatin1String kCopyReadingUpdateValuesRemote{
-    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text))"};
-inline constexpr QLatin1String kCopyUpdateReadings{
-    "update zidian2 set xin=v.column2, yin=v.column3, intro=v.column4 from (values %1) as v "
-    "where zidian2.id=v.column1"};
-inline constexpr QLatin1String kCopyReadingRecordingUpdateValuesLocal{"(?, ?, ?, ?, ?)"};
-inline constexpr QLatin1String kCopyReadingRecordingUpdateValuesRemote{
-    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text), cast(? as bytea))"};
-inline constexpr QLatin1String kCopyUpdateReadingsWithRecordings{
-    "update zidian2 set xin=v.column2, yin=v.column3, intro=v.column4, du=v.column5 from (values %1) as v "
-    "where zidian2.id=v.column1"};
-
-inline constexpr QLatin1String kCopyPhraseRuleValues{"(?, ?, ?)"};
-inline constexpr QLatin1String kCopyInsertPhraseRules{"insert into zidian3 (xin, ci, yin) values %1"};
-inline constexpr QLatin1String kCopyPhraseRuleUpdateValuesLocal{"(?, ?, ?, ?)"};
-inline constexpr QLatin1String kCopyPhraseRuleUpdateValuesRemote{
-    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text))"};
-inline constexpr QLatin1String kCopyUpdatePhraseRules{
-    "update zidian3 set xin=v.column2, ci=v.column3, yin=v.column4 from (values %1) as v "
-    "where zidian3.id=v.column1"};
-
-inline constexpr QLatin1String kCopyConfigValues{"(?, ?, ?)"};
-inline constexpr QLatin1String kCopyInsertConfig{"insert into config (qinjin, ver, slee) values %1"};
-inline constexpr QLatin1String kCopyConfigUpdateValuesLocal{"(?, ?, ?, ?)"};
-inline constexpr QLatin1String kCopyConfigUpdateValuesRemote{
-    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as smallint))"};
-inline constexpr QLatin1String kCopyUpdateConfig{
-    "update config set qinjin=v.column2, ver=v.column3, slee=v.column4 from (values %1) as v "
-    "where config.id=v.column1"};
-
+// Copying the tables between the two databases: the statements that read,
+// add and rewrite whole rows come from each table's column list
+// (TableColumns).
 // Savepoints let one failed batch be undone and retried row by row without
 // giving up the table's lock.
 inline constexpr QLatin1String kSavepoint{"savepoint copy_batch"};

@@ -2,7 +2,7 @@
 
 #include "audio/DecodedAudio.h"
 #include "storage/DatabaseError.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 #include "support/WavFixture.h"

@@ -1,4 +1,4 @@
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/CliRunner.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"

@@ -1,7 +1,7 @@
 // server-upgrade from the command line: an old server refused by the other
 // commands until an administrator has run it, and a second run changing nothing.
 
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/CitextServer.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"

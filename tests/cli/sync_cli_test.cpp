@@ -1,5 +1,5 @@
 #include "maintenance/SyncTexts.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/TableRows.h"

@@ -4,7 +4,7 @@
 #include "editing/NewEntry.h"
 #include "editing/NewReading.h"
 #include "storage/RowKey.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 #include "support/WavFixture.h"

@@ -1,6 +1,6 @@
 #include "editing/EditRefused.h"
 #include "editing/PhraseRules.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 

@@ -8,7 +8,7 @@
 #include "audio/SentenceAudio.h"
 #include "limits/AddressSpace.h"
 #include "platform/ClipDevice.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 #include "support/WavFixture.h"

@@ -19,7 +19,7 @@ inline EntryRow entry(qint64 id, const char16_t* xin, const char16_t* pinyin, co
 
 inline ReadingRow reading(qint64 id, const char16_t* yin, const char16_t* xin = nullptr)
 {
-    return {id, text(yin), text(xin)};
+    return {id, text(xin), text(yin), {}, {}};
 }
 
 inline void PrintTo(const NullableText& value, std::ostream* os)
@@ -27,34 +27,23 @@ inline void PrintTo(const NullableText& value, std::ostream* os)
     *os << (value ? "\"" + value->toStdString() + "\"" : std::string("NULL"));
 }
 
-inline bool operator==(const EntryRow& a, const EntryRow& b)
-{
-    return a.id == b.id && a.xin == b.xin && a.pinyin == b.pinyin && a.yi == b.yi && a.li == b.li
-        && a.kx == b.kx && a.gy == b.gy;
-}
-
-inline bool operator==(const ReadingRow& a, const ReadingRow& b)
-{
-    return a.id == b.id && a.yin == b.yin && a.xin == b.xin;
-}
-
 inline void PrintTo(const EntryRow& row, std::ostream* os)
 {
     *os << "{" << row.id << " ";
-    PrintTo(row.xin, os);
+    PrintTo(row.character, os);
     *os << " ";
-    PrintTo(row.pinyin, os);
+    PrintTo(row.reading, os);
     *os << " ";
-    PrintTo(row.yi, os);
+    PrintTo(row.meaning, os);
     *os << "}";
 }
 
 inline void PrintTo(const ReadingRow& row, std::ostream* os)
 {
     *os << "{" << row.id << " ";
-    PrintTo(row.yin, os);
+    PrintTo(row.reading, os);
     *os << " ";
-    PrintTo(row.xin, os);
+    PrintTo(row.characters, os);
     *os << "}";
 }
 

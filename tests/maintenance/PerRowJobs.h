@@ -69,16 +69,16 @@ ListRun fillLists(const std::vector<EntryRow>& entries, std::vector<ReadingRow> 
     const std::vector<EntryRow> table = byId(entries);
     qint64 handled = 0;
     for (ReadingRow& row : readings) {
-        if (!row.yin || row.yin->isEmpty())
+        if (!row.reading || row.reading->isEmpty())
             continue;
         ++handled;
         for (const EntryRow& found : table) {
-            if (!selects(found, *row.yin) || !found.xin || found.xin->isEmpty())
+            if (!selects(found, *row.reading) || !found.character || found.character->isEmpty())
                 continue;
-            if (!row.xin || row.xin->isEmpty())
-                row.xin = *found.xin;
-            else if (!row.xin->contains(*found.xin))
-                row.xin = *row.xin + QStringLiteral("|") + *found.xin;
+            if (!row.characters || row.characters->isEmpty())
+                row.characters = *found.character;
+            else if (!row.characters->contains(*found.character))
+                row.characters = *row.characters + QStringLiteral("|") + *found.character;
         }
     }
     return {readings, QStringLiteral("完成，共处理:") + QString::number(handled)};
@@ -87,13 +87,13 @@ ListRun fillLists(const std::vector<EntryRow>& entries, std::vector<ReadingRow> 
 inline ListRun fillListsFromReadings(const std::vector<EntryRow>& entries, std::vector<ReadingRow> readings)
 {
     return fillLists(entries, std::move(readings),
-                     [](const EntryRow& e, const QString& yin) { return databaseEquals(e.pinyin, yin); });
+                     [](const EntryRow& e, const QString& yin) { return databaseEquals(e.reading, yin); });
 }
 
 inline ListRun fillListsFromMeanings(const std::vector<EntryRow>& entries, std::vector<ReadingRow> readings)
 {
     return fillLists(entries, std::move(readings),
-                     [](const EntryRow& e, const QString& yin) { return likeCites(e.yi, yin); });
+                     [](const EntryRow& e, const QString& yin) { return likeCites(e.meaning, yin); });
 }
 
 inline ListRun clearLists(std::vector<ReadingRow> readings)
@@ -101,7 +101,7 @@ inline ListRun clearLists(std::vector<ReadingRow> readings)
     qint64 handled = 0;
     for (ReadingRow& row : readings) {
         ++handled;
-        row.xin = QStringLiteral("");
+        row.characters = QStringLiteral("");
     }
     return {readings, QStringLiteral("完成，共处理:") + QString::number(handled)};
 }
@@ -123,27 +123,27 @@ inline EntryRun completePolyphones(const std::vector<EntryRow>& entries)
     for (std::size_t i = 0; i < present; ++i) {
         const EntryRow row = run.entries[i];
         ++searched;
-        if (!row.yi || !row.yi->contains(QStringLiteral("）")))
+        if (!row.meaning || !row.meaning->contains(QStringLiteral("）")))
             continue;
-        const QStringList pieces = row.yi->split(QStringLiteral("）"));
+        const QStringList pieces = row.meaning->split(QStringLiteral("）"));
         if (std::none_of(pieces.begin(), pieces.end(), [](const QString& p) { return p.startsWith(QStringLiteral("]")); }))
             continue;
-        const qsizetype firstOpen = row.yi->indexOf(QStringLiteral("（"));
-        const QString head = firstOpen < 0 ? *row.yi : row.yi->left(firstOpen);
+        const qsizetype firstOpen = row.meaning->indexOf(QStringLiteral("（"));
+        const QString head = firstOpen < 0 ? *row.meaning : row.meaning->left(firstOpen);
         const qsizetype bracket = head.lastIndexOf(QStringLiteral("["));
         if (bracket < 0)
             continue;
         const QString r = head.mid(bracket + 1);
-        if (r.isEmpty() || r.contains(QStringLiteral("]")) || !row.xin)
+        if (r.isEmpty() || r.contains(QStringLiteral("]")) || !row.character)
             continue;
         const bool found = std::any_of(run.entries.begin(), run.entries.end(), [&](const EntryRow& e) {
-            return databaseEquals(e.pinyin, r) && databaseEquals(e.xin, row.xin);
+            return databaseEquals(e.reading, r) && databaseEquals(e.character, row.character);
         });
         if (found)
             continue;
         ++added;
-        run.entries.push_back({nextId++, row.xin, r, row.yi, row.li, row.kx, row.gy});
-        run.pane.prepend(*row.xin + QStringLiteral("→") + r);
+        run.entries.push_back({nextId++, row.character, r, row.meaning, row.examples, row.kangxi, row.guangyun});
+        run.pane.prepend(*row.character + QStringLiteral("→") + r);
     }
     run.report = QStringLiteral("完成，共搜索表[zidian1]的字形:") + QString::number(searched)
         + QStringLiteral(" ，其中新增多音字:") + QString::number(added) + QStringLiteral("(具体报告请看主界面右边栏)");
@@ -168,8 +168,8 @@ inline DuplicateRun removeDuplicates(const std::vector<EntryRow>& entries)
         if ((QStringLiteral("|") + marked + QStringLiteral("|")).contains(QStringLiteral("|") + QString::number(r.id) + QStringLiteral("|")))
             continue;
         for (const EntryRow& d : table) {
-            if (databaseEquals(d.pinyin, r.pinyin) && databaseEquals(d.xin, r.xin) && d.id != r.id) {
-                run.afterYes.pane.prepend(*r.xin + QStringLiteral("→准备删除重复字 ID:") + QString::number(d.id));
+            if (databaseEquals(d.reading, r.reading) && databaseEquals(d.character, r.character) && d.id != r.id) {
+                run.afterYes.pane.prepend(*r.character + QStringLiteral("→准备删除重复字 ID:") + QString::number(d.id));
                 marked += QStringLiteral("|") + QString::number(d.id);
                 ++found;
             }

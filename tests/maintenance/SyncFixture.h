@@ -1,10 +1,13 @@
 #pragma once
 
-#include "maintenance/CopyRows.h"
+#include "storage/ConfigTable.h"
+#include "storage/EntryTable.h"
+#include "storage/PhraseRuleTable.h"
+#include "storage/ReadingTable.h"
 #include "maintenance/SyncRun.h"
 #include "storage/ScopedTransaction.h"
 #include "session/Session.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/TestDatabase.h"
 
 #include <memory>
@@ -13,25 +16,25 @@
 
 namespace tessaly::sync {
 
-inline std::string shown(const Text& v) { return v ? '"' + v->toStdString() + '"' : "NULL"; }
-inline std::string shown(const SmallInt& v) { return v ? std::to_string(*v) : "NULL"; }
-inline std::string shown(const Bytes& v) { return v ? std::to_string(v->size()) + " bytes" : "NULL"; }
-inline void PrintTo(const Zidian1Row& r, std::ostream* os)
+inline std::string shown(const NullableText& v) { return v ? '"' + v->toStdString() + '"' : "NULL"; }
+inline std::string shown(const NullableSmallInt& v) { return v ? std::to_string(*v) : "NULL"; }
+inline std::string shown(const NullableBytes& v) { return v ? std::to_string(v->size()) + " bytes" : "NULL"; }
+inline void PrintTo(const EntryRow& r, std::ostream* os)
 {
-    *os << '{' << shown(r.xin) << ' ' << shown(r.pinyin) << ' ' << shown(r.yi) << ' ' << shown(r.li) << ' '
-        << shown(r.kx) << ' ' << shown(r.gy) << ' ' << shown(r.yx) << '}';
+    *os << '{' << shown(r.character) << ' ' << shown(r.reading) << ' ' << shown(r.meaning) << ' ' << shown(r.examples)
+        << ' ' << shown(r.kangxi) << ' ' << shown(r.guangyun) << ' ' << shown(r.priority) << '}';
 }
-inline void PrintTo(const Zidian2Row& r, std::ostream* os)
+inline void PrintTo(const ReadingRow& r, std::ostream* os)
 {
-    *os << '{' << shown(r.xin) << ' ' << shown(r.yin) << ' ' << shown(r.intro) << ' ' << shown(r.du) << '}';
+    *os << '{' << shown(r.characters) << ' ' << shown(r.reading) << ' ' << shown(r.intro) << ' ' << shown(r.recording) << '}';
 }
-inline void PrintTo(const Zidian3Row& r, std::ostream* os)
+inline void PrintTo(const PhraseRuleRow& r, std::ostream* os)
 {
-    *os << '{' << shown(r.xin) << ' ' << shown(r.ci) << ' ' << shown(r.yin) << '}';
+    *os << '{' << shown(r.character) << ' ' << shown(r.phrase) << ' ' << shown(r.reading) << '}';
 }
 inline void PrintTo(const ConfigRow& r, std::ostream* os)
 {
-    *os << '{' << shown(r.qinjin) << ' ' << shown(r.ver) << ' ' << shown(r.slee) << '}';
+    *os << '{' << shown(r.scenarioText) << ' ' << shown(r.version) << ' ' << shown(r.gap) << '}';
 }
 
 } // namespace tessaly::sync
@@ -39,70 +42,62 @@ inline void PrintTo(const ConfigRow& r, std::ostream* os)
 namespace tessaly::test {
 
 // Rows written and read as the copy sees them, NULLs kept apart from empty values.
-inline QVariant cell(const sync::Text& value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)); }
-inline QVariant cell(const sync::SmallInt& value) { return value ? QVariant(int(*value)) : QVariant(QMetaType(QMetaType::Int)); }
-inline QVariant cell(const sync::Bytes& value)
+inline QVariant cell(const NullableText& value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)); }
+inline QVariant cell(const NullableSmallInt& value) { return value ? QVariant(int(*value)) : QVariant(QMetaType(QMetaType::Int)); }
+inline QVariant cell(const NullableBytes& value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QByteArray));
 }
-inline sync::Text textAt(const StatementRow& r, int i)
+inline void put(Database& db, const EntryRow& row)
 {
-    return r.value(i).isNull() ? sync::Text() : sync::Text(r.value(i).toString());
+    db.insert(sql::kInsertEntry, {cell(row.character), cell(row.reading), cell(row.priority), cell(row.meaning),
+                                  cell(row.examples), cell(row.kangxi), cell(row.guangyun)});
 }
-inline sync::SmallInt smallAt(const StatementRow& r, int i)
+inline void put(Database& db, const ReadingRow& row)
 {
-    return r.value(i).isNull() ? sync::SmallInt() : sync::SmallInt(qint16(r.value(i).toInt()));
+    db.insert(sql::kInsertReading, {cell(row.reading), cell(row.recording), cell(row.characters), cell(row.intro)});
 }
-
-inline void put(Database& db, const sync::Zidian1Row& row)
+inline void put(Database& db, const PhraseRuleRow& row)
 {
-    db.insert(sql::kInsertEntry, {cell(row.xin), cell(row.pinyin), cell(row.yx), cell(row.yi), cell(row.li),
-                                  cell(row.kx), cell(row.gy)});
+    db.insert(sql::kInsertPhraseRule, {cell(row.character), cell(row.phrase), cell(row.reading)});
 }
-inline void put(Database& db, const sync::Zidian2Row& row)
+inline void put(Database& db, const ConfigRow& row)
 {
-    db.insert(sql::kInsertReading, {cell(row.yin), cell(row.du), cell(row.xin), cell(row.intro)});
-}
-inline void put(Database& db, const sync::Zidian3Row& row)
-{
-    db.insert(sql::kInsertPhraseRule, {cell(row.xin), cell(row.ci), cell(row.yin)});
-}
-inline void put(Database& db, const sync::ConfigRow& row)
-{
-    db.insert(sql::kInsertConfig, {cell(row.ver), cell(row.qinjin), cell(row.slee)});
+    db.insert(sql::kInsertConfig, {cell(row.version), cell(row.scenarioText), cell(row.gap)});
 }
 
 // Every row of a table in id order, ids left out: the two sides number rows apart.
-inline std::vector<sync::Zidian1Row> entries(Database& db)
+inline std::vector<EntryRow> entries(Database& db)
 {
-    std::vector<sync::Zidian1Row> rows;
-    db.forEachRow(sql::kCopyReadEntries, {}, [&](const StatementRow& r) {
-        rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3), textAt(r, 4), textAt(r, 5), textAt(r, 6),
-                        smallAt(r, 7)});
+    std::vector<EntryRow> rows;
+    db.forEachRow(sql::kTestReadEntries, {}, [&](const StatementRow& r) {
+        rows.push_back({0, optionalText(r, 1), optionalText(r, 2), optionalText(r, 3), optionalText(r, 4),
+                        optionalText(r, 5), optionalText(r, 6), optionalSmallInt(r, 7)});
     });
     return rows;
 }
-inline std::vector<sync::Zidian2Row> readings(Database& db)
+inline std::vector<ReadingRow> readings(Database& db)
 {
-    std::vector<sync::Zidian2Row> rows;
-    db.forEachRow(sql::kCopyReadReadingsWithRecordings, {}, [&](const StatementRow& r) {
-        rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3),
-                        r.value(4).isNull() ? sync::Bytes() : sync::Bytes(r.value(4).toByteArray())});
+    std::vector<ReadingRow> rows;
+    db.forEachRow(sql::kTestReadReadings, {}, [&](const StatementRow& r) {
+        rows.push_back({0, optionalText(r, 1), optionalText(r, 2), optionalText(r, 3), optionalBytes(r, 4)});
     });
     return rows;
 }
-inline std::vector<sync::Zidian3Row> phraseRules(Database& db)
+inline std::vector<PhraseRuleRow> phraseRules(Database& db)
 {
-    std::vector<sync::Zidian3Row> rows;
-    db.forEachRow(sql::kCopyReadPhraseRules, {},
-               [&](const StatementRow& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), textAt(r, 3)}); });
+    std::vector<PhraseRuleRow> rows;
+    db.forEachRow(sql::kTestReadPhraseRules, {}, [&](const StatementRow& r) {
+        rows.push_back({0, optionalText(r, 1), optionalText(r, 2), optionalText(r, 3)});
+    });
     return rows;
 }
-inline std::vector<sync::ConfigRow> configRows(Database& db)
+inline std::vector<ConfigRow> configRows(Database& db)
 {
-    std::vector<sync::ConfigRow> rows;
-    db.forEachRow(sql::kCopyReadConfig, {},
-               [&](const StatementRow& r) { rows.push_back({0, textAt(r, 1), textAt(r, 2), smallAt(r, 3)}); });
+    std::vector<ConfigRow> rows;
+    db.forEachRow(sql::kTestReadConfig, {}, [&](const StatementRow& r) {
+        rows.push_back({0, optionalText(r, 1), optionalText(r, 2), optionalSmallInt(r, 3)});
+    });
     return rows;
 }
 
@@ -113,10 +108,10 @@ inline void fillPages(Database& db)
 {
     ScopedTransaction transaction(db);
     for (int i = 0; i < kPageFillingEntries; ++i)
-        put(db, sync::Zidian1Row{0, QStringLiteral("字"), QStringLiteral("zi%1").arg(i), QString(200, QLatin1Char('x')),
-                                 {}, {}, {}, sync::SmallInt(0)});
-    put(db, sync::Zidian2Row{0, QStringLiteral("字"), QStringLiteral("zi1"), {}, {}});
-    put(db, sync::Zidian3Row{0, QStringLiteral("字"), QStringLiteral("字词"), QStringLiteral("zi1")});
+        put(db, EntryRow{0, QStringLiteral("字"), QStringLiteral("zi%1").arg(i), QString(200, QLatin1Char('x')),
+                                 {}, {}, {}, NullableSmallInt(0)});
+    put(db, ReadingRow{0, QStringLiteral("字"), QStringLiteral("zi1"), {}, {}});
+    put(db, PhraseRuleRow{0, QStringLiteral("字"), QStringLiteral("字词"), QStringLiteral("zi1")});
     transaction.commit();
 }
 

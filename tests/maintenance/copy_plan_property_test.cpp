@@ -20,14 +20,14 @@ class Generator {
 public:
     explicit Generator(quint32 seed) : random_(seed) {}
 
-    Text key(const QStringList& pool)
+    NullableText key(const QStringList& pool)
     {
         const int pick = int(random_.bounded(pool.size() + 1));
         if (pick == pool.size())
             return std::nullopt;
         return pool[pick];
     }
-    Text text()
+    NullableText text()
     {
         switch (random_.bounded(4)) {
         case 0:
@@ -38,7 +38,7 @@ public:
             return QStringLiteral("义%1").arg(random_.bounded(5));
         }
     }
-    Bytes bytes()
+    NullableBytes bytes()
     {
         switch (random_.bounded(4)) {
         case 0:
@@ -49,11 +49,11 @@ public:
             return QByteArray::number(random_.bounded(3));
         }
     }
-    SmallInt smallInt()
+    NullableSmallInt smallInt()
     {
         static const qint16 values[] = {0, 1, 2, -32768, 32767};
         const int pick = int(random_.bounded(6));
-        return pick == 5 ? SmallInt() : SmallInt(values[pick]);
+        return pick == 5 ? NullableSmallInt() : NullableSmallInt(values[pick]);
     }
     int count(int most) { return int(random_.bounded(most + 1)); }
 
@@ -119,20 +119,20 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
         SCOPED_TRACE(seed);
         Generator g(seed);
         const auto makeEntry = [&] {
-            return Zidian1Row{0, g.key(kCharacters), g.key(kReadings), g.text(), g.text(), g.text(), g.text(),
+            return EntryRow{0, g.key(kCharacters), g.key(kReadings), g.text(), g.text(), g.text(), g.text(),
                               g.smallInt()};
         };
-        const auto entriesTarget = g.table<Zidian1Row>(12, makeEntry);
-        const auto entriesSource = g.table<Zidian1Row>(20, makeEntry);
+        const auto entriesTarget = g.table<EntryRow>(12, makeEntry);
+        const auto entriesSource = g.table<EntryRow>(20, makeEntry);
         expectPlanLikeRowByRow(
             entriesTarget, entriesSource,
             [](auto& rows, const auto& source) { return test::copyRowByRow(rows, source); },
             [](const auto& source, const auto& target) { return planZidian1(source, target); },
             [](auto& rows, const auto& plan) { test::applyPlan(rows, plan); });
 
-        const auto makeReading = [&] { return Zidian2Row{0, g.text(), g.key(kReadings), g.text(), g.bytes()}; };
-        const auto readingsTarget = g.table<Zidian2Row>(10, makeReading);
-        const auto readingsSource = g.table<Zidian2Row>(16, makeReading);
+        const auto makeReading = [&] { return ReadingRow{0, g.text(), g.key(kReadings), g.text(), g.bytes()}; };
+        const auto readingsTarget = g.table<ReadingRow>(10, makeReading);
+        const auto readingsSource = g.table<ReadingRow>(16, makeReading);
         const Zidian2Options options{g.flip(), g.flip()};
         expectPlanLikeRowByRow(
             readingsTarget, readingsSource,
@@ -143,10 +143,10 @@ TEST(CopyPlanProperty, EveryTableEndsAsTheRowByRowCopyLeavesIt)
             [&](auto& rows, const auto& plan) { test::applyPlan(rows, plan, options.copyRecordings); });
 
         const auto makePhrase = [&] {
-            return Zidian3Row{0, g.key(kCharacters), g.key(kPhrases), g.key(kReadings)};
+            return PhraseRuleRow{0, g.key(kCharacters), g.key(kPhrases), g.key(kReadings)};
         };
-        const auto phrasesTarget = g.table<Zidian3Row>(12, makePhrase);
-        const auto phrasesSource = g.table<Zidian3Row>(20, makePhrase);
+        const auto phrasesTarget = g.table<PhraseRuleRow>(12, makePhrase);
+        const auto phrasesSource = g.table<PhraseRuleRow>(20, makePhrase);
         expectPlanLikeRowByRow(
             phrasesTarget, phrasesSource,
             [](auto& rows, const auto& source) { return test::copyRowByRow(rows, source); },

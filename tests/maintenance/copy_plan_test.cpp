@@ -10,31 +10,31 @@ using namespace tessaly::sync;
 
 namespace {
 
-Text t(const char* text) { return QString::fromUtf8(text); }
-const Text kNull = std::nullopt;
+NullableText t(const char* text) { return QString::fromUtf8(text); }
+const NullableText kNull = std::nullopt;
 
-Zidian1Row entry(qint64 id, Text xin, Text pinyin, const char* meaning = "义")
+EntryRow entry(qint64 id, NullableText xin, NullableText pinyin, const char* meaning = "义")
 {
-    Zidian1Row row;
+    EntryRow row;
     row.id = id;
-    row.xin = std::move(xin);
-    row.pinyin = std::move(pinyin);
-    row.yi = t(meaning);
-    row.yx = 0;
+    row.character = std::move(xin);
+    row.reading = std::move(pinyin);
+    row.meaning = t(meaning);
+    row.priority = 0;
     return row;
 }
 
-Zidian2Row reading(qint64 id, Text yin, Text xin, Bytes du = std::nullopt)
+ReadingRow reading(qint64 id, NullableText yin, NullableText xin, NullableBytes du = std::nullopt)
 {
-    Zidian2Row row;
+    ReadingRow row;
     row.id = id;
-    row.yin = std::move(yin);
-    row.xin = std::move(xin);
-    row.du = std::move(du);
+    row.reading = std::move(yin);
+    row.characters = std::move(xin);
+    row.recording = std::move(du);
     return row;
 }
 
-Zidian3Row phrase(qint64 id, Text xin, Text ci, Text yin) { return {id, std::move(xin), std::move(ci), std::move(yin)}; }
+PhraseRuleRow phrase(qint64 id, NullableText xin, NullableText ci, NullableText yin) { return {id, std::move(xin), std::move(ci), std::move(yin)}; }
 
 ConfigRow config(qint64 id, const char* ver, qint16 slee) { return {id, t("情景"), t(ver), slee}; }
 
@@ -49,8 +49,8 @@ std::vector<qint64> updatedIds(const TablePlan<Row>& plan)
 
 TEST(CopyPlan, Zidian1KeepsFoundEntriesAndAddsEachMissingKeyOnce)
 {
-    const std::vector<Zidian1Row> target{entry(5, t("好"), t("hou2"), "旧义"), entry(9, t("好"), kNull)};
-    const std::vector<Zidian1Row> source{
+    const std::vector<EntryRow> target{entry(5, t("好"), t("hou2"), "旧义"), entry(9, t("好"), kNull)};
+    const std::vector<EntryRow> source{
         entry(1, t("好"), t("HOU2"), "新义"), // found without regard to case: untouched, not counted
         entry(2, t("好"), t("hou3")),         // a near miss: added
         entry(3, t("好"), t("Hou3"), "后来"), // finds the row added just before
@@ -71,9 +71,9 @@ TEST(CopyPlan, Zidian1KeepsFoundEntriesAndAddsEachMissingKeyOnce)
 TEST(CopyPlan, Zidian2OverwritesTheFirstRowWithTheLastSourceValues)
 {
     // The target lists its rows out of id order; the lowest id is the first row.
-    const std::vector<Zidian2Row> target{reading(8, t("ka5"), t("乙"), QByteArray("old8")),
+    const std::vector<ReadingRow> target{reading(8, t("ka5"), t("乙"), QByteArray("old8")),
                                          reading(3, t("KA5"), t("甲"), QByteArray("old3"))};
-    const std::vector<Zidian2Row> source{
+    const std::vector<ReadingRow> source{
         reading(1, t("ka5"), t("丙"), QByteArray("one")),
         reading(2, t("Ka5"), t("丁"), QByteArray()),  // a zero-byte recording
         reading(3, t("hoeng1"), t("戊"), std::nullopt),
@@ -84,34 +84,34 @@ TEST(CopyPlan, Zidian2OverwritesTheFirstRowWithTheLastSourceValues)
         EXPECT_EQ(plan.counted, 4);
         ASSERT_EQ(plan.updates.size(), 1u);
         EXPECT_EQ(plan.updates[0].values.id, 3);
-        EXPECT_EQ(plan.updates[0].values.yin, t("Ka5"));
-        EXPECT_EQ(plan.updates[0].values.xin, t("丁"));
+        EXPECT_EQ(plan.updates[0].values.reading, t("Ka5"));
+        EXPECT_EQ(plan.updates[0].values.characters, t("丁"));
         EXPECT_EQ(plan.updates[0].sourceRows, 2);
         ASSERT_EQ(plan.inserts.size(), 1u);
-        EXPECT_EQ(plan.inserts[0].values.yin, t("HOENG1"));
+        EXPECT_EQ(plan.inserts[0].values.reading, t("HOENG1"));
         EXPECT_EQ(plan.inserts[0].sourceRows, 2);
         if (recordings) {
-            EXPECT_EQ(plan.updates[0].values.du, Bytes(QByteArray())); // empty, not NULL, not the old bytes
-            EXPECT_EQ(plan.inserts[0].values.du, Bytes(QByteArray("two")));
+            EXPECT_EQ(plan.updates[0].values.recording, NullableBytes(QByteArray())); // empty, not NULL, not the old bytes
+            EXPECT_EQ(plan.inserts[0].values.recording, NullableBytes(QByteArray("two")));
         } else {
-            EXPECT_EQ(plan.inserts[0].values.du, Bytes()); // a new row has no recording
+            EXPECT_EQ(plan.inserts[0].values.recording, NullableBytes()); // a new row has no recording
         }
     }
 }
 
 TEST(CopyPlan, Zidian2NullRecordingReplacesAnEarlierOne)
 {
-    const std::vector<Zidian2Row> source{reading(1, t("ka5"), t("甲"), QByteArray("one")),
+    const std::vector<ReadingRow> source{reading(1, t("ka5"), t("甲"), QByteArray("one")),
                                          reading(2, t("ka5"), t("甲"), std::nullopt)};
     const auto plan = planZidian2(source, {}, {true, true});
     ASSERT_EQ(plan.inserts.size(), 1u);
-    EXPECT_EQ(plan.inserts[0].values.du, Bytes());
+    EXPECT_EQ(plan.inserts[0].values.recording, NullableBytes());
 }
 
 TEST(CopyPlan, FoundRowsAlreadyHoldingTheValuesNeedNoWriteButCount)
 {
-    const std::vector<Zidian2Row> readings{reading(4, t("ka5"), t("甲"), QByteArray("one"))};
-    const std::vector<Zidian2Row> sameReading{reading(1, t("ka5"), t("甲"), QByteArray("one"))};
+    const std::vector<ReadingRow> readings{reading(4, t("ka5"), t("甲"), QByteArray("one"))};
+    const std::vector<ReadingRow> sameReading{reading(1, t("ka5"), t("甲"), QByteArray("one"))};
     struct Case {
         Zidian2Options options;
         size_t updates;
@@ -127,16 +127,16 @@ TEST(CopyPlan, FoundRowsAlreadyHoldingTheValuesNeedNoWriteButCount)
         EXPECT_EQ(plan.updates.size(), c.updates);
         EXPECT_EQ(plan.countedWithoutWrite(), qint64(1 - c.updates));
     }
-    const std::vector<Zidian2Row> otherRecording{reading(1, t("ka5"), t("甲"), QByteArray("onE"))};
+    const std::vector<ReadingRow> otherRecording{reading(1, t("ka5"), t("甲"), QByteArray("onE"))};
     EXPECT_EQ(planZidian2(otherRecording, readings, {true, true}).updates.size(), 1u);
     EXPECT_EQ(planZidian2(otherRecording, readings, {false, true}).updates.size(), 0u);
 }
 
 TEST(CopyPlan, Zidian3SavesFoundRowsAgainInTheSourceSpelling)
 {
-    const std::vector<Zidian3Row> target{phrase(2, t("好"), t("好AB"), t("hou2")),
+    const std::vector<PhraseRuleRow> target{phrase(2, t("好"), t("好AB"), t("hou2")),
                                          phrase(7, t("好"), t("好CD"), t("hou3"))};
-    const std::vector<Zidian3Row> source{
+    const std::vector<PhraseRuleRow> source{
         phrase(1, t("好"), t("好ab"), t("HOU2")), // same row, other case: written
         phrase(2, t("好"), t("好CD"), t("hou3")), // same spelling: counted, nothing to write
         phrase(3, t("好"), t("好CD"), t("hou4")), // near miss in the reading: added
@@ -199,7 +199,7 @@ TEST(CopyPlan, OnlyAsciiLetterCaseMatches)
 TEST(CopyPlan, KeyColumnsNeverRunTogether)
 {
     // Joined naively, ("ab", "c") and ("a", "bc") would be one key.
-    const std::vector<Zidian3Row> target{phrase(1, t("a"), t("bc"), t("x1"))};
+    const std::vector<PhraseRuleRow> target{phrase(1, t("a"), t("bc"), t("x1"))};
     const auto plan = planZidian3({phrase(1, t("ab"), t("c"), t("x1"))}, target);
     EXPECT_EQ(plan.inserts.size(), 1u);
     // An empty text is a key like any other, unlike NULL.
@@ -211,7 +211,7 @@ TEST(CopyPlan, KeyColumnsNeverRunTogether)
 TEST(CopyPlan, CountsPastSixteenBits)
 {
     for (const qint64 rows : {32767, 32768}) {
-        std::vector<Zidian3Row> source;
+        std::vector<PhraseRuleRow> source;
         for (qint64 i = 0; i < rows; ++i)
             source.push_back(phrase(i + 1, t("好"), QString::number(i), t("hou2")));
         const auto plan = planZidian3(source, {});
@@ -222,8 +222,8 @@ TEST(CopyPlan, CountsPastSixteenBits)
 
 TEST(CopyPlan, ASecondRunWritesNothing)
 {
-    std::vector<Zidian2Row> target{reading(1, t("ka5"), t("甲"), QByteArray("x"))};
-    const std::vector<Zidian2Row> source{reading(1, t("KA5"), t("乙"), QByteArray("y")),
+    std::vector<ReadingRow> target{reading(1, t("ka5"), t("甲"), QByteArray("x"))};
+    const std::vector<ReadingRow> source{reading(1, t("KA5"), t("乙"), QByteArray("y")),
                                          reading(2, t("hoeng1"), t("丙"), QByteArray()),
                                          reading(3, t("Hoeng1"), t("丁"), QByteArray("z")),
                                          reading(4, kNull, t("戊"), QByteArray("w")),

@@ -56,8 +56,11 @@ public:
     {
         std::vector<ReadingRow> rows(pick(std::size_t(16)));
         qint64 id = 100;
-        for (ReadingRow& row : rows)
-            row = {id += 1 + qint64(pick(std::size_t(2))), any(kReadings), any(kLists)};
+        for (ReadingRow& row : rows) {
+            row.id = id += 1 + qint64(pick(std::size_t(2)));
+            row.reading = any(kReadings);
+            row.characters = any(kLists);
+        }
         // The walk order of zidian2 is the database's: not always by id.
         std::shuffle(rows.begin(), rows.end(), random_);
         return rows;
@@ -103,9 +106,9 @@ std::vector<ReadingRow> applied(std::vector<ReadingRow> readings, const Characte
                                       [&](const ReadingRow& r) { return r.id == update.readingId; });
         EXPECT_NE(row, readings.end());
         // Only rows that really change are written.
-        EXPECT_NE(row->xin, NullableText(update.characters));
+        EXPECT_NE(row->characters, NullableText(update.characters));
         EXPECT_FALSE(update.characters.isNull());
-        row->xin = update.characters;
+        row->characters = update.characters;
     }
     return readings;
 }

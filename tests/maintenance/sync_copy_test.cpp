@@ -14,7 +14,7 @@ using test::put;
 
 namespace {
 
-Text t(const char16_t* text) { return QString::fromUtf16(text); }
+NullableText t(const char16_t* text) { return QString::fromUtf16(text); }
 
 class SyncCopyTest : public test::SyncTest {
 protected:
@@ -44,7 +44,7 @@ TEST_P(SyncCopyTest, AllTablesDeclinedReadsNothingAndReportsNothing)
 {
     {
         Database db = source();
-        put(db, Zidian1Row{0, t(u"中"), t(u"zung1"), {}, {}, {}, {}, {}});
+        put(db, EntryRow{0, t(u"中"), t(u"zung1"), {}, {}, {}, {}, {}});
     }
     QString title;
     const auto outcome = runFromMenu({true, false, false, false, false}, &title);
@@ -89,20 +89,20 @@ TEST_P(SyncCopyTest, PerTableRulesOnFoundAndMissingRows)
 {
     {
         Database db = source();
-        put(db, Zidian1Row{0, t(u"中"), t(u"ZUNG1"), t(u"新义"), {}, {}, {}, 1});
-        put(db, Zidian1Row{0, t(u"国"), t(u"gwok3"), t(u"国义"), t(u""), {}, {}, {}});
-        put(db, Zidian2Row{0, t(u"甲"), t(u"ka5"), t(u"先"), {}});
-        put(db, Zidian2Row{0, t(u"乙"), t(u"KA5"), t(u"后"), {}});
-        put(db, Zidian3Row{0, t(u"行"), t(u"银行"), t(u"HONG4")});
-        put(db, Zidian3Row{0, t(u"长"), t(u"长大"), t(u"zoeng2")});
+        put(db, EntryRow{0, t(u"中"), t(u"ZUNG1"), t(u"新义"), {}, {}, {}, 1});
+        put(db, EntryRow{0, t(u"国"), t(u"gwok3"), t(u"国义"), t(u""), {}, {}, {}});
+        put(db, ReadingRow{0, t(u"甲"), t(u"ka5"), t(u"先"), {}});
+        put(db, ReadingRow{0, t(u"乙"), t(u"KA5"), t(u"后"), {}});
+        put(db, PhraseRuleRow{0, t(u"行"), t(u"银行"), t(u"HONG4")});
+        put(db, PhraseRuleRow{0, t(u"长"), t(u"长大"), t(u"zoeng2")});
     }
     {
         Database db = target();
-        put(db, Zidian1Row{0, t(u"中"), t(u"zung1"), t(u"旧义"), {}, {}, {}, 0});
-        put(db, Zidian1Row{0, t(u"只在目标"), t(u"x"), {}, {}, {}, {}, {}});
-        put(db, Zidian2Row{0, t(u"旧"), t(u"ka5"), t(u"旧介绍"), QByteArray("kept")});
-        put(db, Zidian2Row{0, t(u"第二"), t(u"ka5"), t(u"不动"), {}});
-        put(db, Zidian3Row{0, t(u"行"), t(u"银行"), t(u"hong4")});
+        put(db, EntryRow{0, t(u"中"), t(u"zung1"), t(u"旧义"), {}, {}, {}, 0});
+        put(db, EntryRow{0, t(u"只在目标"), t(u"x"), {}, {}, {}, {}, {}});
+        put(db, ReadingRow{0, t(u"旧"), t(u"ka5"), t(u"旧介绍"), QByteArray("kept")});
+        put(db, ReadingRow{0, t(u"第二"), t(u"ka5"), t(u"不动"), {}});
+        put(db, PhraseRuleRow{0, t(u"行"), t(u"银行"), t(u"hong4")});
     }
     QString title;
     ASSERT_TRUE(runFromMenu({true, true, true, true, true}, &title));
@@ -114,12 +114,12 @@ TEST_P(SyncCopyTest, PerTableRulesOnFoundAndMissingRows)
     EXPECT_TRUE(dialogs.titles.contains(progressTitle(Table::Zidian1, 1)));
     EXPECT_TRUE(dialogs.titles.contains(progressTitle(Table::Zidian3, 5)));
     Database db = target();
-    EXPECT_EQ(test::entries(db), (std::vector<Zidian1Row>{{0, t(u"中"), t(u"zung1"), t(u"旧义"), {}, {}, {}, 0},
+    EXPECT_EQ(test::entries(db), (std::vector<EntryRow>{{0, t(u"中"), t(u"zung1"), t(u"旧义"), {}, {}, {}, 0},
                                                           {0, t(u"只在目标"), t(u"x"), {}, {}, {}, {}, {}},
                                                           {0, t(u"国"), t(u"gwok3"), t(u"国义"), t(u""), {}, {}, {}}}));
-    EXPECT_EQ(test::readings(db), (std::vector<Zidian2Row>{{0, t(u"乙"), t(u"KA5"), t(u"后"), QByteArray("kept")},
+    EXPECT_EQ(test::readings(db), (std::vector<ReadingRow>{{0, t(u"乙"), t(u"KA5"), t(u"后"), QByteArray("kept")},
                                                            {0, t(u"第二"), t(u"ka5"), t(u"不动"), {}}}));
-    EXPECT_EQ(test::phraseRules(db), (std::vector<Zidian3Row>{{0, t(u"行"), t(u"银行"), t(u"HONG4")},
+    EXPECT_EQ(test::phraseRules(db), (std::vector<PhraseRuleRow>{{0, t(u"行"), t(u"银行"), t(u"HONG4")},
                                                               {0, t(u"长"), t(u"长大"), t(u"zoeng2")}}));
 }
 
@@ -129,35 +129,35 @@ TEST_P(SyncCopyTest, OnlyAsciiLetterCaseJoinsKeys)
 {
     {
         Database db = source();
-        put(db, Zidian1Row{0, t(u"É"), t(u"é1"), t(u"大写"), {}, {}, {}, {}});
-        put(db, Zidian2Row{0, t(u"甲"), t(u"É1"), t(u"源大写"), QByteArray("E-upper")});
-        put(db, Zidian2Row{0, t(u"乙"), t(u"é1"), t(u"源小写"), QByteArray("e-lower")});
-        put(db, Zidian2Row{0, t(u"丙"), t(u"İ4"), t(u"源点"), QByteArray("I-dot")});
-        put(db, Zidian2Row{0, t(u"丁"), t(u"HOENG1"), t(u"源"), QByteArray("hoeng")});
-        put(db, Zidian3Row{0, t(u"行"), t(u"É行"), t(u"hong4")});
+        put(db, EntryRow{0, t(u"É"), t(u"é1"), t(u"大写"), {}, {}, {}, {}});
+        put(db, ReadingRow{0, t(u"甲"), t(u"É1"), t(u"源大写"), QByteArray("E-upper")});
+        put(db, ReadingRow{0, t(u"乙"), t(u"é1"), t(u"源小写"), QByteArray("e-lower")});
+        put(db, ReadingRow{0, t(u"丙"), t(u"İ4"), t(u"源点"), QByteArray("I-dot")});
+        put(db, ReadingRow{0, t(u"丁"), t(u"HOENG1"), t(u"源"), QByteArray("hoeng")});
+        put(db, PhraseRuleRow{0, t(u"行"), t(u"É行"), t(u"hong4")});
     }
     {
         Database db = target();
-        put(db, Zidian1Row{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}});
-        put(db, Zidian2Row{0, t(u"旧"), t(u"é1"), t(u"旧小写"), QByteArray("old")});
-        put(db, Zidian2Row{0, t(u"旧"), t(u"i4"), t(u"旧i"), QByteArray("i")});
-        put(db, Zidian2Row{0, t(u"旧"), t(u"hoeng1"), t(u"旧"), {}});
-        put(db, Zidian3Row{0, t(u"行"), t(u"é行"), t(u"hong4")});
+        put(db, EntryRow{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}});
+        put(db, ReadingRow{0, t(u"旧"), t(u"é1"), t(u"旧小写"), QByteArray("old")});
+        put(db, ReadingRow{0, t(u"旧"), t(u"i4"), t(u"旧i"), QByteArray("i")});
+        put(db, ReadingRow{0, t(u"旧"), t(u"hoeng1"), t(u"旧"), {}});
+        put(db, PhraseRuleRow{0, t(u"行"), t(u"é行"), t(u"hong4")});
     }
     const CopyResult result = copy(true, {Table::Zidian1, Table::Zidian2, Table::Zidian3});
     EXPECT_EQ(result.rows.done(), 6); // the new entry, four readings, the phrase rule
     EXPECT_EQ(result.rows.failed(), 0) << result.rows.causesText().toStdString();
 
     Database db = target();
-    EXPECT_EQ(test::entries(db), (std::vector<Zidian1Row>{{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}},
+    EXPECT_EQ(test::entries(db), (std::vector<EntryRow>{{0, t(u"é"), t(u"é1"), t(u"小写"), {}, {}, {}, {}},
                                                           {0, t(u"É"), t(u"é1"), t(u"大写"), {}, {}, {}, {}}}));
     EXPECT_EQ(test::readings(db),
-              (std::vector<Zidian2Row>{{0, t(u"乙"), t(u"é1"), t(u"源小写"), QByteArray("e-lower")},
+              (std::vector<ReadingRow>{{0, t(u"乙"), t(u"é1"), t(u"源小写"), QByteArray("e-lower")},
                                        {0, t(u"旧"), t(u"i4"), t(u"旧i"), QByteArray("i")},
                                        {0, t(u"丁"), t(u"HOENG1"), t(u"源"), QByteArray("hoeng")},
                                        {0, t(u"甲"), t(u"É1"), t(u"源大写"), QByteArray("E-upper")},
                                        {0, t(u"丙"), t(u"İ4"), t(u"源点"), QByteArray("I-dot")}}));
-    EXPECT_EQ(test::phraseRules(db), (std::vector<Zidian3Row>{{0, t(u"行"), t(u"é行"), t(u"hong4")},
+    EXPECT_EQ(test::phraseRules(db), (std::vector<PhraseRuleRow>{{0, t(u"行"), t(u"é行"), t(u"hong4")},
                                                               {0, t(u"行"), t(u"É行"), t(u"hong4")}}));
 
     // Each key is found again on its own: a second run adds nothing.
@@ -174,7 +174,7 @@ TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
     QByteArray large(10 * 1024 * 1024, '\0');
     for (qsizetype i = 0; i < large.size(); ++i)
         large[i] = char(i * 7 + (i >> 13));
-    const std::vector<Zidian2Row> rows{
+    const std::vector<ReadingRow> rows{
         {0, t(u"'"), t(u"o'neil"), t(u"\"引号\""), large},
         {0, t(u"%"), t(u"100%"), t(u"_"), QByteArray("")},
         {0, t(u"_"), t(u"a_b"), t(u"\\"), {}},
@@ -184,7 +184,7 @@ TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
         Database db = source();
         for (const auto& row : rows)
             put(db, row);
-        put(db, Zidian1Row{0, t(u"𠀀"), t(u"'; drop table zidian1; --"), t(u"%_"), {}, {}, {}, {}});
+        put(db, EntryRow{0, t(u"𠀀"), t(u"'; drop table zidian1; --"), t(u"%_"), {}, {}, {}, {}});
     }
     const CopyResult result = copy(true);
     EXPECT_EQ(result.rows.done(), 6); // and the dictionary's own config row
@@ -192,7 +192,7 @@ TEST_P(SyncCopyTest, UnusualKeysAndRecordingsCopyUnchanged)
     Database db = target();
     EXPECT_EQ(test::readings(db), rows);
     EXPECT_EQ(test::entries(db),
-              (std::vector<Zidian1Row>{{0, t(u"𠀀"), t(u"'; drop table zidian1; --"), t(u"%_"), {}, {}, {}, {}}}));
+              (std::vector<EntryRow>{{0, t(u"𠀀"), t(u"'; drop table zidian1; --"), t(u"%_"), {}, {}, {}, {}}}));
 
     // The keys are found again: a second run adds nothing.
     const CopyResult again = copy(true);
@@ -205,23 +205,23 @@ TEST_P(SyncCopyTest, RecordingsOnlyWithTheFlag)
 {
     {
         Database db = source();
-        put(db, Zidian2Row{0, t(u"新"), t(u"san1"), {}, QByteArray("new-recording")});
-        put(db, Zidian2Row{0, t(u"有"), t(u"jau5"), {}, QByteArray("source-recording")});
-        put(db, Zidian2Row{0, t(u"无"), t(u"mou4"), {}, {}});
+        put(db, ReadingRow{0, t(u"新"), t(u"san1"), {}, QByteArray("new-recording")});
+        put(db, ReadingRow{0, t(u"有"), t(u"jau5"), {}, QByteArray("source-recording")});
+        put(db, ReadingRow{0, t(u"无"), t(u"mou4"), {}, {}});
     }
     {
         Database db = target();
-        put(db, Zidian2Row{0, t(u"有"), t(u"jau5"), {}, QByteArray("target-recording")});
-        put(db, Zidian2Row{0, t(u"无"), t(u"mou4"), {}, QByteArray("target-only")});
+        put(db, ReadingRow{0, t(u"有"), t(u"jau5"), {}, QByteArray("target-recording")});
+        put(db, ReadingRow{0, t(u"无"), t(u"mou4"), {}, QByteArray("target-only")});
     }
     Database db = target();
     copy(false, {Table::Zidian2});
-    EXPECT_EQ(test::readings(db), (std::vector<Zidian2Row>{{0, t(u"有"), t(u"jau5"), {}, QByteArray("target-recording")},
+    EXPECT_EQ(test::readings(db), (std::vector<ReadingRow>{{0, t(u"有"), t(u"jau5"), {}, QByteArray("target-recording")},
                                                            {0, t(u"无"), t(u"mou4"), {}, QByteArray("target-only")},
                                                            {0, t(u"新"), t(u"san1"), {}, {}}}));
     copy(true, {Table::Zidian2});
     // A source reading without a recording leaves none: nothing is carried over from another row.
-    EXPECT_EQ(test::readings(db), (std::vector<Zidian2Row>{{0, t(u"有"), t(u"jau5"), {}, QByteArray("source-recording")},
+    EXPECT_EQ(test::readings(db), (std::vector<ReadingRow>{{0, t(u"有"), t(u"jau5"), {}, QByteArray("source-recording")},
                                                            {0, t(u"无"), t(u"mou4"), {}, {}},
                                                            {0, t(u"新"), t(u"san1"), {}, QByteArray("new-recording")}}));
     EXPECT_FALSE(QFileInfo::exists(QDir(local->folder()).filePath(QStringLiteral("temp.wav"))));
@@ -233,7 +233,7 @@ TEST_P(SyncCopyTest, ManyRowsAcrossBatchesKeepTheirOrderAndCountPast32767)
         Database db = source();
         ScopedTransaction transaction(db);
         for (int i = 0; i < 33000; ++i)
-            put(db, Zidian3Row{0, t(u"字"), QStringLiteral("词%1").arg(i), QStringLiteral("yin%1").arg(i % 7)});
+            put(db, PhraseRuleRow{0, t(u"字"), QStringLiteral("词%1").arg(i), QStringLiteral("yin%1").arg(i % 7)});
         transaction.commit();
     }
     QString title;
@@ -242,8 +242,8 @@ TEST_P(SyncCopyTest, ManyRowsAcrossBatchesKeepTheirOrderAndCountPast32767)
     Database db = target();
     const auto rules = test::phraseRules(db);
     ASSERT_EQ(rules.size(), 33000u);
-    EXPECT_EQ(rules.front().ci, t(u"词0"));
-    EXPECT_EQ(rules.back().ci, QStringLiteral("词32999"));
+    EXPECT_EQ(rules.front().phrase, t(u"词0"));
+    EXPECT_EQ(rules.back().phrase, QStringLiteral("词32999"));
 }
 
 TEST_P(SyncCopyTest, MissingOrBrokenLocalFileIsNamedBeforeAnyQuestion)
@@ -300,7 +300,7 @@ TEST_P(SyncToServerFaultTest, OneBadRowDoesNotLoseItsNeighbours)
     {
         Database db = source();
         for (int i = 0; i < 5; ++i)
-            put(db, Zidian3Row{0, t(u"字"), i == 2 ? QStringLiteral("坏") + QChar(0) : QStringLiteral("词%1").arg(i),
+            put(db, PhraseRuleRow{0, t(u"字"), i == 2 ? QStringLiteral("坏") + QChar(0) : QStringLiteral("词%1").arg(i),
                                t(u"yin")});
     }
     const SyncOutcome outcome = copyWithReport(false, {Table::Zidian3});
@@ -327,8 +327,8 @@ TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARe
         Database db = source();
         ScopedTransaction transaction(db);
         for (int i = 0; i < 1200; ++i)
-            put(db, Zidian2Row{0, t(u"字"), QStringLiteral("yin%1").arg(i), {}, QByteArray(100, char(i))});
-        put(db, Zidian3Row{0, t(u"字"), t(u"词"), t(u"yin")});
+            put(db, ReadingRow{0, t(u"字"), QStringLiteral("yin%1").arg(i), {}, QByteArray(100, char(i))});
+        put(db, PhraseRuleRow{0, t(u"字"), t(u"词"), t(u"yin")});
         transaction.commit();
     }
     bool cut = false;
@@ -359,7 +359,7 @@ TEST_P(SyncToServerFaultTest, ConnectionLostMidRunLeavesNothingHalfWrittenAndARe
     EXPECT_EQ(again.rows.failed(), 0);
     Database db = target();
     EXPECT_EQ(test::readings(db).size(), 1200u);
-    EXPECT_EQ(test::readings(db).back().du, QByteArray(100, char(1199)));
+    EXPECT_EQ(test::readings(db).back().recording, QByteArray(100, char(1199)));
 }
 
 // While a table is copied, another writer's find-or-add of a key waits for
@@ -368,7 +368,7 @@ TEST_P(SyncToServerFaultTest, KeyAddedByAnEditorDuringTheCopyIsNotDuplicated)
 {
     {
         Database db = source();
-        put(db, Zidian2Row{0, t(u"字"), t(u"ka5"), {}, {}});
+        put(db, ReadingRow{0, t(u"字"), t(u"ka5"), {}, {}});
     }
     bool editorAdded = true;
     bool waited = false;
@@ -406,26 +406,26 @@ class SyncMatchesRowByRowTest : public test::SyncTest {};
 class RandomRows {
 public:
     explicit RandomRows(quint32 seed) : random_(seed) {}
-    Text key(const QStringList& pool)
+    NullableText key(const QStringList& pool)
     {
         const int pick = int(random_.bounded(pool.size() + 1));
-        return pick == pool.size() ? Text() : Text(pool[pick]);
+        return pick == pool.size() ? NullableText() : NullableText(pool[pick]);
     }
-    Text value()
+    NullableText value()
     {
         const int pick = int(random_.bounded(4));
-        return pick == 0 ? Text() : pick == 1 ? Text(QString(QStringLiteral(""))) : Text(QStringLiteral("值%1").arg(random_.bounded(9)));
+        return pick == 0 ? NullableText() : pick == 1 ? NullableText(QString(QStringLiteral(""))) : NullableText(QStringLiteral("值%1").arg(random_.bounded(9)));
     }
-    Bytes bytes()
+    NullableBytes bytes()
     {
         const int pick = int(random_.bounded(3));
-        return pick == 0 ? Bytes() : pick == 1 ? Bytes(QByteArray("")) : Bytes(QByteArray::number(random_.bounded(1000)));
+        return pick == 0 ? NullableBytes() : pick == 1 ? NullableBytes(QByteArray("")) : NullableBytes(QByteArray::number(random_.bounded(1000)));
     }
-    SmallInt small()
+    NullableSmallInt small()
     {
         static const qint16 values[] = {0, 1, 2, -32768, 32767};
         const int pick = int(random_.bounded(6));
-        return pick == 5 ? SmallInt() : SmallInt(values[pick]);
+        return pick == 5 ? NullableSmallInt() : NullableSmallInt(values[pick]);
     }
     int count(int most) { return int(random_.bounded(most + 1)); }
 
@@ -453,11 +453,11 @@ TEST_P(SyncMatchesRowByRowTest, RandomisedTablesEndIdentical)
         SetUp();
         RandomRows random(seed);
         const bool recordings = seed % 2 == 0;
-        std::vector<Zidian1Row> sourceEntries, targetEntries;
-        std::vector<Zidian2Row> sourceReadings, targetReadings;
-        std::vector<Zidian3Row> sourceRules, targetRules;
+        std::vector<EntryRow> sourceEntries, targetEntries;
+        std::vector<ReadingRow> sourceReadings, targetReadings;
+        std::vector<PhraseRuleRow> sourceRules, targetRules;
         std::vector<ConfigRow> sourceConfig, targetConfig;
-        auto fill = [&](std::vector<Zidian1Row>& e, std::vector<Zidian2Row>& r, std::vector<Zidian3Row>& p,
+        auto fill = [&](std::vector<EntryRow>& e, std::vector<ReadingRow>& r, std::vector<PhraseRuleRow>& p,
                         std::vector<ConfigRow>& c) {
             for (int i = random.count(25); i > 0; --i)
                 e.push_back({0, random.key(kCharacters), random.key(kReadings), random.value(), random.value(),

@@ -1,5 +1,5 @@
 #include "audio/ReadingChoice.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 

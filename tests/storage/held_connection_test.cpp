@@ -83,8 +83,8 @@ TEST_P(NestedStatement, TheSameStatementRunFromInsideItsOwnRowsGetsItsOwnAnswer)
 {
     Database database = session->openCurrentDatabase();
     QStringList seen;
-    database.forEachRow(sql::kLookupEntriesOfCharacter, {QStringLiteral("行")}, [&](const StatementRow& outer) {
-        database.forEachRow(sql::kLookupEntriesOfCharacter, {QStringLiteral("行")}, [&](const StatementRow& inner) {
+    database.forEachRow(sql::kEntriesOfCharacter, {QStringLiteral("行")}, [&](const StatementRow& outer) {
+        database.forEachRow(sql::kEntriesOfCharacter, {QStringLiteral("行")}, [&](const StatementRow& inner) {
             seen << outer.value(2).toString() + QLatin1Char('/') + inner.value(2).toString();
         });
     });

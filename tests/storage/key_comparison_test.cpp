@@ -6,7 +6,7 @@
 #include "base/Text.h"
 #include "storage/LikePattern.h"
 #include "storage/ScopedTransaction.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 
 using namespace tessaly;
@@ -113,7 +113,7 @@ TEST_P(KeyComparisonTest, EntryAndPhraseLookupsFindExactlyTheAsciiFoldedMatches)
             if (sameKey(entry.character, character))
                 ofCharacter.push_back(entry.id);
         EXPECT_EQ(ids(sql::kEntriesOfCharacter, {character}), ofCharacter);
-        EXPECT_EQ(ids(sql::kLookupEntriesOfCharacter, {character}), ofCharacter);
+        EXPECT_EQ(ids(sql::kEntriesOfCharacter, {character}), ofCharacter);
         EXPECT_EQ(ids(sql::kFirstEntryOfCharacter, {character}), std::vector<qint64>{ofCharacter.front()});
         // Every priority is 0, so the preferred reading is the first entry's.
         const auto first = std::find_if(entries.begin(), entries.end(),

@@ -3,7 +3,7 @@
 // changes nothing when run again.
 
 #include "storage/Schema.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/CitextServer.h"
 #include "support/Fixtures.h"
 #include "support/TableRows.h"

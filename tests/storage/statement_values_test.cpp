@@ -1,6 +1,6 @@
 #include "lookup/CharacterLookup.h"
 #include "storage/ScopedTransaction.h"
-#include "storage/Statements.h"
+#include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 

@@ -121,4 +121,121 @@ TEST(IncludeDirection, CatchesEachKindOfWrongInclude)
     }
 }
 
+// Features reach the tables through storage's gateways, which alone hold the
+// statements and know which column of an answer is which.
+bool insideStorage(const QString& file) { return file.startsWith(QStringLiteral("storage/")); }
+
+QStringList statementIncludesOutsideStorage(const QList<Include>& includes)
+{
+    QStringList wrong;
+    for (const Include& include : includes) {
+        if (!insideStorage(include.file) && include.target == QStringLiteral("storage/Statements.h"))
+            wrong << include.file;
+    }
+    return wrong;
+}
+
+// A column read by its number on a row of an answer ("row.text(4)",
+// "cursor->isNull(0)"); other lists read by number ("arguments.value(0)") pass.
+bool readsColumnByNumber(const QString& line)
+{
+    static const QRegularExpression byNumber(
+        QStringLiteral("(\\b\\w*(row|Row|record|Record|cursor|Cursor)|\\br)\\s*(\\.|->)\\s*"
+                       "(text|integer|bytes|isNull|value)\\(\\s*\\d"));
+    return byNumber.match(line).hasMatch();
+}
+
+struct SourceLine {
+    QString file; // relative to src
+    QString text;
+};
+
+QList<SourceLine> linesUnder(const QString& root)
+{
+    QList<SourceLine> result;
+    QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            result.append({base.relativeFilePath(path), line});
+    }
+    return result;
+}
+
+QStringList columnsByNumberOutsideStorage(const QList<SourceLine>& lines)
+{
+    QStringList wrong;
+    for (const SourceLine& line : lines) {
+        if (!insideStorage(line.file) && readsColumnByNumber(line.text))
+            wrong << line.file + QStringLiteral(": ") + line.text.trimmed();
+    }
+    return wrong;
+}
+
+TEST(TableAccess, OnlyStorageHoldsTheStatementsAndReadsColumnsByNumber)
+{
+    const QString src = QStringLiteral(TESSALY_SOURCE_DIR "/src");
+    const QStringList statements = statementIncludesOutsideStorage(includesUnder(src));
+    EXPECT_EQ(statements, QStringList()) << statements.join('\n').toStdString();
+    const QList<SourceLine> lines = linesUnder(src);
+    ASSERT_GT(lines.size(), 1000);
+    const QStringList columns = columnsByNumberOutsideStorage(lines);
+    EXPECT_EQ(columns, QStringList()) << columns.join('\n').toStdString();
+}
+
+// The checks themselves: each way round them is caught, storage and lists
+// that are not rows pass.
+TEST(TableAccess, CatchesStatementsAndColumnNumbersOutsideStorage)
+{
+    struct IncludeCase {
+        const char* file;
+        const char* target;
+        bool allowed;
+    };
+    const IncludeCase includes[] = {
+        {"lookup/CharacterLookup.cpp", "storage/Statements.h", false},
+        {"lookup/ui/MainWindow.cpp", "storage/Statements.h", false},
+        {"cli/CountCommand.cpp", "storage/Statements.h", false},
+        {"storage/EntryTable.cpp", "storage/Statements.h", true},
+        {"lookup/CharacterLookup.cpp", "storage/EntryTable.h", true},
+        {"lookup/CharacterLookup.cpp", "storage/Statements.hpp", true}, // a near miss of the name
+        {"storagex/Thing.cpp", "storage/Statements.h", false},          // only the storage folder itself
+    };
+    for (const IncludeCase& c : includes) {
+        const bool passed = statementIncludesOutsideStorage({{QLatin1String(c.file), QLatin1String(c.target)}}).isEmpty();
+        EXPECT_EQ(passed, c.allowed) << c.file << " -> " << c.target;
+    }
+
+    struct LineCase {
+        const char* file;
+        const char* line;
+        bool allowed;
+    };
+    const LineCase lines[] = {
+        {"lookup/CharacterLookup.cpp", "slot.reading = row.text(2);", false},
+        {"audio/ReadingChoice.cpp", "if (!row.isNull(1))", false},
+        {"audio/ReadingChoice.cpp", "recordings.insert(key, row.bytes(1));", false},
+        {"lookup/CommonReading.cpp", "progress(row.integer(0), row.text(1));", false},
+        {"audio/ReadingChoice.cpp", "{r.text(1), r.value( 3)}", false},
+        {"editing/PhraseRules.cpp", "entry = record.value(0);", false},
+        {"maintenance/TableCopy.cpp", "first = cursor->value(0);", false},
+        {"connection/StartUp.cpp", "const auto v = firstRow.text(0);", false},
+        {"storage/EntryTable.cpp", "entries.push_back({r.integer(0), optionalText(r, 1)});", true},
+        {"lookup/CharacterLookup.cpp", "slot.reading = row.reading;", true},
+        {"lookup/CharacterLookup.cpp", "row.text(column)", true}, // by a name, not a number
+        {"cli/ImportRimeCommand.cpp", "wordsPath_ = arguments.value(1);", true},
+        {"editing/ui/NewCharacterDialog.cpp", "boxes_.text(1)", true},
+        {"lookup/CharacterLookup.cpp", "rowText(1)", true},
+    };
+    for (const LineCase& c : lines) {
+        const bool passed = columnsByNumberOutsideStorage({{QLatin1String(c.file), QString::fromUtf8(c.line)}}).isEmpty();
+        EXPECT_EQ(passed, c.allowed) << c.file << ": " << c.line;
+    }
+}
+
 } // namespace

@@ -13,7 +13,7 @@ using namespace tessaly::sync;
 namespace {
 
 // NULL matches NULL; texts match as the databases compare them.
-bool matches(const Text& a, const Text& b)
+bool matches(const NullableText& a, const NullableText& b)
 {
     if (!a || !b)
         return !a && !b;
@@ -59,35 +59,35 @@ bool copyOne(std::vector<Row>& target, const Row& source, const std::function<bo
     return true;
 }
 
-void writeZidian1(Zidian1Row& into, const Zidian1Row& from)
+void writeZidian1(EntryRow& into, const EntryRow& from)
 {
     const qint64 id = into.id;
     into = from;
     into.id = id;
 }
 
-void writeZidian3(Zidian3Row& into, const Zidian3Row& from)
+void writeZidian3(PhraseRuleRow& into, const PhraseRuleRow& from)
 {
-    into.xin = from.xin;
-    into.ci = from.ci;
-    into.yin = from.yin;
+    into.character = from.character;
+    into.phrase = from.phrase;
+    into.reading = from.reading;
 }
 
 void writeConfig(ConfigRow& into, const ConfigRow& from)
 {
-    into.qinjin = from.qinjin;
-    into.ver = from.ver;
-    into.slee = from.slee;
+    into.scenarioText = from.scenarioText;
+    into.version = from.version;
+    into.gap = from.gap;
 }
 
-std::function<void(Zidian2Row&, const Zidian2Row&)> zidian2Writer(bool copyRecordings)
+std::function<void(ReadingRow&, const ReadingRow&)> zidian2Writer(bool copyRecordings)
 {
-    return [copyRecordings](Zidian2Row& into, const Zidian2Row& from) {
-        into.xin = from.xin;
-        into.yin = from.yin;
+    return [copyRecordings](ReadingRow& into, const ReadingRow& from) {
+        into.characters = from.characters;
+        into.reading = from.reading;
         into.intro = from.intro;
         if (copyRecordings)
-            into.du = from.du;
+            into.recording = from.recording;
     };
 }
 
@@ -111,36 +111,36 @@ void apply(std::vector<Row>& target, const TablePlan<Row>& plan, const std::func
 
 } // namespace
 
-qint64 copyRowByRow(std::vector<Zidian1Row>& target, const std::vector<Zidian1Row>& source)
+qint64 copyRowByRow(std::vector<EntryRow>& target, const std::vector<EntryRow>& source)
 {
     qint64 counted = 0;
-    for (const Zidian1Row& row : source) {
-        const auto isMatch = [&](const Zidian1Row& t) {
-            return matches(t.xin, row.xin) && matches(t.pinyin, row.pinyin);
+    for (const EntryRow& row : source) {
+        const auto isMatch = [&](const EntryRow& t) {
+            return matches(t.character, row.character) && matches(t.reading, row.reading);
         };
-        counted += copyOne<Zidian1Row>(target, row, isMatch, false, writeZidian1);
+        counted += copyOne<EntryRow>(target, row, isMatch, false, writeZidian1);
     }
     return counted;
 }
 
-qint64 copyRowByRow(std::vector<Zidian2Row>& target, const std::vector<Zidian2Row>& source, bool copyRecordings)
+qint64 copyRowByRow(std::vector<ReadingRow>& target, const std::vector<ReadingRow>& source, bool copyRecordings)
 {
     qint64 counted = 0;
-    for (const Zidian2Row& row : source) {
-        const auto isMatch = [&](const Zidian2Row& t) { return matches(t.yin, row.yin); };
-        counted += copyOne<Zidian2Row>(target, row, isMatch, true, zidian2Writer(copyRecordings));
+    for (const ReadingRow& row : source) {
+        const auto isMatch = [&](const ReadingRow& t) { return matches(t.reading, row.reading); };
+        counted += copyOne<ReadingRow>(target, row, isMatch, true, zidian2Writer(copyRecordings));
     }
     return counted;
 }
 
-qint64 copyRowByRow(std::vector<Zidian3Row>& target, const std::vector<Zidian3Row>& source)
+qint64 copyRowByRow(std::vector<PhraseRuleRow>& target, const std::vector<PhraseRuleRow>& source)
 {
     qint64 counted = 0;
-    for (const Zidian3Row& row : source) {
-        const auto isMatch = [&](const Zidian3Row& t) {
-            return matches(t.xin, row.xin) && matches(t.ci, row.ci) && matches(t.yin, row.yin);
+    for (const PhraseRuleRow& row : source) {
+        const auto isMatch = [&](const PhraseRuleRow& t) {
+            return matches(t.character, row.character) && matches(t.phrase, row.phrase) && matches(t.reading, row.reading);
         };
-        counted += copyOne<Zidian3Row>(target, row, isMatch, true, writeZidian3);
+        counted += copyOne<PhraseRuleRow>(target, row, isMatch, true, writeZidian3);
     }
     return counted;
 }
@@ -153,19 +153,19 @@ qint64 copyRowByRow(std::vector<ConfigRow>& target, const std::vector<ConfigRow>
     return counted;
 }
 
-void applyPlan(std::vector<Zidian1Row>& target, const TablePlan<Zidian1Row>& plan)
+void applyPlan(std::vector<EntryRow>& target, const TablePlan<EntryRow>& plan)
 {
-    apply<Zidian1Row>(target, plan, writeZidian1);
+    apply<EntryRow>(target, plan, writeZidian1);
 }
 
-void applyPlan(std::vector<Zidian2Row>& target, const TablePlan<Zidian2Row>& plan, bool copyRecordings)
+void applyPlan(std::vector<ReadingRow>& target, const TablePlan<ReadingRow>& plan, bool copyRecordings)
 {
-    apply<Zidian2Row>(target, plan, zidian2Writer(copyRecordings));
+    apply<ReadingRow>(target, plan, zidian2Writer(copyRecordings));
 }
 
-void applyPlan(std::vector<Zidian3Row>& target, const TablePlan<Zidian3Row>& plan)
+void applyPlan(std::vector<PhraseRuleRow>& target, const TablePlan<PhraseRuleRow>& plan)
 {
-    apply<Zidian3Row>(target, plan, writeZidian3);
+    apply<PhraseRuleRow>(target, plan, writeZidian3);
 }
 
 void applyPlan(std::vector<ConfigRow>& target, const TablePlan<ConfigRow>& plan)

@@ -1,0 +1,19 @@
+#include "storage/CharacterRows.h"
+
+#include "storage/Statements.h"
+
+namespace tessaly {
+
+CharacterRows readCharacterRows(Database& database, const QString& character)
+{
+    CharacterRows rows;
+    database.readBatch({
+        {sql::kEntriesOfCharacter, {character}, [&](const StatementRow& r) { rows.entries.push_back(entryRowOf(r)); }},
+        // ci, yin
+        {sql::kLookupPhrasesOfCharacter, {character},
+         [&](const StatementRow& r) { rows.phraseRules.push_back({0, {}, optionalText(r, 0), optionalText(r, 1)}); }},
+    });
+    return rows;
+}
+
+} // namespace tessaly
