@@ -61,20 +61,8 @@ void ConfigTable::saveScenarioText(const QString& text, const QString& newRowVer
 
 std::vector<ConfigRow> ConfigTable::all() { return columns().readAll<ConfigRow>(database_, wholeRow); }
 
-void ConfigTable::insertAll(const std::vector<ConfigRow>& rows)
-{
-    QList<QVariantList> values;
-    for (const ConfigRow& row : rows)
-        values << valuesOf(row);
-    columns().insert(database_, values);
-}
+void ConfigTable::insertAll(const std::vector<ConfigRow>& rows) { columns().insertRows(database_, rows, valuesOf); }
 
-void ConfigTable::updateAll(const std::vector<ConfigRow>& rows)
-{
-    QList<QVariantList> values;
-    for (const ConfigRow& row : rows)
-        values << (QVariantList{row.id} + valuesOf(row));
-    columns().update(database_, values);
-}
+void ConfigTable::updateAll(const std::vector<ConfigRow>& rows) { columns().updateRows(database_, rows, valuesOf); }
 
 } // namespace tessaly

@@ -192,20 +192,8 @@ int EntryTable::remove(const QList<qint64>& ids)
 
 std::vector<EntryRow> EntryTable::all() { return columns().readAll<EntryRow>(database_, entryRowOf); }
 
-void EntryTable::insertAll(const std::vector<EntryRow>& entries)
-{
-    QList<QVariantList> rows;
-    for (const EntryRow& entry : entries)
-        rows << valuesOf(entry);
-    columns().insert(database_, rows);
-}
+void EntryTable::insertAll(const std::vector<EntryRow>& rows) { columns().insertRows(database_, rows, valuesOf); }
 
-void EntryTable::updateAll(const std::vector<EntryRow>& entries)
-{
-    QList<QVariantList> rows;
-    for (const EntryRow& entry : entries)
-        rows << (QVariantList{entry.id} + valuesOf(entry));
-    columns().update(database_, rows);
-}
+void EntryTable::updateAll(const std::vector<EntryRow>& rows) { columns().updateRows(database_, rows, valuesOf); }
 
 } // namespace tessaly

@@ -81,20 +81,8 @@ qint64 PhraseRuleTable::addMissing(const std::vector<PhraseRuleRow>& rules)
 
 std::vector<PhraseRuleRow> PhraseRuleTable::all() { return columns().readAll<PhraseRuleRow>(database_, wholeRow); }
 
-void PhraseRuleTable::insertAll(const std::vector<PhraseRuleRow>& rules)
-{
-    QList<QVariantList> rows;
-    for (const PhraseRuleRow& rule : rules)
-        rows << valuesOf(rule);
-    columns().insert(database_, rows);
-}
+void PhraseRuleTable::insertAll(const std::vector<PhraseRuleRow>& rows) { columns().insertRows(database_, rows, valuesOf); }
 
-void PhraseRuleTable::updateAll(const std::vector<PhraseRuleRow>& rules)
-{
-    QList<QVariantList> rows;
-    for (const PhraseRuleRow& rule : rules)
-        rows << (QVariantList{rule.id} + valuesOf(rule));
-    columns().update(database_, rows);
-}
+void PhraseRuleTable::updateAll(const std::vector<PhraseRuleRow>& rows) { columns().updateRows(database_, rows, valuesOf); }
 
 } // namespace tessaly

@@ -125,24 +125,12 @@ std::vector<ReadingRow> ReadingTable::all(bool withRecordings)
     });
 }
 
-void ReadingTable::insertAll(const std::vector<ReadingRow>& rows)
-{
-    QList<QVariantList> values;
-    for (const ReadingRow& row : rows)
-        values << valuesOf(row);
-    columns().insert(database_, values);
-}
+void ReadingTable::insertAll(const std::vector<ReadingRow>& rows) { columns().insertRows(database_, rows, valuesOf); }
 
 void ReadingTable::updateAll(const std::vector<ReadingRow>& rows, bool withRecordings)
 {
-    QList<QVariantList> values;
-    for (const ReadingRow& row : rows) {
-        QVariantList rowValues = QVariantList{row.id} + valuesOf(row);
-        if (!withRecordings)
-            rowValues.removeLast();
-        values << rowValues;
-    }
-    (withRecordings ? columns() : columns().without(kRecording)).update(database_, values);
+    // The recording is the last column: left out, the rows keep theirs.
+    (withRecordings ? columns() : columns().without(kRecording)).updateRows(database_, rows, valuesOf);
 }
 
 } // namespace tessaly

@@ -34,13 +34,32 @@ struct TableColumns {
         database.forEachRow(readStatement(), {}, [&](const StatementRow& row) { rows.push_back(read(row)); });
         return rows;
     }
-    // Adds rows, each given as the values of the columns (the database picks the ids).
-    void insert(Database& database, const QList<QVariantList>& rows) const;
-    // Rewrites rows, each given as its id followed by the values of the columns.
-    void update(Database& database, const QList<QVariantList>& rows) const;
+    // Adds rows, each bound as `valuesOf` gives the values of the columns (the
+    // database picks the ids).
+    template <class Row, class Values>
+    void insertRows(Database& database, const std::vector<Row>& rows, Values valuesOf) const
+    {
+        QList<QVariantList> values;
+        for (const Row& row : rows)
+            values << valuesOf(row);
+        insert(database, values);
+    }
+    // Rewrites rows by id with the values of the columns; values past this
+    // list's columns (one left out by without()) are not bound.
+    template <class Row, class Values>
+    void updateRows(Database& database, const std::vector<Row>& rows, Values valuesOf) const
+    {
+        QList<QVariantList> values;
+        for (const Row& row : rows)
+            values << (QVariantList{row.id} + valuesOf(row)).mid(0, qsizetype(columns.size()) + 1);
+        update(database, values);
+    }
 
 private:
     QString readStatement() const;
+    // Each row as the values of the columns; for an update, its id first.
+    void insert(Database& database, const QList<QVariantList>& rows) const;
+    void update(Database& database, const QList<QVariantList>& rows) const;
 };
 
 } // namespace tessaly
