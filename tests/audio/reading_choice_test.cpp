@@ -28,6 +28,15 @@ protected:
         entry(u"人", u"jan4", 0);
         entry(u"长", u"coeng4", 0);
         entry(u"𠀀", u"sup1", 0);
+        // Priorities outside 0 and 1: 2 beats 1; -1 still beats a null one; the
+        // 16-bit bounds order as numbers.
+        entry(u"贰", u"ji1", 1);
+        entry(u"贰", u"ji6", 2);
+        entry(u"负", u"fu1", QVariant());
+        entry(u"负", u"fu6", -1);
+        entry(u"界", u"gaai1", -32768);
+        entry(u"界", u"gaai3", 32767);
+        entry(u"界", u"gaai6", 32766);
 
         rule(u"行", u"银行", u"hong4");          // the phrase ends at the character
         rule(u"行", u"行人", u"hang6");          // the phrase begins at the character
@@ -91,6 +100,7 @@ TEST_P(ReadingChoiceTest, ChoosesTheReadingOfEveryCharacter)
         {u"上人", {"ccc1", "jan4"}},
         {u"𠀀人", {"sup9", "jan4"}},
         {u"𠀀银行", {"sup1", "ngan4", "hong4"}},
+        {u"贰负界", {"ji6", "fu6", "gaai3"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keysOf(s(c.text)), c.keys) << QString::fromUtf16(c.text).toStdString();
