@@ -41,11 +41,14 @@ struct Include {
     QString target; // as written
 };
 
-QList<Include> includesUnder(const QString& root)
+struct SourceLine {
+    QString file; // relative to src
+    QString text;
+};
+
+QList<SourceLine> linesUnder(const QString& root)
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""),
-                                            QRegularExpression::MultilineOption);
-    QList<Include> result;
+    QList<SourceLine> result;
     QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                        QDirIterator::Subdirectories);
     const QDir base(root);
@@ -54,9 +57,20 @@ QList<Include> includesUnder(const QString& root)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto match = include.globalMatch(text); match.hasNext();)
-            result.append({base.relativeFilePath(path), match.next().captured(1)});
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            result.append({base.relativeFilePath(path), line});
+    }
+    return result;
+}
+
+QList<Include> includesUnder(const QString& root)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""));
+    QList<Include> result;
+    for (const SourceLine& line : linesUnder(root)) {
+        const QRegularExpressionMatch match = include.match(line.text);
+        if (match.hasMatch())
+            result.append({line.file, match.captured(1)});
     }
     return result;
 }
@@ -143,28 +157,6 @@ bool readsColumnByNumber(const QString& line)
         QStringLiteral("(\\b\\w*(row|Row|record|Record|cursor|Cursor)|\\br)\\s*(\\.|->)\\s*"
                        "(text|integer|bytes|isNull|value)\\(\\s*\\d"));
     return byNumber.match(line).hasMatch();
-}
-
-struct SourceLine {
-    QString file; // relative to src
-    QString text;
-};
-
-QList<SourceLine> linesUnder(const QString& root)
-{
-    QList<SourceLine> result;
-    QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-            result.append({base.relativeFilePath(path), line});
-    }
-    return result;
 }
 
 QStringList columnsByNumberOutsideStorage(const QList<SourceLine>& lines)
