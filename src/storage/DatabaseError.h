@@ -28,4 +28,12 @@ public:
     }
 };
 
+// An error as a message to the user: a database's own words are marked as such.
+inline QString errorText(const Error& error)
+{
+    if (dynamic_cast<const DatabaseError*>(&error))
+        return QStringLiteral("【数据库错误】") + error.message();
+    return error.message();
+}
+
 } // namespace tessaly

@@ -6,13 +6,6 @@
 
 namespace tessaly {
 
-QString errorText(const Error& error)
-{
-    if (dynamic_cast<const DatabaseError*>(&error))
-        return QStringLiteral("【数据库错误】") + error.message();
-    return error.message();
-}
-
 void runCommand(Dialogs& dialogs, const std::function<void()>& command) noexcept
 {
     try {

@@ -6,10 +6,6 @@
 namespace tessaly {
 
 class Dialogs;
-class Error;
-
-// The text of the message box that reports a failed command.
-QString errorText(const Error& error);
 
 // Runs one window command. An error it throws is shown in a message box and
 // goes no further, so no exception ever reaches Qt's event loop.
