@@ -22,7 +22,6 @@ inline constexpr QLatin1String kEntriesOfCharacter{
     "select id, xin, pinyin, yi, li, kx, gy, yx from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
-inline constexpr QLatin1String kReadingsOfCharacter{"select pinyin from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kCharacterOfEntry{"select xin from zidian1 where id=?"};
 inline constexpr QLatin1String kCountEntries{"select count(*) from zidian1"};
 inline constexpr QLatin1String kSetPriorityOfCharacter{
