@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev
-  libsndfile1-dev libsqlite3-dev libpq-dev
+  libsndfile1-dev libsqlite3-dev libpq-dev libbz2-dev libopencc-dev unicode-data
   postgresql postgresql-contrib
   xvfb xauth pulseaudio pulseaudio-utils
   fonts-wqy-microhei fonts-hanazono fonts-babelstone-han qt6-translations-l10n

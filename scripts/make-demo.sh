@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Creates a demo data folder DIR: the marker file 127001.txt (so the program
 # opens the local file without trying a server) and a zidian.mdb built from
-# resources/demo, with a spoken recording for every reading. Running it again
+# resources/demo, with a spoken recording for every reading and, when the
+# package unicode-data is installed, the Han database's definitions. Running it again
 # rebuilds DIR's database. Usage: scripts/make-demo.sh DIR
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,10 +16,11 @@ fi
 target="$1"
 
 tool="$build/tools/tessaly-make-demo"
-if [ ! -x "$tool" ]; then
+cli="$build/src/tessaly-cli"
+if [ ! -x "$tool" ] || [ ! -x "$cli" ]; then
   if [ -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" >/dev/null
-    cmake --build "$build" --target tessaly-make-demo
+    cmake --build "$build" --target tessaly-make-demo tessaly-cli
   else
     TESSALY_BUILD_DIR="$build" "$root/scripts/build.sh"
   fi
@@ -51,3 +53,8 @@ fi
 
 "$tool" "$data" "$sounds" "$target/zidian.mdb"
 touch "$target/127001.txt"
+# English definitions, Mandarin readings and variants, when Unicode's Han database is installed.
+unihan=/usr/share/unicode
+if [ -f "$unihan/Unihan_Readings.txt.bz2" ]; then
+  "$cli" --data-dir "$target" --local import-unihan "$unihan" >/dev/null
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts a dictionary in the data folder DIR from a Rime character and word
-# dictionary (by default those of the Debian package rime-data-jyut6ping3) and
-# gives every reading a synthetic spoken recording, so the sentence reader
+# dictionary (by default those of the Debian package rime-data-jyut6ping3),
+# adds the English definitions, Mandarin readings and variants of Unicode's
+# Han database (package unicode-data, when installed) and gives every reading a synthetic spoken recording, so the sentence reader
 # speaks at once. DIR gets the marker file 127001.txt, so the program opens
 # the local file without trying a server.
 #
@@ -49,6 +50,12 @@ touch "$target/127001.txt"
 tessaly() { "$cli" --data-dir "$target" --local "$@"; }
 [ -f "$target/zidian.mdb" ] || tessaly init
 tessaly import-rime "$chars" ${words:+"$words"}
+unihan="${TESSALY_UNIHAN_DIR:-/usr/share/unicode}"
+if [ -f "$unihan/Unihan_Readings.txt.bz2" ] || [ -f "$unihan/Unihan_Readings.txt" ]; then
+  tessaly import-unihan "$unihan"
+else
+  echo "start-from-rime: no Han database in $unihan (sudo apt-get install unicode-data); meanings stay empty" >&2
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

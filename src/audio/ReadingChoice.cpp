@@ -1,5 +1,6 @@
 #include "audio/ReadingChoice.h"
 
+#include "audio/ScriptConversion.h"
 #include "storage/EntryTable.h"
 #include "storage/PhraseRuleTable.h"
 #include "storage/ReadingTable.h"
@@ -10,6 +11,10 @@
 namespace tessaly {
 
 namespace {
+
+// Entries the dictionary's script is told from: enough for a clear majority,
+// few enough to read at every sentence.
+constexpr int kScriptSample = 1000;
 
 // Whether the rule's phrase stands in `text` with the rule's character, at its
 // first place in the phrase, at `position`.
@@ -79,10 +84,40 @@ QList<ChosenReading> chooseReadings(const QString& text, const ReadingSources& s
     return chosen;
 }
 
-QList<ChosenReading> chooseReadings(Database& database, const QString& text)
+std::optional<Script> dictionaryScript(Database& database, std::optional<Script> setting)
 {
-    const QStringList characters = distinctCharacters(text);
-    return chooseReadings(text, {loadPreferredReadings(database, characters), loadPhraseRules(database, characters)});
+    if (setting)
+        return setting;
+    return scriptOf(EntryTable(database).firstCharacters(kScriptSample));
+}
+
+QString inDictionaryScript(const QString& text, std::optional<Script> script, QString* unavailable)
+{
+    if (!script)
+        return text;
+    const ScriptConverter& converter = ScriptConverter::to(*script);
+    if (!converter.available() && unavailable)
+        *unavailable = converter.error();
+    return converter.convert(text);
+}
+
+QList<ChosenReading> withCharactersOf(QList<ChosenReading> chosen, const QString& text)
+{
+    const std::u32string original = text.toStdU32String();
+    for (qsizetype i = 0; i < chosen.size() && std::size_t(i) < original.size(); ++i)
+        chosen[i].character = QString::fromStdU32String(original.substr(std::size_t(i), 1));
+    return chosen;
+}
+
+QList<ChosenReading> chooseReadings(Database& database, const QString& text, std::optional<Script> scriptSetting,
+                                    QString* conversionUnavailable)
+{
+    const QString converted =
+        inDictionaryScript(text, dictionaryScript(database, scriptSetting), conversionUnavailable);
+    const QStringList characters = distinctCharacters(converted);
+    return withCharactersOf(
+        chooseReadings(converted, {loadPreferredReadings(database, characters), loadPhraseRules(database, characters)}),
+        text);
 }
 
 QStringList keysOf(const QList<ChosenReading>& chosen)

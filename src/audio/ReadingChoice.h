@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Script.h"
 #include "storage/Database.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <string>
 
 namespace tessaly {
@@ -55,12 +57,30 @@ QStringList distinctCharacters(const QString& text);
 QHash<QString, QString> loadPreferredReadings(Database& database, const QStringList& characters);
 QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStringList& characters);
 
+// The script the dictionary is written in: `setting` when there is one, else
+// the script most of its first entries are written in; none when that cannot
+// be told. Throws DatabaseError.
+std::optional<Script> dictionaryScript(Database& database, std::optional<Script> setting);
+
+// A normalised sentence in the dictionary's script, one code point for one
+// (see ScriptConverter); the text itself without a script or when the
+// conversion is unavailable, `unavailable` then getting the reason.
+QString inDictionaryScript(const QString& text, std::optional<Script> script, QString* unavailable = nullptr);
+
+// `chosen`, made for a converted text, with the characters of the original
+// `text` it was converted from (one code point for one).
+QList<ChosenReading> withCharactersOf(QList<ChosenReading> chosen, const QString& text);
+
 // Chooses the reading of every character of a normalised sentence: the
 // character's preferred reading, unless a phrase rule fits the text around it,
 // the last fitting rule in id order winning; the placeholder without either.
 QList<ChosenReading> chooseReadings(const QString& text, const ReadingSources& sources);
-// The same, loading the sources first. Throws DatabaseError.
-QList<ChosenReading> chooseReadings(Database& database, const QString& text);
+// The same, loading the sources first: chosen on the text converted to the
+// dictionary's script (`scriptSetting`, else detected), for the original
+// characters. Throws DatabaseError.
+QList<ChosenReading> chooseReadings(Database& database, const QString& text,
+                                    std::optional<Script> scriptSetting = std::nullopt,
+                                    QString* conversionUnavailable = nullptr);
 
 // The readings chosen, in the sentence's order.
 QStringList keysOf(const QList<ChosenReading>& chosen);

@@ -65,7 +65,13 @@ void SentenceReader::click()
     if (!loadClips(text))
         return;
 
-    user_.setTitle(QStringLiteral("载入完成 正在朗读..."));
+    QString title = QStringLiteral("载入完成 正在朗读...");
+    // Said once a run: the reader goes on with the text as it is.
+    if (!conversionUnavailable_.isEmpty() && !conversionUnavailableSaid_) {
+        title += QStringLiteral("（简繁转换不可用：") + conversionUnavailable_ + QStringLiteral("）");
+        conversionUnavailableSaid_ = true;
+    }
+    user_.setTitle(title);
     nextClip_ = 1;
     timer_.setInterval(qMax(0, int(session_.readingGap())));
     playNextClip();
@@ -88,11 +94,15 @@ bool SentenceReader::loadClips(const QString& text)
     // Once connected, a failing step is skipped on its own and the reading goes
     // on with what the other steps loaded: a sentence is still heard, in part,
     // from a dictionary with a damaged table.
-    const QStringList characters = distinctCharacters(text);
+    // Readings are chosen on the text in the dictionary's script, for the characters as selected.
+    std::optional<Script> script;
+    skippingFailure([&] { script = dictionaryScript(*database, session_.settings().dictionaryScript); });
+    const QString converted = inDictionaryScript(text, script, &conversionUnavailable_);
+    const QStringList characters = distinctCharacters(converted);
     ReadingSources sources;
     skippingFailure([&] { sources.preferred = loadPreferredReadings(*database, characters); });
     skippingFailure([&] { sources.phraseRules = loadPhraseRules(*database, characters); });
-    const QList<ChosenReading> chosen = chooseReadings(text, sources);
+    const QList<ChosenReading> chosen = withCharactersOf(chooseReadings(converted, sources), text);
     QHash<QString, QByteArray> recordings;
     skippingFailure([&] { recordings = loadRecordings(*database, keysOf(chosen)); });
 

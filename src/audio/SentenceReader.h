@@ -60,6 +60,8 @@ private:
     bool reading_ = false;
     bool stopRequested_ = false;
     int loadedClips_ = 0;
+    QString conversionUnavailable_; // why the text could not be put in the dictionary's script
+    bool conversionUnavailableSaid_ = false;
     int nextClip_ = 1;
 };
 

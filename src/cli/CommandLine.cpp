@@ -8,6 +8,7 @@
 #include "cli/CountCommand.h"
 #include "cli/EditCommands.h"
 #include "cli/ImportRimeCommand.h"
+#include "cli/ImportUnihanCommand.h"
 #include "cli/ImportSoundCommand.h"
 #include "cli/SyncCommand.h"
 #include "cli/InitCommand.h"
@@ -114,6 +115,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<LookupCommand>());
     commands_.push_back(std::make_unique<ImportSoundCommand>());
     commands_.push_back(std::make_unique<ImportRimeCommand>());
+    commands_.push_back(std::make_unique<ImportUnihanCommand>());
     commands_.push_back(std::make_unique<NormaliseCommand>());
     commands_.push_back(std::make_unique<ReadCommand>());
     commands_.push_back(std::make_unique<SayCommand>());

@@ -17,7 +17,7 @@ int LookupCommand::run(CliContext& context, Database& database)
 {
     // Like the main window, only the first character of the text is looked up.
     const QString character = firstCharacter(context.arguments().first());
-    const CharacterLookupResult result = lookUpCharacter(database, character);
+    const CharacterLookupResult result = lookUpCharacterOrVariants(database, character);
     if (!result.entryText) {
         context.err() << character << ": no entry\n";
         return 0;

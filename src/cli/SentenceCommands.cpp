@@ -10,6 +10,23 @@
 
 namespace tessaly::cli {
 
+namespace {
+
+// The readings of `text`, saying on standard error when it could not be put
+// in the dictionary's script (once: a command reads one text).
+QList<ChosenReading> chooseReadingsSaying(CliContext& context, Database& database, const QString& text)
+{
+    QString unavailable;
+    const QList<ChosenReading> chosen =
+        chooseReadings(database, text, context.session().settings().dictionaryScript, &unavailable);
+    if (!unavailable.isEmpty())
+        context.err() << "tessaly-cli: simplified-traditional conversion unavailable, text read as it is: "
+                      << unavailable << '\n';
+    return chosen;
+}
+
+} // namespace
+
 int NormaliseCommand::run(CliContext& context)
 {
     if (!context.arguments().isEmpty()) {
@@ -30,7 +47,7 @@ bool ReadCommand::check(CliContext& context)
 
 int ReadCommand::run(CliContext& context, Database& database)
 {
-    for (const ChosenReading& chosen : chooseReadings(database, text_))
+    for (const ChosenReading& chosen : chooseReadingsSaying(context, database, text_))
         context.out() << chosen.character << '\t' << chosen.key << '\n';
     return 0;
 }
@@ -67,7 +84,7 @@ int SayCommand::run(CliContext& context, Database& database)
     // Without --gap, config.slee as start-up reads it, a negative gap counting as 0.
     const int gap = gap_ ? *gap_ : qMax(0, int(readReadingGap(database)));
 
-    const QStringList keys = keysOf(chooseReadings(database, text_));
+    const QStringList keys = keysOf(chooseReadingsSaying(context, database, text_));
     const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
     QList<QByteArray> clips;
     for (const QString& key : keys) {

@@ -1,6 +1,7 @@
 #include "editing/RimeImport.h"
 
 #include "base/Text.h"
+#include "editing/MalformedLines.h"
 #include "editing/RimeImportPlan.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
@@ -34,25 +35,10 @@ RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QStrin
     return {path, qint64(dictionary.entries.size()), dictionary.malformedCount, dictionary.malformedLines};
 }
 
-QString lineList(const QList<int>& lines)
-{
-    QStringList numbers;
-    for (int line : lines)
-        numbers << QString::number(line);
-    return numbers.join(QStringLiteral(", "));
-}
-
 QString fileText(const RimeImportReport::File& file)
 {
-    QString text = QStringLiteral("%1: %2 entry lines").arg(file.path).arg(file.lines);
-    if (file.malformed > 0) {
-        text += QStringLiteral(", %1 malformed lines skipped (%2 %3%4)")
-                    .arg(file.malformed)
-                    .arg(file.malformedLines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
-                    .arg(lineList(file.malformedLines))
-                    .arg(file.malformed > file.malformedLines.size() ? QStringLiteral(", ...") : QString());
-    }
-    return text;
+    return QStringLiteral("%1: %2 entry lines").arg(file.path).arg(file.lines)
+           + malformedLinesText(file.malformed, file.malformedLines);
 }
 
 } // namespace

@@ -25,6 +25,19 @@ void appendOptionalSection(QString& entry, const QString& heading, const QString
         appendSection(entry, heading, body);
 }
 
+// What the Han database adds below an entry: its English definition and
+// Mandarin reading, each on a line of its own when there is one.
+void appendHanSection(QString& entry, const HanCharacterRow& han)
+{
+    QStringList lines;
+    if (han.definition && !han.definition->isEmpty())
+        lines << QStringLiteral("【英文】") + *han.definition;
+    if (han.mandarin && !han.mandarin->isEmpty())
+        lines << QStringLiteral("【普通话】") + *han.mandarin;
+    if (!lines.isEmpty())
+        entry += kLineBreak + kLineBreak + lines.join(kLineBreak);
+}
+
 // The text the meaning view shows for one entry: the character, its meaning
 // (always), examples, the phrases that give it a particular reading, and the
 // two classical excerpts, in that order.
@@ -33,7 +46,7 @@ struct PhraseLine {
     QString phrase, reading;
 };
 
-QString entryText(const EntryRow& row, const QList<PhraseLine>& phrases)
+QString entryText(const EntryRow& row, const QList<PhraseLine>& phrases, const std::optional<HanCharacterRow>& han)
 {
     QString entry = shown(row.character);
     appendSection(entry, QStringLiteral("【字义】"), shown(row.meaning));
@@ -45,6 +58,8 @@ QString entryText(const EntryRow& row, const QList<PhraseLine>& phrases)
     }
     appendOptionalSection(entry, QStringLiteral("【《康熙字典》等典籍摘录】"), shown(row.kangxi));
     appendOptionalSection(entry, QStringLiteral("【《广韵》字音】"), shown(row.guangyun));
+    if (han)
+        appendHanSection(entry, *han);
     return entry;
 }
 
@@ -60,27 +75,75 @@ ReadingSlot slotOf(const EntryRow& row)
     return slot;
 }
 
+// The result of the rows read for `character`: the entries of `found`, each
+// of them read under its own character.
+CharacterLookupResult resultOf(const QString& character, const QList<CharacterRows>& found)
+{
+    CharacterLookupResult result;
+    result.character = character;
+    for (const CharacterRows& rows : found) {
+        for (const EntryRow& entry : rows.entries) {
+            ++result.entryCount;
+            if (result.readingSlots.size() == kReadingSlotCount)
+                continue;
+            result.readingSlots.append(slotOf(entry));
+            if (result.readingSlots.last().common)
+                result.selectedSlot = int(result.readingSlots.size() - 1);
+        }
+    }
+    // Only the last entry's text is kept, so only that one is built.
+    for (auto rows = found.crbegin(); rows != found.crend(); ++rows) {
+        if (rows->entries.empty())
+            continue;
+        QList<PhraseLine> phrases;
+        for (const PhraseRuleRow& rule : rows->phraseRules)
+            phrases.append({shown(rule.phrase), shown(rule.reading)});
+        result.entryText = entryText(rows->entries.back(), phrases, rows->han);
+        break;
+    }
+    return result;
+}
+
+// The variants the Han database gives for a character, simplified then
+// traditional, each once and the character itself left out.
+QStringList variantsOf(const QString& character, const std::optional<HanCharacterRow>& han)
+{
+    QStringList variants;
+    if (!han)
+        return variants;
+    for (char32_t c : (han->simplifiedVariants + han->traditionalVariants).toStdU32String()) {
+        const QString variant = QString::fromUcs4(&c, 1);
+        if (variant != character && !variants.contains(variant))
+            variants << variant;
+    }
+    return variants;
+}
+
 } // namespace
 
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character)
 {
-    CharacterLookupResult result;
-    result.character = character;
-    const CharacterRows rows = readCharacterRows(database, character);
-    for (const EntryRow& entry : rows.entries) {
-        ++result.entryCount;
-        if (result.readingSlots.size() == kReadingSlotCount)
+    return resultOf(character, {readCharacterRows(database, character)});
+}
+
+CharacterLookupResult lookUpCharacterOrVariants(Database& database, const QString& character)
+{
+    const CharacterRows own = readCharacterRows(database, character);
+    if (!own.entries.empty())
+        return resultOf(character, {own});
+    QList<CharacterRows> found;
+    QStringList whose;
+    for (const QString& variant : variantsOf(character, own.han)) {
+        CharacterRows rows = readCharacterRows(database, variant);
+        if (rows.entries.empty())
             continue;
-        result.readingSlots.append(slotOf(entry));
-        if (result.readingSlots.last().common)
-            result.selectedSlot = int(result.readingSlots.size() - 1);
+        whose << variant;
+        found << std::move(rows);
     }
-    QList<PhraseLine> phrases;
-    for (const PhraseRuleRow& rule : rows.phraseRules)
-        phrases.append({shown(rule.phrase), shown(rule.reading)});
-    // Only the last entry's text is kept, so only that one is built.
-    if (!rows.entries.empty())
-        result.entryText = entryText(rows.entries.back(), phrases);
+    CharacterLookupResult result = resultOf(character, found);
+    if (result.entryText)
+        result.entryText = character + QStringLiteral(" → ") + whose.join(QStringLiteral("、")) + kLineBreak + kLineBreak
+                           + *result.entryText;
     return result;
 }
 

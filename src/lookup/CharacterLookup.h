@@ -19,7 +19,13 @@ struct CharacterLookupResult {
     std::optional<QString> entryText;
 };
 
-// Reads the entries of `character` with their phrase readings (throws DatabaseError).
+// Reads the entries of `character` with their phrase readings and what the
+// Han database says of it (throws DatabaseError).
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character);
+
+// The same; for a character without entries, the entries of its simplified and
+// traditional variants that have some (in the Han database's order), the
+// entry text then starting with a line naming them ("银 → 銀").
+CharacterLookupResult lookUpCharacterOrVariants(Database& database, const QString& character);
 
 } // namespace tessaly

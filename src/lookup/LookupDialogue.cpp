@@ -17,7 +17,7 @@ std::optional<CharacterLookupResult> lookUpTyped(Session& session, UserPort& use
     user.setTitle(QStringLiteral("正在查询字音:") + character);
     try {
         Database database = session.openCurrentDatabase();
-        return lookUpCharacter(database, character);
+        return lookUpCharacterOrVariants(database, character);
     } catch (const DatabaseError& error) {
         // Shown as a character without entries, after saying why.
         user.message(errorText(error));

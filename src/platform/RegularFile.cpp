@@ -89,6 +89,14 @@ QByteArray RegularFile::readAll()
     }
 }
 
+QByteArray RegularFile::read(qint64 count)
+{
+    const QByteArray piece = file_.read(count);
+    if (file_.error() != QFileDevice::NoError)
+        throw FileReadError(file_.errorString());
+    return piece;
+}
+
 std::optional<QByteArrayView> RegularFile::readLine(qsizetype maxLength)
 {
     // Room for the longest line, its "\n" and the terminating zero readLine writes.

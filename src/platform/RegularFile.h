@@ -45,6 +45,9 @@ public:
     // grown past its bound.
     QByteArray readAll();
 
+    // At most `count` more bytes; empty at the end. Throws FileReadError.
+    QByteArray read(qint64 count);
+
     // The next line without its "\n", valid until the next call; none at the
     // end. Throws FileReadError for a line longer than `maxLength` bytes, which
     // is read no further.

@@ -23,6 +23,8 @@ Settings Settings::load(const QString& programFolder)
     remote.connectTimeoutSeconds =
         ini.value(QStringLiteral("remote/connect_timeout"), remote.connectTimeoutSeconds).toInt();
 
+    settings.dictionaryScript = scriptNamed(ini.value(QStringLiteral("dictionary/script")).toString());
+
     const QByteArray salt = ini.value(QStringLiteral("admin/password_salt")).toByteArray();
     const QByteArray hash = ini.value(QStringLiteral("admin/password_hash")).toByteArray();
     if (!salt.isEmpty() && !hash.isEmpty()) {

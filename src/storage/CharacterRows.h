@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/EntryTable.h"
+#include "storage/HanCharacterTable.h"
 #include "storage/PhraseRuleTable.h"
 
 namespace tessaly {
@@ -10,9 +11,10 @@ namespace tessaly {
 struct CharacterRows {
     std::vector<EntryRow> entries;
     std::vector<PhraseRuleRow> phraseRules;
+    std::optional<HanCharacterRow> han; // what the Han database says of it, when it says anything
 };
 
-// Both read at once: the rules are those of the character the entries are
+// All read at once: the rules are those of the character the entries are
 // stored under, which the key matches without regard to case either way.
 // Throws DatabaseError.
 CharacterRows readCharacterRows(Database& database, const QString& character);

@@ -9,6 +9,7 @@
 #include "storage/Statements.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +22,7 @@ struct Database::Connection {
     std::unique_ptr<StatementRunner> statements;
     qint64 statementCount = 0;
     bool inTransaction = false;
+    QSet<QString> tablesSeen;
 
     // Asked before every statement, so it asks the statements' own connection.
     bool lost() const { return !statements || statements->connectionLost(); }
@@ -260,6 +262,17 @@ void Database::readBatch(const std::vector<BatchRead>& reads)
     ScopedTransaction transaction(*this);
     readAll();
     transaction.commit();
+}
+
+bool Database::hasTable(const QString& table)
+{
+    if (connection_->tablesSeen.contains(table))
+        return true;
+    const QString statement = kind() == DatabaseKind::Local ? sql::kLocalTableExists : sql::kServerTableExists;
+    if (scalar(statement, {table}).toLongLong() == 0)
+        return false;
+    connection_->tablesSeen.insert(table);
+    return true;
 }
 
 void Database::executeScript(const QString& script)

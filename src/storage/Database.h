@@ -108,6 +108,10 @@ public:
     // rows of each go to its visit, one read after the other.
     void readBatch(const std::vector<BatchRead>& reads);
 
+    // Whether the table exists. A table once seen is taken to stay (the
+    // program drops none), so later asks cost no statement.
+    bool hasTable(const QString& table);
+
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
 

@@ -141,6 +141,16 @@ std::vector<EntryRow> EntryTable::keysAndPriorities()
     return entries;
 }
 
+QStringList EntryTable::firstCharacters(int count)
+{
+    QStringList characters;
+    database_.forEachRow(sql::kFirstEntryCharacters, {count}, [&characters](const StatementRow& row) {
+        if (!row.isNull(0))
+            characters << row.text(0);
+    });
+    return characters;
+}
+
 QHash<QString, QString> EntryTable::preferredReadingsOf(const QStringList& characters)
 {
     QHash<QString, QString> preferred;

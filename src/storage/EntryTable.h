@@ -69,6 +69,9 @@ public:
     std::vector<EntryRow> keysInOrder(bool withTexts);
     // The character, reading and priority of every entry, in id order.
     std::vector<EntryRow> keysAndPriorities();
+    // The characters of the first `count` entries by id: what the script the
+    // dictionary is written in is told from.
+    QStringList firstCharacters(int count);
     // The preferred reading of each of `characters` that has one: its entry of
     // highest priority, the first by id among equals.
     QHash<QString, QString> preferredReadingsOf(const QStringList& characters);

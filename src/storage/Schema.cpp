@@ -32,8 +32,14 @@ void createDictionary(Database& database)
         runSchemaScript(database, QStringLiteral("postgres.sql"));
         runSchemaScript(database, QStringLiteral("postgres-keys.sql"));
     }
+    createHanCharacterTable(database);
     database.insert(sql::kInsertConfig,
                     {programVersion(), QString(), QVariant::fromValue<qint16>(kDefaultReadingGap)});
+}
+
+void createHanCharacterTable(Database& database)
+{
+    runSchemaScript(database, QStringLiteral("han-characters.sql"));
 }
 
 bool upgradeServerKeys(Database& server)

@@ -9,6 +9,10 @@ namespace tessaly {
 // scenario text), so that a new remote database counts as reachable.
 void createDictionary(Database& database);
 
+// Creates the table of the Han database's per-character data when it is
+// missing: a database made before it existed gets it on its first import.
+void createHanCharacterTable(Database& database);
+
 // Makes a server whose tables were created with citext key columns compare
 // its keys as a new one does (ASCII letter case only), in one transaction:
 // the columns become text, every row kept, and the function and indexes of a

@@ -22,6 +22,7 @@ inline constexpr QLatin1String kEntriesOfCharacter{
     "select id, xin, pinyin, yi, li, kx, gy, yx from zidian1 where {xin}={?} order by id"};
 inline constexpr QLatin1String kLookupPhrasesOfCharacter{"select ci, yin from zidian3 where {xin}={?} order by id"};
 inline constexpr QLatin1String kAllEntryIds{"select id, xin from zidian1 order by id"};
+inline constexpr QLatin1String kFirstEntryCharacters{"select xin from zidian1 order by id limit ?"};
 inline constexpr QLatin1String kCharacterOfEntry{"select xin from zidian1 where id=?"};
 inline constexpr QLatin1String kCountEntries{"select count(*) from zidian1"};
 inline constexpr QLatin1String kSetPriorityOfCharacter{
@@ -177,6 +178,18 @@ inline constexpr QLatin1String kRollbackToSavepoint{"rollback to savepoint copy_
 // every find-or-add (kLockKeys) takes shared before its key's lock; the local
 // file's write transaction already holds out every other writer.
 inline constexpr QLatin1String kLockTable{"select pg_advisory_xact_lock(hashtext(cast(? as text)), 0)"};
+
+// han_characters: the Han database's data per character. Its key is the
+// character exactly (no letters to fold). Whether the table exists is asked
+// first: files made before it have none.
+inline constexpr QLatin1String kLocalTableExists{
+    "select count(*) from sqlite_master where type='table' and name=?"};
+inline constexpr QLatin1String kServerTableExists{"select count(*) from pg_tables where tablename=? and schemaname=current_schema()"};
+inline constexpr QLatin1String kHanCharacter{
+    "select character, definition, mandarin, radical, additional_strokes, total_strokes, simplified_variants, "
+    "traditional_variants from han_characters where character=?"};
+inline constexpr QLatin1String kClearHanCharacters{"delete from han_characters"};
+inline constexpr QLatin1String kCountHanCharacters{"select count(*) from han_characters"};
 
 // A batch statement with its "%1" filled by `count` copies of one row's
 // placeholders, joined by ", ".

@@ -140,7 +140,9 @@ TEST_P(ReadingChoiceTest, LoadsInTheSameNumberOfStatementsForAnyLength)
     const qint64 forShort = statementsToLoad(s(u"好中"), {"hau3", "zung1"});
     const qint64 forLong = statementsToLoad(longText, manyKeys);
     EXPECT_EQ(forLong, forShort);
-    EXPECT_LE(forShort, 3);
+    // One each: the entries the dictionary's script is told from, the preferred
+    // readings, the phrase rules, the recordings.
+    EXPECT_LE(forShort, 4);
     // Every answer of the long statements goes back to its own character.
     EXPECT_EQ(keysOf(longText), expected);
     const QHash<QString, QByteArray> recordings = loadRecordings(*db, manyKeys);

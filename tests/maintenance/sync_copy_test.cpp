@@ -1,7 +1,9 @@
 #include "SyncFixture.h"
 
+#include "storage/HanCharacterTable.h"
 #include "storage/ScopedTransaction.h"
 #include "support/CopyReference.h"
+#include "support/Fixtures.h"
 #include "support/ScriptedUser.h"
 
 #include <QDir>
@@ -286,6 +288,30 @@ TEST_P(SyncCopyTest, CurrentDatabaseChoiceIsLeftAsItWas)
         EXPECT_EQ(session->current(), kind);
     }
     EXPECT_EQ(session->gate().hasCachedPassword(), localToRemote());
+}
+
+// The Han database's table belongs to each database: a copy of every table,
+// recordings too, leaves both sides' rows as they were.
+TEST_P(SyncCopyTest, HanDatabaseTableIsNotCopied)
+{
+    const auto row = [](const QString& character, const QString& definition) {
+        return HanCharacterRow{character, definition, {}, {}, {}, {}, QString(), QString()};
+    };
+    {
+        Database source = this->source();
+        Database target = this->target();
+        HanCharacterTable(source).replaceAll({row(QStringLiteral("行"), QStringLiteral("go")),
+                                              row(QStringLiteral("银"), QStringLiteral("silver"))});
+        HanCharacterTable(target).replaceAll({row(QStringLiteral("行"), QStringLiteral("row"))});
+        test::addEntry(source, QStringLiteral("行"), QStringLiteral("hang4"), 1);
+    }
+    ASSERT_TRUE(copy(true).failedTables.isEmpty());
+    Database source = this->source();
+    Database target = this->target();
+    EXPECT_EQ(test::entries(target).size(), 1u);
+    EXPECT_EQ(HanCharacterTable(source).count(), 2);
+    EXPECT_EQ(HanCharacterTable(target).count(), 1);
+    EXPECT_EQ(HanCharacterTable(target).of(QStringLiteral("行"))->definition, QStringLiteral("row"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, SyncCopyTest, TESSALY_BOTH_DIRECTIONS, test::directionName);

@@ -1,0 +1,12 @@
+-- Per-character data of Unicode's Han database: not a dictionary table, never
+-- copied between the databases, replaced whole by each import.
+CREATE TABLE IF NOT EXISTS han_characters (
+  character TEXT PRIMARY KEY,
+  definition TEXT,
+  mandarin TEXT,
+  radical SMALLINT,
+  additional_strokes SMALLINT,
+  total_strokes SMALLINT,
+  simplified_variants TEXT,
+  traditional_variants TEXT
+);

@@ -1,0 +1,100 @@
+#include "audio/ScriptConversion.h"
+
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
+#include <opencc/Exception.hpp>
+#include <opencc/Segmentation.hpp>
+#include <opencc/Segments.hpp>
+
+namespace tessaly {
+
+namespace {
+
+qsizetype codePoints(const QString& text) { return qsizetype(text.toStdU32String().size()); }
+
+QString configPath(Script script)
+{
+    const QString name = script == Script::Traditional ? QStringLiteral("s2t.json") : QStringLiteral("t2s.json");
+    return QStringLiteral(TESSALY_OPENCC_DATA_DIR "/") + name;
+}
+
+} // namespace
+
+struct ScriptConverter::OpenCC {
+    opencc::ConverterPtr converter;
+
+    QString convert(const QString& text) const
+    {
+        return QString::fromStdString(converter->Convert(text.toStdString()));
+    }
+};
+
+ScriptConverter::ScriptConverter(const QString& configPath)
+{
+    try {
+        opencc::Config config;
+        auto converter = config.NewFromFile(configPath.toStdString());
+        opencc_ = std::make_unique<OpenCC>(OpenCC{converter});
+    } catch (const opencc::Exception& error) {
+        error_ = QString::fromStdString(error.what());
+        if (error_.isEmpty())
+            error_ = QStringLiteral("%1 cannot be loaded").arg(configPath);
+    }
+}
+
+ScriptConverter::~ScriptConverter() = default;
+
+QString ScriptConverter::convert(const QString& text) const
+{
+    if (!opencc_)
+        return text;
+    QString converted;
+    const opencc::SegmentsPtr segments = opencc_->converter->GetSegmentation()->Segment(text.toStdString());
+    for (const char* segment : *segments) {
+        const QString original = QString::fromUtf8(segment);
+        const QString whole = opencc_->convert(original);
+        if (codePoints(whole) == codePoints(original)) {
+            converted += whole;
+            continue;
+        }
+        for (char32_t c : original.toStdU32String()) {
+            const QString one = QString::fromUcs4(&c, 1);
+            const QString alone = opencc_->convert(one);
+            converted += codePoints(alone) == 1 ? alone : one;
+        }
+    }
+    return converted;
+}
+
+const ScriptConverter& ScriptConverter::to(Script script)
+{
+    static const ScriptConverter toTraditional(configPath(Script::Traditional));
+    static const ScriptConverter toSimplified(configPath(Script::Simplified));
+    return script == Script::Traditional ? toTraditional : toSimplified;
+}
+
+std::optional<Script> scriptOf(const QStringList& characters)
+{
+    const ScriptConverter& toTraditional = ScriptConverter::to(Script::Traditional);
+    const ScriptConverter& toSimplified = ScriptConverter::to(Script::Simplified);
+    // One conversion of all of them each way, the characters kept apart by line breaks.
+    const QString joined = characters.join(QLatin1Char('\n'));
+    const QStringList asTraditional = toTraditional.convert(joined).split(QLatin1Char('\n'));
+    const QStringList asSimplified = toSimplified.convert(joined).split(QLatin1Char('\n'));
+    if (asTraditional.size() != characters.size() || asSimplified.size() != characters.size())
+        return std::nullopt;
+    qsizetype traditional = 0;
+    qsizetype simplified = 0;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        // A traditional character changes on the way to simplified, and the reverse.
+        if (asSimplified[i] != characters[i])
+            ++traditional;
+        if (asTraditional[i] != characters[i])
+            ++simplified;
+    }
+    if (traditional == simplified)
+        return std::nullopt;
+    return traditional > simplified ? Script::Traditional : Script::Simplified;
+}
+
+} // namespace tessaly
