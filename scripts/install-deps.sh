@@ -10,7 +10,7 @@ packages=(
   libsndfile1-dev libsqlite3-dev libpq-dev libbz2-dev libopencc-dev unicode-data
   postgresql postgresql-contrib
   xvfb xauth pulseaudio pulseaudio-utils
-  fonts-wqy-microhei fonts-hanazono fonts-babelstone-han qt6-translations-l10n
+  fonts-dejavu-core fonts-wqy-microhei fonts-hanazono fonts-babelstone-han qt6-translations-l10n
   espeak-ng
 )
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,6 +124,27 @@ void expectDrawn(const QString& text, const QFont& font, const char* what)
         }
     }
     EXPECT_GT(glyphs, 0) << what;
+}
+
+// Pinyin with tone marks, as the Han database gives Mandarin readings: every
+// letter has ink (one face draws ǎ and ǜ as blank shapes, not as empty boxes).
+TEST(CjkFont, DrawsPinyinToneMarks)
+{
+    const QString text = QStringLiteral("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüê 長行");
+    QTextLayout layout(text, cjkFont(12));
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    qsizetype inked = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (!run.rawFont().pathForGlyph(glyph).isEmpty())
+                ++inked;
+        }
+    }
+    // Every character but the space.
+    EXPECT_EQ(inked, text.size() - 1);
 }
 
 TEST(CjkFont, DrawsEveryCharacterOfExtensionB)

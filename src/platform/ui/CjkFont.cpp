@@ -18,10 +18,16 @@ QStringList cjkFamilies()
     static const QStringList rareFaces = {
         QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB"), QStringLiteral("BabelStone Han"),
     };
+    // WenQuanYi's tone-marked pinyin vowels (ǎ, ǜ) are blank shapes, so a Latin
+    // face that draws them goes first there; Chinese characters still come
+    // from the Chinese face, which the Latin one lacks.
+    static const QString latinFace = QStringLiteral("DejaVu Sans");
     const QStringList installed = QFontDatabase::families();
     QStringList families;
     for (const QString& family : commonFaces) {
         if (installed.contains(family)) {
+            if (family.startsWith(QLatin1String("WenQuanYi")) && installed.contains(latinFace))
+                families << latinFace;
             families << family;
             break;
         }
