@@ -63,7 +63,8 @@ qint64 HanCharacterTable::count()
 
 void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, const HanCharacterProgress& progress)
 {
-    createHanCharacterTable(database_);
+    if (!database_.hasTable(hanCharacterTableName()))
+        createHanCharacterTable(database_);
     ScopedTransaction transaction(database_, ScopedTransaction::Lock::Writing);
     // Two imports at once take turns rather than fail on each other's rows.
     database_.lockTable(hanCharacterTableName());
