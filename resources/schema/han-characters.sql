@@ -10,3 +10,5 @@ CREATE TABLE IF NOT EXISTS han_characters (
   simplified_variants TEXT,
   traditional_variants TEXT
 );
+CREATE INDEX IF NOT EXISTS han_characters_radical ON han_characters (radical, additional_strokes);
+CREATE INDEX IF NOT EXISTS han_characters_strokes ON han_characters (total_strokes);

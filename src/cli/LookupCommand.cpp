@@ -24,8 +24,15 @@ int LookupCommand::run(CliContext& context, Database& database)
     }
     for (const ReadingSlot& slot : result.readingSlots)
         context.out() << slot.caption << '\n';
-    context.out() << '\n';
-    context.printText(*result.entryText);
+    if (!context.hasOption(QStringLiteral("all"))) {
+        context.out() << '\n';
+        context.printText(*result.entryText);
+        return 0;
+    }
+    for (const ReadingSlot& slot : result.readingSlots) {
+        context.out() << '\n';
+        context.printText(slot.entryText);
+    }
     return 0;
 }
 

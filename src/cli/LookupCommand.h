@@ -17,6 +17,12 @@ public:
         return {{QStringLiteral("CHAR"), QStringLiteral("the character; only the first of a longer text")}};
     }
 
+    QList<QCommandLineOption> options() const override
+    {
+        return {QCommandLineOption(QStringLiteral("all"),
+                                   QStringLiteral("Print the entry text of every reading, in slot order."))};
+    }
+
 protected:
     bool check(CliContext& context) override;
     int run(CliContext& context, Database& database) override;

@@ -77,29 +77,31 @@ ReadingSlot slotOf(const EntryRow& row)
 
 // The result of the rows read for `character`: the entries of `found`, each
 // of them read under its own character.
-CharacterLookupResult resultOf(const QString& character, const QList<CharacterRows>& found)
+CharacterLookupResult resultOf(const QString& character, const QList<CharacterRows>& found,
+                               const QString& firstLine = {})
 {
     CharacterLookupResult result;
     result.character = character;
     for (const CharacterRows& rows : found) {
+        QList<PhraseLine> phrases;
+        for (const PhraseRuleRow& rule : rows.phraseRules)
+            phrases.append({shown(rule.phrase), shown(rule.reading)});
         for (const EntryRow& entry : rows.entries) {
             ++result.entryCount;
+            // Only the last entry's text is shown after a lookup; a slot's when it is clicked.
+            const bool last = &rows == &found.back() && &entry == &rows.entries.back();
+            if (result.readingSlots.size() == kReadingSlotCount && !last)
+                continue;
+            const QString text = firstLine + entryText(entry, phrases, rows.han);
+            if (last)
+                result.entryText = text;
             if (result.readingSlots.size() == kReadingSlotCount)
                 continue;
             result.readingSlots.append(slotOf(entry));
+            result.readingSlots.last().entryText = text;
             if (result.readingSlots.last().common)
                 result.selectedSlot = int(result.readingSlots.size() - 1);
         }
-    }
-    // Only the last entry's text is kept, so only that one is built.
-    for (auto rows = found.crbegin(); rows != found.crend(); ++rows) {
-        if (rows->entries.empty())
-            continue;
-        QList<PhraseLine> phrases;
-        for (const PhraseRuleRow& rule : rows->phraseRules)
-            phrases.append({shown(rule.phrase), shown(rule.reading)});
-        result.entryText = entryText(rows->entries.back(), phrases, rows->han);
-        break;
     }
     return result;
 }
@@ -126,25 +128,30 @@ CharacterLookupResult lookUpCharacter(Database& database, const QString& charact
     return resultOf(character, {readCharacterRows(database, character)});
 }
 
+RowsOfCharacter rowsOfCharacterOrVariants(Database& database, const QString& character)
+{
+    CharacterRows own = readCharacterRows(database, character);
+    if (!own.entries.empty())
+        return {{std::move(own)}, {}};
+    RowsOfCharacter rows;
+    for (const QString& variant : variantsOf(character, own.han)) {
+        CharacterRows ofVariant = readCharacterRows(database, variant);
+        if (ofVariant.entries.empty())
+            continue;
+        rows.variants << variant;
+        rows.found << std::move(ofVariant);
+    }
+    return rows;
+}
+
 CharacterLookupResult lookUpCharacterOrVariants(Database& database, const QString& character)
 {
-    const CharacterRows own = readCharacterRows(database, character);
-    if (!own.entries.empty())
-        return resultOf(character, {own});
-    QList<CharacterRows> found;
-    QStringList whose;
-    for (const QString& variant : variantsOf(character, own.han)) {
-        CharacterRows rows = readCharacterRows(database, variant);
-        if (rows.entries.empty())
-            continue;
-        whose << variant;
-        found << std::move(rows);
-    }
-    CharacterLookupResult result = resultOf(character, found);
-    if (result.entryText)
-        result.entryText = character + QStringLiteral(" → ") + whose.join(QStringLiteral("、")) + kLineBreak + kLineBreak
-                           + *result.entryText;
-    return result;
+    const RowsOfCharacter rows = rowsOfCharacterOrVariants(database, character);
+    const QString firstLine = rows.variants.isEmpty() ? QString()
+                                                      : character + QStringLiteral(" → ")
+                                                            + rows.variants.join(QStringLiteral("、")) + kLineBreak
+                                                            + kLineBreak;
+    return resultOf(character, rows.found, firstLine);
 }
 
 } // namespace tessaly

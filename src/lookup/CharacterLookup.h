@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ports/ReadingSlot.h"
+#include "storage/CharacterRows.h"
 #include "storage/Database.h"
 
 #include <QList>
@@ -22,6 +23,13 @@ struct CharacterLookupResult {
 // Reads the entries of `character` with their phrase readings and what the
 // Han database says of it (throws DatabaseError).
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character);
+
+// The rows of a character, or of its variants when it has no entries.
+struct RowsOfCharacter {
+    QList<CharacterRows> found; // each with entries, the character's own or each variant's
+    QStringList variants;       // whose rows they are when they are the variants'
+};
+RowsOfCharacter rowsOfCharacterOrVariants(Database& database, const QString& character);
 
 // The same; for a character without entries, the entries of its simplified and
 // traditional variants that have some (in the Han database's order), the

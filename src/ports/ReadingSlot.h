@@ -13,6 +13,7 @@ struct ReadingSlot {
     QString caption; // "许 → [xu3]", with " [常用]" when common
     QString reading; // zidian1.pinyin, the hover tip of the play button (empty for null)
     bool common = false;
+    QString entryText; // the entry's text as the meaning view shows it
 };
 
 } // namespace tessaly

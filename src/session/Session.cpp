@@ -73,4 +73,20 @@ Database Session::openRemote()
     return database;
 }
 
+QString ConnectionRecipe::key() const
+{
+    return kind == DatabaseKind::Local ? QStringLiteral("local:") + localPath
+                                       : QStringLiteral("remote:%1/%2@%3").arg(remote.database, remote.user, address);
+}
+
+Database ConnectionRecipe::open() const
+{
+    return kind == DatabaseKind::Local ? Database::openLocal(localPath) : Database::openRemote(remote, address);
+}
+
+ConnectionRecipe Session::currentRecipe() const
+{
+    return {current_, folder_.localDatabasePath(), settings_.remote, remoteAddress_};
+}
+
 } // namespace tessaly

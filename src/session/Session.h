@@ -10,6 +10,20 @@
 
 namespace tessaly {
 
+// How to open a database again on a connection of its own, for work on
+// another thread: a copy of what the session would open.
+struct ConnectionRecipe {
+    DatabaseKind kind = DatabaseKind::Local;
+    QString localPath;
+    RemoteSettings remote;
+    QString address;
+
+    // Recipes with the same key open the same database.
+    QString key() const;
+    // A new connection (throws DatabaseError).
+    Database open() const;
+};
+
 // The state one run of the program keeps outside its windows: where its files
 // are, its settings, the remote address, which database is current, the
 // administrator gate and the reading gap.
@@ -42,6 +56,8 @@ public:
     Database openCurrentDatabase();
     Database openLocal();
     Database openRemote();
+    // How to open the current database on a connection of its own.
+    ConnectionRecipe currentRecipe() const;
     // Closes the held connections (once the handles given out are gone).
     void closeConnections();
 

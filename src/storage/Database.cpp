@@ -22,7 +22,7 @@ struct Database::Connection {
     std::unique_ptr<StatementRunner> statements;
     qint64 statementCount = 0;
     bool inTransaction = false;
-    QSet<QString> tablesSeen;
+    QSet<QString> schemaSeen; // tables and indexes known to exist
 
     // Asked before every statement, so it asks the statements' own connection.
     bool lost() const { return !statements || statements->connectionLost(); }
@@ -264,15 +264,24 @@ void Database::readBatch(const std::vector<BatchRead>& reads)
     transaction.commit();
 }
 
+bool Database::hasSchemaObject(const QString& name, const QString& localStatement, const QString& serverStatement)
+{
+    if (connection_->schemaSeen.contains(name))
+        return true;
+    if (scalar(kind() == DatabaseKind::Local ? localStatement : serverStatement, {name}).toLongLong() == 0)
+        return false;
+    connection_->schemaSeen.insert(name);
+    return true;
+}
+
 bool Database::hasTable(const QString& table)
 {
-    if (connection_->tablesSeen.contains(table))
-        return true;
-    const QString statement = kind() == DatabaseKind::Local ? sql::kLocalTableExists : sql::kServerTableExists;
-    if (scalar(statement, {table}).toLongLong() == 0)
-        return false;
-    connection_->tablesSeen.insert(table);
-    return true;
+    return hasSchemaObject(table, sql::kLocalTableExists, sql::kServerTableExists);
+}
+
+bool Database::hasIndex(const QString& index)
+{
+    return hasSchemaObject(index, sql::kLocalIndexExists, sql::kServerIndexExists);
 }
 
 void Database::executeScript(const QString& script)

@@ -111,6 +111,8 @@ public:
     // Whether the table exists. A table once seen is taken to stay (the
     // program drops none), so later asks cost no statement.
     bool hasTable(const QString& table);
+    // The same for an index.
+    bool hasIndex(const QString& index);
 
     // Runs statements separated by ";" at line ends (schema files).
     void executeScript(const QString& script);
@@ -137,6 +139,7 @@ private:
     // Runs `attempt` and, when it failed before handing over a row because the
     // connection was lost, once more on a new one (never inside a transaction).
     void onceMoreIfLost(const std::function<void(bool& handedOver)>& attempt);
+    bool hasSchemaObject(const QString& name, const QString& localStatement, const QString& serverStatement);
 
     std::shared_ptr<Connection> connection_;
 };

@@ -76,6 +76,8 @@ void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, con
         if (progress)
             progress(qint64(end - rows.begin()), qint64(rows.size()));
     }
+    if (database_.kind() == DatabaseKind::Local && database_.hasTable(QStringLiteral("han_definitions")))
+        database_.execute(sql::kRebuildDefinitionIndex);
     transaction.commit();
 }
 

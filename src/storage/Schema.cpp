@@ -42,6 +42,16 @@ void createHanCharacterTable(Database& database)
     runSchemaScript(database, QStringLiteral("han-characters.sql"));
 }
 
+void createLocalEntryTextIndex(Database& database)
+{
+    runSchemaScript(database, QStringLiteral("sqlite-search.sql"));
+}
+
+void createLocalDefinitionIndex(Database& database)
+{
+    runSchemaScript(database, QStringLiteral("sqlite-definitions.sql"));
+}
+
 bool upgradeServerKeys(Database& server)
 {
     ScopedTransaction transaction(server);

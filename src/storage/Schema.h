@@ -13,6 +13,13 @@ void createDictionary(Database& database);
 // missing: a database made before it existed gets it on its first import.
 void createHanCharacterTable(Database& database);
 
+// Creates the local file's full-text table of the entries' texts, with the
+// triggers that keep it in step, and fills it (in the caller's transaction).
+void createLocalEntryTextIndex(Database& database);
+
+// The same for the Han database's definitions; an import of that table rebuilds it.
+void createLocalDefinitionIndex(Database& database);
+
 // Makes a server whose tables were created with citext key columns compare
 // its keys as a new one does (ASCII letter case only), in one transaction:
 // the columns become text, every row kept, and the function and indexes of a

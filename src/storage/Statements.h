@@ -185,10 +185,21 @@ inline constexpr QLatin1String kLockTable{"select pg_advisory_xact_lock(hashtext
 inline constexpr QLatin1String kLocalTableExists{
     "select count(*) from sqlite_master where type='table' and name=?"};
 inline constexpr QLatin1String kServerTableExists{"select count(*) from pg_tables where tablename=? and schemaname=current_schema()"};
+inline constexpr QLatin1String kLocalIndexExists{
+    "select count(*) from sqlite_master where type='index' and name=?"};
+inline constexpr QLatin1String kServerIndexExists{"select count(*) from pg_indexes where indexname=? and schemaname=current_schema()"};
 inline constexpr QLatin1String kHanCharacter{
     "select character, definition, mandarin, radical, additional_strokes, total_strokes, simplified_variants, "
     "traditional_variants from han_characters where character=?"};
 inline constexpr QLatin1String kClearHanCharacters{"delete from han_characters"};
+// A character with no strokes beyond its radical is a form of that radical (水, 氵).
+inline constexpr QLatin1String kRadicalOfForm{
+    "select radical from han_characters where character=? and additional_strokes=0"};
+// The trigram operators the server's search indexes are built with.
+inline constexpr QLatin1String kCountTrigramExtension{"select count(*) from pg_extension where extname='pg_trgm'"};
+inline constexpr QLatin1String kCreateTrigramExtension{"create extension pg_trgm"};
+// The local file's full-text table of the definitions rebuilt from the table.
+inline constexpr QLatin1String kRebuildDefinitionIndex{"insert into han_definitions (han_definitions) values ('rebuild')"};
 inline constexpr QLatin1String kCountHanCharacters{"select count(*) from han_characters"};
 
 // A batch statement with its "%1" filled by `count` copies of one row's

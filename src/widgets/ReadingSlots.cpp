@@ -24,6 +24,7 @@ ReadingSlots::ReadingSlots(const QString& title, const QString& optionName, cons
                                 twips(4320, 0, 615, 255).translated(0, top));
         playButtons_[i]->hide();
         connect(playButtons_[i], &QAbstractButton::clicked, this, [this, i] { emit playRequested(reading(i)); });
+        connect(options_[i], &QAbstractButton::clicked, this, [this, i] { emit optionClicked(i); });
     }
 }
 
@@ -37,6 +38,7 @@ void ReadingSlots::clear()
         options_[i]->hide();
         playButtons_[i]->hide();
         options_[i]->setChecked(false);
+        entryTexts_[i].clear();
     }
     group_->setExclusive(true);
 }
@@ -50,6 +52,7 @@ void ReadingSlots::show(const QList<ReadingSlot>& entries, int selected)
         options_[i]->setText(entry.caption);
         options_[i]->setToolTip(QString::number(entry.id));
         playButtons_[i]->setToolTip(entry.reading);
+        entryTexts_[i] = entry.entryText;
         options_[i]->show();
         playButtons_[i]->show();
     }

@@ -36,6 +36,8 @@ public:
     // The entry id and the reading a slot holds.
     qint64 entryId(int slot) const;
     QString reading(int slot) const;
+    // The entry text of the slot's entry; empty when none was given.
+    QString entryText(int slot) const { return entryTexts_.at(slot); }
 
     QRadioButton* option(int slot) const { return options_.at(slot); }
     QAbstractButton* playButton(int slot) const;
@@ -43,11 +45,14 @@ public:
 signals:
     // A play button was clicked: the reading of its slot.
     void playRequested(const QString& reading);
+    // The user clicked a slot's option button (not emitted when selected by show()).
+    void optionClicked(int slot);
 
 private:
     QButtonGroup* group_ = nullptr;
     std::array<QRadioButton*, kReadingSlotCount> options_{};
     std::array<QPushButton*, kReadingSlotCount> playButtons_{};
+    std::array<QString, kReadingSlotCount> entryTexts_{};
 };
 
 } // namespace tessaly

@@ -25,6 +25,16 @@ LookupWiring::LookupWiring(MainWindowPort& window, const MainWindowControls& con
             }));
     connect(buttons.setCommonReading, &QAbstractButton::clicked, this,
             guarded(user, [this] { setCommonReading(); }));
+    connect(controls.readingSlots, &ReadingSlots::optionClicked, this, [this](int slot) { showSlotEntry(slot); });
+}
+
+void LookupWiring::showSlotEntry(int slot)
+{
+    // Another view's edits are kept as switching views keeps them.
+    if (window_.currentView() != PaneView::Meaning)
+        window_.saveCurrentView();
+    window_.setViewText(PaneView::Meaning, controls_.readingSlots->entryText(slot));
+    window_.showView(PaneView::Meaning);
 }
 
 void LookupWiring::lookUpCharacter()

@@ -27,6 +27,8 @@ public:
 
 private:
     void show(const CharacterLookupResult& result);
+    // A slot clicked: its entry's text in the meaning view, shown.
+    void showSlotEntry(int slot);
 
     MainWindowPort& window_;
     const MainWindowControls& controls_;

@@ -7,6 +7,7 @@
 #include "lookup/ui/MaintenanceWiring.h"
 #include "lookup/ui/SyncWiring.h"
 #include "lookup/ui/PaneEditWiring.h"
+#include "lookup/ui/SearchWiring.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "storage/Version.h"
@@ -101,6 +102,25 @@ void MainWindow::connectCommands()
     maintenanceCommands_ = new MaintenanceWiring(*this, controls_, session_, user_, this);
     syncCommands_ = new SyncWiring(controls_, session_, user_, this);
     paneEditCommands_ = new PaneEditWiring(*this, controls_, session_, user_, this);
+    searchCommands_ = new SearchWiring(controls_.searchBox, controls_.searchResults, session_, user_, {}, this);
+    connect(searchCommands_, &SearchWiring::characterChosen, this, [this](const QString& character) {
+        controls_.characterBox->setText(character);
+        lookupCommands_->lookUpCharacter();
+    });
+    onMenu(actions.findEntries, [this] { toggleSearchPanel(); });
+}
+
+void MainWindow::toggleSearchPanel()
+{
+    QWidget* panel = controls_.searchPanel;
+    if (panel->isVisible() && controls_.searchBox->hasFocus()) {
+        panel->hide();
+        controls_.characterBox->setFocus();
+        return;
+    }
+    panel->show();
+    controls_.searchBox->setFocus();
+    controls_.searchBox->selectAll();
 }
 
 // --- Pane views and paste buttons ---

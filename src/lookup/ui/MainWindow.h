@@ -14,6 +14,7 @@ class LookupWiring;
 class MaintenanceWiring;
 class SyncWiring;
 class PaneEditWiring;
+class SearchWiring;
 class ReadingSlots;
 class Session;
 
@@ -61,6 +62,8 @@ private:
     void pasteIntoCharacterBox();
     void pasteIntoCommonView();
     void showAboutAuthor();
+    // Ctrl+F: shows the search panel with its box focused, or hides it when the box has the focus.
+    void toggleSearchPanel();
 
     Session& session_;
     WindowUserPort user_;
@@ -77,6 +80,7 @@ private:
     MaintenanceWiring* maintenanceCommands_ = nullptr;
     SyncWiring* syncCommands_ = nullptr;
     PaneEditWiring* paneEditCommands_ = nullptr;
+    SearchWiring* searchCommands_ = nullptr;
 };
 
 } // namespace tessaly

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,6 +54,7 @@ const std::vector<Menu>& menuTable()
         {"kjuyhg", u"文件",
          {{&A::readSentence, "uikrthrhrh", u"整句朗读(先在右栏选中句子)", "Ctrl+L"},
           {&A::readSyllable, "lkiuytgfred", u"右栏选中1个拼音读出", "Ctrl+K"},
+          {&A::findEntries, "findEntries", u"查找字词", "Ctrl+F"},
           {&A::quit, "jlikujyhdrf", u"退出", "Ctrl+Q"}}},
         {"logfsedrg", u"数据管理",
          {{&A::addPhraseRule, "olikuytrfdgder", u"添加常用【词组】多音字的读法", "Ctrl+Y"},
@@ -135,6 +137,16 @@ void MainWindow::buildControls()
     picture(canvas, "Picture2", QStringLiteral(":/ui/picture2.png"), twips(15600, 0, 7500, 3540));
     picture(canvas, "Picture3", QStringLiteral(":/ui/picture3.png"), twips(15600, 3720, 1800, 2085))->hide();
     picture(canvas, "Picture4", QStringLiteral(":/ui/picture4.png"), twips(21240, 3720, 1800, 2085));
+
+    // In the margin left of the documented controls, so none of them moves.
+    controls_.searchPanel = place(new QWidget(canvas), "searchPanel", twips(120, 360, 3360, 8880));
+    controls_.searchBox = place(new QLineEdit(controls_.searchPanel), "searchBox", twips(0, 0, 3360, 375));
+    controls_.searchBox->setFont(cjkFont(12));
+    controls_.searchBox->setPlaceholderText(QStringLiteral("字、读音(h?ng4)、释义、部首(氵+9)"));
+    controls_.searchBox->setClearButtonEnabled(true);
+    controls_.searchResults = place(new QListWidget(controls_.searchPanel), "searchResults",
+                                    twips(0, 480, 3360, 8400));
+    controls_.searchPanel->hide();
 
     // Text1 comes first in the tab order, the rest in reading order.
     QWidget* previous = controls_.characterBox;

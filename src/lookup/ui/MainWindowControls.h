@@ -2,8 +2,10 @@
 
 class QAction;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 
 namespace tessaly {
 
@@ -15,6 +17,7 @@ struct MainWindowActions {
     // File
     QAction* readSentence = nullptr;
     QAction* readSyllable = nullptr;
+    QAction* findEntries = nullptr;
     QAction* quit = nullptr;
     // Data
     QAction* addPhraseRule = nullptr;
@@ -65,6 +68,10 @@ struct MainWindowControls {
     QLineEdit* characterBox = nullptr; // Text1
     QPlainTextEdit* pane = nullptr;    // Text2
     ReadingSlots* readingSlots = nullptr;
+    // The search panel in the left margin, hidden until asked for.
+    QWidget* searchPanel = nullptr;
+    QLineEdit* searchBox = nullptr;
+    QListWidget* searchResults = nullptr;
 };
 
 } // namespace tessaly

@@ -365,7 +365,8 @@ TEST_P(LookupWindowTest, LostDatabaseIsReportedAndTheWindowGoesOn)
     EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("【数据库错误】")));
     EXPECT_EQ(shownCaptions(), QStringList());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:许"));
-    EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义2"));
+    // The pane keeps what it showed: the clicked first slot's entry.
+    EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义1"));
 
     click("Command10");
     EXPECT_EQ(window->currentView(), PaneView::Common);

@@ -1,0 +1,189 @@
+#include "storage/EntrySearch.h"
+
+#include "storage/HanCharacterTable.h"
+#include "storage/LikePattern.h"
+#include "storage/Schema.h"
+#include "storage/ScopedTransaction.h"
+#include "storage/Statements.h"
+
+namespace tessaly {
+
+namespace {
+
+const QString kEntryTextIndex = QStringLiteral("entry_texts");
+const QString kDefinitionIndex = QStringLiteral("han_definitions");
+
+// What every search reads: the entry's columns in entryRowOf's order, the
+// definition, whether the meaning or definition matched, and the count of all rows found.
+QString selectList(bool han, const QString& meaningMatched)
+{
+    return QStringLiteral("select z.id, z.xin, z.pinyin, z.yi, z.li, z.kx, z.gy, z.yx, %1, %2, count(*) over () ")
+        .arg(han ? QStringLiteral("h.definition") : QStringLiteral("cast(null as text)"), meaningMatched);
+}
+
+QString hanJoin(bool han)
+{
+    return han ? QStringLiteral("left join han_characters h on h.character=z.xin ") : QString();
+}
+
+// Common readings (priority 1) before the others.
+const QString kCommonFirst = QStringLiteral("case when z.yx=1 then 0 else 1 end");
+
+// A full-text phrase of the text as typed: inside double quotes, a quote doubled.
+QString ftsPhrase(const QString& text)
+{
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + phrase + QLatin1Char('"');
+}
+
+} // namespace
+
+bool EntrySearch::hasHanTable() { return database_.hasTable(hanCharacterTableName()); }
+
+FoundEntries EntrySearch::found(const QString& statement, QVariantList params)
+{
+    // The last value is the limit: at least one row is read, for the count it carries.
+    const int limit = params.last().toInt();
+    params.last() = std::max(limit, 1);
+    FoundEntries result;
+    database_.forEachRow(statement, params, [&result, limit](const StatementRow& row) {
+        result.total = row.integer(10);
+        if (qsizetype(result.rows.size()) < limit)
+            result.rows.push_back({entryRowOf(row), optionalText(row, 8), row.integer(9) != 0});
+    });
+    return result;
+}
+
+FoundEntries EntrySearch::byReading(const QString& pattern, bool toneDigit, int limit)
+{
+    const bool han = hasHanTable();
+    const QString statement =
+        selectList(han, QStringLiteral("0")) + QStringLiteral("from zidian1 z ") + hanJoin(han)
+        + QStringLiteral("where {z.pinyin} like {?} escape '\\' ")
+        + (toneDigit ? QStringLiteral("and substr(z.pinyin, length(z.pinyin)) between '0' and '9' ") : QString())
+        + QStringLiteral("order by {z.pinyin}, %1, z.id limit ?").arg(kCommonFirst);
+    return found(statement, {pattern, limit});
+}
+
+FoundEntries EntrySearch::byMeaning(const QString& text, int limit)
+{
+    const bool han = hasHanTable();
+    const QString pattern = likeContainsPattern(text);
+    const QString like = QStringLiteral("{%1} like {?} escape '\\'");
+    QStringList columns{QStringLiteral("z.yi"), QStringLiteral("z.li"), QStringLiteral("z.kx"), QStringLiteral("z.gy")};
+    if (han)
+        columns << QStringLiteral("h.definition");
+    QStringList anywhere;
+    QVariantList params;
+    // The meaning and the definition decide the order.
+    QString meaningMatched = QStringLiteral("case when ") + like.arg(QStringLiteral("z.yi"));
+    params << pattern;
+    if (han) {
+        meaningMatched += QStringLiteral(" or ") + like.arg(QStringLiteral("h.definition"));
+        params << pattern;
+    }
+    meaningMatched += QStringLiteral(" then 1 else 0 end");
+
+    // On the local file, the full-text tables narrow the rows down first
+    // (their trigrams need three characters); the comparison below decides.
+    QString narrowed;
+    const bool trigrams = text.toStdU32String().size() >= 3 && database_.kind() == DatabaseKind::Local;
+    if (trigrams && database_.hasTable(kEntryTextIndex)) {
+        QStringList sources{QStringLiteral("z.id in (select rowid from entry_texts where entry_texts match ?)")};
+        params << ftsPhrase(text);
+        if (han && database_.hasTable(kDefinitionIndex)) {
+            sources << QStringLiteral("z.xin in (select character from han_characters where rowid in "
+                                      "(select rowid from han_definitions where han_definitions match ?))");
+            params << ftsPhrase(text);
+        } else if (han) {
+            sources << like.arg(QStringLiteral("h.definition"));
+            params << pattern;
+        }
+        narrowed = QLatin1Char('(') + sources.join(QStringLiteral(" or ")) + QStringLiteral(") and ");
+    }
+    for (const QString& column : columns) {
+        anywhere << like.arg(column);
+        params << pattern;
+    }
+    params << limit;
+    const QString statement = selectList(han, meaningMatched) + QStringLiteral("from zidian1 z ") + hanJoin(han)
+                              + QStringLiteral("where ") + narrowed + QLatin1Char('(')
+                              + anywhere.join(QStringLiteral(" or "))
+                              + QStringLiteral(") order by 10 desc, %1, z.id limit ?").arg(kCommonFirst);
+    return found(statement, params);
+}
+
+FoundEntries EntrySearch::byRadical(int radical, std::optional<int> additionalStrokes, int limit)
+{
+    if (!hasHanTable())
+        return {};
+    QVariantList params{radical};
+    QString condition = QStringLiteral("h.radical=? ");
+    if (additionalStrokes) {
+        condition += QStringLiteral("and h.additional_strokes=? ");
+        params << *additionalStrokes;
+    }
+    params << limit;
+    return found(selectList(true, QStringLiteral("0"))
+                     + QStringLiteral("from han_characters h join zidian1 z on z.xin=h.character where ") + condition
+                     + QStringLiteral("order by h.additional_strokes, h.character, %1, z.id limit ?").arg(kCommonFirst),
+                 params);
+}
+
+FoundEntries EntrySearch::byTotalStrokes(int strokes, int limit)
+{
+    if (!hasHanTable())
+        return {};
+    return found(selectList(true, QStringLiteral("0"))
+                     + QStringLiteral("from han_characters h join zidian1 z on z.xin=h.character "
+                                      "where h.total_strokes=? order by h.radical, h.additional_strokes, h.character, %1, "
+                                      "z.id limit ?")
+                           .arg(kCommonFirst),
+                 {strokes, limit});
+}
+
+std::optional<int> EntrySearch::radicalOf(const QString& character)
+{
+    if (!hasHanTable())
+        return std::nullopt;
+    const QVariant radical = database_.scalar(sql::kRadicalOfForm, {character});
+    return radical.isNull() ? std::nullopt : std::optional<int>(radical.toInt());
+}
+
+void EntrySearch::prepareIndexes()
+{
+    try {
+        if (database_.kind() == DatabaseKind::Local) {
+            if (!database_.hasTable(kEntryTextIndex)) {
+                ScopedTransaction transaction(database_, ScopedTransaction::Lock::Writing);
+                createLocalEntryTextIndex(database_);
+                transaction.commit();
+            }
+            if (hasHanTable() && !database_.hasTable(kDefinitionIndex)) {
+                ScopedTransaction transaction(database_, ScopedTransaction::Lock::Writing);
+                createLocalDefinitionIndex(database_);
+                transaction.commit();
+            }
+            return;
+        }
+        if (database_.scalar(sql::kCountTrigramExtension).toLongLong() == 0)
+            database_.execute(sql::kCreateTrigramExtension);
+        const auto index = [this](const QString& name, const QString& statement) {
+            if (!database_.hasIndex(name))
+                database_.execute(statement);
+        };
+        for (const char* column : {"yi", "li", "kx", "gy"})
+            index(QStringLiteral("zidian1_%1_trigrams").arg(QLatin1String(column)),
+                  QStringLiteral("create index zidian1_%1_trigrams on zidian1 using gin (ascii_lower(%1) gin_trgm_ops)")
+                      .arg(QLatin1String(column)));
+        if (hasHanTable())
+            index(QStringLiteral("han_characters_definition_trigrams"),
+                  QStringLiteral("create index han_characters_definition_trigrams on han_characters "
+                                 "using gin (ascii_lower(definition) gin_trgm_ops)"));
+    } catch (const DatabaseError&) {
+        // Without them every search still works, reading every row.
+    }
+}
+
+} // namespace tessaly
