@@ -35,7 +35,9 @@ PasswordHash PasswordHash::defaultAdministrator()
 
 bool PasswordHash::matches(const QString& password) const
 {
-    if (hash.isEmpty() || salt.isEmpty() || iterations <= 0)
+    // HMAC pads its key with zero bytes, so "abc" and "abc" followed by NULs
+    // derive the same hash: a password holding U+0000 matches nothing.
+    if (hash.isEmpty() || salt.isEmpty() || iterations <= 0 || password.contains(QChar(0)))
         return false;
     const QByteArray candidate = derive(password, salt, iterations, int(hash.size()));
     // Compare in constant time so the answer's timing tells nothing about the hash.

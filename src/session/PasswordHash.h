@@ -15,7 +15,8 @@ struct PasswordHash {
     // The hash of the administrator password accepted when no settings file says otherwise.
     static PasswordHash defaultAdministrator();
 
-    // True when `password` is exactly the hashed one (no trimming).
+    // True when `password` is exactly the hashed one (no trimming); never for
+    // a password holding U+0000.
     bool matches(const QString& password) const;
 };
 

@@ -80,6 +80,25 @@ const Case kCases[] = {
     {"outside_bmp_characters", u"𠀀5度𪚥", u"𠀀五度𪚥"},
     {"outside_bmp_counts_as_one_in_scan", u"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀12元", u"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀一十二元"},
     {"empty", u"", u""},
+    // The steps run in order: numbers before marks, then marks, then digits, then 一个/二个.
+    {"bracket_cuts_the_number_before_it_goes", u"[1]0元", u"一零元"},
+    {"blank_cuts_the_number_before_it_goes", u"1 0元", u"一零元"},
+    {"brackets_gone_before_er_ge", u"[2]个", u"两个"},
+    {"quotes_gone_before_yi_ge", u"\"1\"个", u"壹个"},
+    {"blank_gone_before_yi_ge", u"一 个", u"壹个"},
+    {"blank_gone_before_er_ge", u"2 个", u"两个"},
+    {"only_the_first_point_ends_the_number", u"1.2.3度", u"一点二点三度"},
+    // The scan window: a number and its decimals fill 14 characters, then 15.
+    {"scan_window_one_short", u"价123456789012.3元", u"价一千二百三十四亿五千六百七十八万九千零一十二点三元"},
+    {"scan_window_filled", u"价123456789012.34元", u"价一二三四五六七八九零一二点三四元"},
+    // Group words at their bounds.
+    {"last_without_wan", u"9999元", u"九千九百九十九元"},
+    {"first_wan", u"10000元", u"一万元"},
+    {"one_past_wan", u"10001元", u"一万零一元"},
+    {"last_without_yi", u"99999999元", u"九千九百九十九万九千九百九十九元"},
+    {"first_yi", u"100000000元", u"一亿元"},
+    {"one_past_yi", u"100000001元", u"一亿零一元"},
+    {"largest_read", u"999999999999元", u"九千九百九十九亿九千九百九十九万九千九百九十九元"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NormaliseSentence, ::testing::ValuesIn(kCases),
@@ -89,6 +108,38 @@ TEST(ChineseNumber, RefusesWhatIsNotReadAsANumber)
 {
     for (const char* digits : {"", "007", "1234567890123", "12a", "-5"})
         EXPECT_TRUE(chineseNumber(QString::fromLatin1(digits)).isEmpty()) << digits;
+    // ASCII digits only, nothing around them.
+    for (const char* digits : {"00", "1.5", " 5", "5 ", "+5", "５", "٥", "1２"})
+        EXPECT_TRUE(chineseNumber(QString::fromUtf8(digits)).isEmpty()) << digits;
+}
+
+// Every rule of the mark and digit tables, each alone between letters no rule
+// touches, and twice in a row, so a rule that is missing, mistyped or applied
+// only once shows by name.
+TEST(NormaliseSentenceRules, EachRuleReplacesEveryOccurrence)
+{
+    const struct {
+        const char16_t* find;
+        const char16_t* spoken;
+    } rules[] = {
+        {u"[", u""}, {u"]", u""}, {u"\"", u""}, {u",", u"|"}, {u"_", u"|"}, {u"，", u"|"},
+        {u"。", u"|"}, {u".", u"点"}, {u"#", u"号"}, {u"*", u"星"}, {u"+", u"加"}, {u" ", u""},
+        {u"-", u"减"}, {u"/", u"杠"}, {u"、", u"|"}, {u"?", u"|"}, {u"？", u"|"}, {u"<", u"|"},
+        {u">", u"|"}, {u"《", u"|"}, {u"》", u"|"}, {u"\u2018", u"|"}, {u"\u2019", u"|"},
+        {u"\u201C", u"|"}, {u"\u201D", u"|"}, {u"；", u"|"}, {u";", u"|"}, {u"：", u"|"},
+        {u":", u"|"}, {u"%", u"|"}, {u"\uFFE5", u"|"}, {u"$", u"|"}, {u"@", u"圈"}, {u"!", u"|"},
+        {u"！", u"|"}, {u"（", u"|"}, {u"(", u"|"}, {u")", u"|"}, {u"）", u"|"}, {u"【", u"|"},
+        {u"】", u"|"}, {u"{", u"|"}, {u"}", u"|"}, {u"`", u"|"}, {u"~", u"|"},
+        {u"1", u"一"}, {u"2", u"二"}, {u"3", u"三"}, {u"4", u"四"}, {u"5", u"五"}, {u"6", u"六"},
+        {u"7", u"七"}, {u"8", u"八"}, {u"9", u"九"}, {u"0", u"零"}, {u"一个", u"壹个"}, {u"二个", u"两个"},
+    };
+    for (const auto& rule : rules) {
+        const QString find = QString::fromUtf16(rule.find);
+        const QString spoken = QString::fromUtf16(rule.spoken);
+        SCOPED_TRACE(find.toStdString());
+        EXPECT_EQ(normaliseSentence(u'a' + find + u'b'), u'a' + spoken + u'b');
+        EXPECT_EQ(normaliseSentence(find + find), spoken + spoken);
+    }
 }
 
 } // namespace

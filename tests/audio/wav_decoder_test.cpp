@@ -94,6 +94,135 @@ TEST(DecodeWav, TruncatedDataGivesTheFramesThatArePresent)
     EXPECT_NEAR(decoded->samples[100], written[100], 1e-3);
 }
 
+// A RIFF file built chunk by chunk, each chunk's size field as given (its
+// payload's size unless told otherwise) and a pad byte after an odd payload,
+// as the format wants; so chunks can end at the file's end, past it, or on an
+// odd byte.
+struct Chunk {
+    Chunk(QByteArray id, QByteArray payload, std::optional<quint32> declaredSize = std::nullopt)
+        : id(std::move(id)), payload(std::move(payload)), declaredSize(declaredSize)
+    {
+    }
+    QByteArray id;
+    QByteArray payload;
+    std::optional<quint32> declaredSize;
+};
+
+void appendLe32(QByteArray& out, quint32 value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.append(char((value >> shift) & 0xff));
+}
+
+QByteArray riffWave(const QList<Chunk>& chunks, std::optional<quint32> declaredRiffSize = {})
+{
+    QByteArray body("WAVE");
+    for (const Chunk& chunk : chunks) {
+        body += chunk.id;
+        appendLe32(body, chunk.declaredSize.value_or(quint32(chunk.payload.size())));
+        body += chunk.payload;
+        if (chunk.payload.size() % 2 == 1)
+            body += '\0';
+    }
+    QByteArray file("RIFF");
+    appendLe32(file, declaredRiffSize.value_or(quint32(body.size())));
+    return file + body;
+}
+
+// The format chunk of plain PCM at 8000 Hz, mono.
+QByteArray pcmFormat(quint16 bitsPerSample)
+{
+    const quint16 blockAlign = bitsPerSample / 8;
+    QByteArray format;
+    const auto le16 = [&](quint16 value) { format.append(char(value & 0xff)).append(char(value >> 8)); };
+    le16(1);
+    le16(1);
+    appendLe32(format, 8000);
+    appendLe32(format, 8000 * blockAlign);
+    le16(blockAlign);
+    le16(bitsPerSample);
+    return format;
+}
+
+// `frames` 16-bit samples, frame n holding n * 1000 + 500, so a frame read
+// from the wrong place, twice or from another chunk shows.
+QByteArray samples16(int frames)
+{
+    QByteArray data;
+    for (int n = 0; n < frames; ++n) {
+        const auto value = quint16(n * 1000 + 500);
+        data.append(char(value & 0xff)).append(char(value >> 8));
+    }
+    return data;
+}
+
+std::vector<float> expected16(int frames)
+{
+    std::vector<float> values;
+    for (int n = 0; n < frames; ++n)
+        values.push_back(float(n * 1000 + 500) / 32768.0f);
+    return values;
+}
+
+// Chunks ending at the file's end, one byte or one frame past it, on an odd
+// byte, and chunks around the data: the frames decoded are exactly those the
+// data chunk holds within the file, never a byte of another chunk.
+TEST(DecodeWav, ChunksAtTheFilesEndAndOddSizes)
+{
+    const QByteArray format = pcmFormat(16);
+    const QByteArray data = samples16(10);
+    const QByteArray text("ka5 ");
+    struct Case {
+        const char* name;
+        QByteArray wav;
+        int frames; // 0: not readable
+    };
+    const Case cases[] = {
+        {"data ends at the file's end", riffWave({{"fmt ", format}, {"data", data}}), 10},
+        {"data declared one byte past the end", riffWave({{"fmt ", format}, {"data", data, 21}}), 10},
+        {"data declared one frame past the end", riffWave({{"fmt ", format}, {"data", data, 22}}), 10},
+        {"data declared as far as can be", riffWave({{"fmt ", format}, {"data", data, 0xffffffffu}}), 10},
+        {"data declared one byte short: the half frame goes",
+         riffWave({{"fmt ", format}, {"data", data.left(19)}}), 9},
+        {"data of one frame", riffWave({{"fmt ", format}, {"data", data.left(2)}}), 1},
+        {"data of half a frame", riffWave({{"fmt ", format}, {"data", data.left(1)}}), 0},
+        {"data of no bytes", riffWave({{"fmt ", format}, {"data", {}}}), 0},
+        {"no data chunk", riffWave({{"fmt ", format}}), 0},
+        {"an odd chunk and its pad byte before the data",
+         riffWave({{"fmt ", format}, {"abcd", QByteArray("xyz")}, {"data", data}}), 10},
+        {"an empty chunk before the data", riffWave({{"fmt ", format}, {"abcd", {}}, {"data", data}}), 10},
+        {"a chunk after the data", riffWave({{"fmt ", format}, {"data", data}, {"abcd", text.repeated(8)}}), 10},
+        {"an odd chunk after the data", riffWave({{"fmt ", format}, {"data", data}, {"abcd", QByteArray("xyz")}}),
+         10},
+        {"a chunk before the data that runs one byte past the end",
+         riffWave({{"fmt ", format}, {"abcd", text, quint32(4 + 8 + data.size() + 1)}, {"data", data}}), 0},
+        {"RIFF size one past the file's end", riffWave({{"fmt ", format}, {"data", data}}, 4 + 8 + 16 + 8 + 20 + 1),
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DecodedAudio> decoded = test::decodeWav(c.wav);
+        EXPECT_EQ(isReadableAudio(c.wav), c.frames > 0);
+        if (c.frames == 0)
+            continue;
+        ASSERT_TRUE(decoded.has_value());
+        const std::vector<float> expected = expected16(c.frames);
+        ASSERT_EQ(decoded->samples.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_FLOAT_EQ(decoded->samples[i], expected[i]) << "frame " << i;
+    }
+}
+
+// 8-bit samples make the data chunk itself odd: its pad byte is no sample.
+TEST(DecodeWav, AnOddDataChunksPadByteIsNoSample)
+{
+    const QByteArray wav = riffWave({{"fmt ", pcmFormat(8)}, {"data", QByteArray("\x80\xc0\x40", 3)},
+                                     {"abcd", QByteArray("\xff\xff\xff\xff", 4)}});
+    const std::optional<DecodedAudio> decoded = test::decodeWav(wav);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->samples, (std::vector<float>{0.0f, 0.5f, -0.5f}));
+}
+
 TEST(ReadableAudio, HoldsOnlyWithinTheBoundsAtTheExactValueAndOnePast)
 {
     struct Case {

@@ -27,6 +27,16 @@ struct InProcess {
     QString err;
 };
 
+// A usage error: exit code 2, told in one line, nothing on the output.
+void expectUsageError(const QStringList& arguments)
+{
+    SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+    InProcess tool;
+    EXPECT_EQ(tool.run(arguments), 2);
+    EXPECT_EQ(tool.err.count(QLatin1Char('\n')), 1) << tool.err.toStdString();
+    EXPECT_TRUE(tool.out.isEmpty());
+}
+
 TEST(CommandLineInProcess, EachCommandPrintsItsOwnHelp)
 {
     for (const QString& command : kCommands) {
@@ -74,12 +84,56 @@ TEST(CommandLineInProcess, WhatACommandDoesNotTakeIsAUsageError)
         {QStringLiteral("import-sound"), QStringLiteral("a"), QStringLiteral("b")},
         {QStringLiteral("normalise"), QStringLiteral("a"), QStringLiteral("b")},
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-        InProcess tool;
-        EXPECT_EQ(tool.run(global + arguments), 2);
-        EXPECT_EQ(tool.err.count(QLatin1Char('\n')), 1) << tool.err.toStdString();
-        EXPECT_TRUE(tool.out.isEmpty());
+    for (const QStringList& arguments : cases)
+        expectUsageError(global + arguments);
+}
+
+// Global options without their values, options no one takes, and no command.
+TEST(CommandLineInProcess, MissingValuesAndUnknownOptionsAreUsageErrors)
+{
+    QTemporaryDir folder;
+    const QList<QStringList> cases{
+        {QStringLiteral("--data-dir")},
+        {QStringLiteral("--password-file")},
+        {QStringLiteral("--data-dir"), QStringLiteral("count")}, // count is the folder: no command left
+        {QStringLiteral("--data-dir"), folder.path()},
+        {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("say"), QStringLiteral("好"),
+         QStringLiteral("--out")},
+        {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("say"), QStringLiteral("好"),
+         QStringLiteral("--out"), QStringLiteral("a.wav"), QStringLiteral("--gap")},
+        {QStringLiteral("--frobnicate"), QStringLiteral("count")},
+        {QStringLiteral("-x"), QStringLiteral("count")},
+        {QStringLiteral("--remote=127.0.0.1,1"), QStringLiteral("--local"), QStringLiteral("count")},
+    };
+    for (const QStringList& arguments : cases)
+        expectUsageError(arguments);
+}
+
+// A port from 1 to 65535, in either way of giving the address; it is checked
+// before the command runs, so a command's help shows whether it was taken.
+TEST(CommandLineInProcess, RemotePortsAtTheirBounds)
+{
+    const struct {
+        const char* address;
+        bool taken;
+    } cases[] = {
+        {"127.0.0.1,0", false},     {"127.0.0.1,1", true},  {"127.0.0.1,65535", true},
+        {"127.0.0.1,65536", false}, {"127.0.0.1,", false},  {"127.0.0.1", true},
+    };
+    for (const auto& c : cases) {
+        const QString address = QString::fromLatin1(c.address);
+        for (const QStringList& given : {QStringList{QStringLiteral("--remote"), address},
+                                         QStringList{QStringLiteral("--remote=") + address}}) {
+            const QStringList arguments = given + QStringList{QStringLiteral("count"), QStringLiteral("--help")};
+            if (!c.taken) {
+                expectUsageError(arguments);
+                continue;
+            }
+            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+            InProcess tool;
+            EXPECT_EQ(tool.run(arguments), 0) << tool.err.toStdString();
+            EXPECT_TRUE(tool.out.startsWith(QStringLiteral("Usage: tessaly-cli [global options] count")));
+        }
     }
 }
 

@@ -174,6 +174,7 @@ TEST_P(EditCliTest, ReadsThePasswordFromTheFirstLineUpToItsBound)
         {"5169470", 0},
         {"5169470\nanother line\n", 0},
         {"\n5169470\n", 1},
+        {QByteArray("5169470\0\n", 9), 1}, // a NUL belongs to the line, not to its end
         {QByteArray(1024, 'x') + "\n", 1},
         {QByteArray(1024, 'x'), 1},
         {QByteArray(1025, 'x') + "\n", 2},

@@ -40,7 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"[ka5]", 10, "ka5"}, CleaningCase{"abcdefghij", 10, "abcdefghij"},
         CleaningCase{"abcdefghijk", 10, "abcdefghij"}, CleaningCase{"abcdefghi𠀀x", 10, "abcdefghi𠀀"},
         CleaningCase{"𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀", 10, "𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀𠀀"},
-        CleaningCase{"'k'a'5", 10, "ka5"}, CleaningCase{"%_\"", 10, "%_\""}));
+        CleaningCase{"'k'a'5", 10, "ka5"}, CleaningCase{"%_\"", 10, "%_\""},
+        // The steps in order: apostrophes, then the "[", then the "]", then the cut.
+        CleaningCase{"]甲[乙]", 1, "乙"},          // "]" read first would leave nothing
+        CleaningCase{"甲]乙[丙", 1, "丙"},          // "]" read first would leave 甲
+        CleaningCase{"['许]", 1, "许"}, CleaningCase{"'['许']'", 1, "许"},
+        CleaningCase{"[[许]", 1, ""},              // nothing between the first two "["
+        CleaningCase{"许[", 1, ""}, CleaningCase{"许]", 1, "许"},
+        CleaningCase{"abcdefghijk[ka5]", 10, "ka5"}, // cut only once the brackets are read
+        CleaningCase{"[abcdefghij'k]", 10, "abcdefghij"},
+        CleaningCase{"'𠀀'", 1, "𠀀"}, CleaningCase{"[a𠀀]", 2, "a𠀀"}, CleaningCase{"[a𠀀]", 1, "a"},
+        // Look-alikes of the marks are text.
+        CleaningCase{"’ka5", 10, "’ka5"}, CleaningCase{"＇ka5", 10, "＇ka5"}, CleaningCase{"［ka5］", 10, "［ka5］"},
+        CleaningCase{"【ka5】", 10, "【ka5】"}));
 
 } // namespace
 
@@ -73,6 +85,13 @@ TEST(StorableKey, KeepsWhatAWindowWouldStoreAndRefusesTheRest)
         {QChar(0x1) + QStringLiteral("[ka5]"), std::nullopt},                   // even where cleaning cuts it off
         {QStringLiteral("ka5") + QChar(0xa0), QStringLiteral("ka5") + QChar(0xa0)}, // the first character past them
         {QStringLiteral(" ka5"), QStringLiteral(" ka5")},
+        // The length is that of the cleaned key, not of what was written.
+        {QStringLiteral("abcdefghijk[ka5]"), QStringLiteral("ka5")},
+        {QStringLiteral("'").repeated(11) + QStringLiteral("ka5"), QStringLiteral("ka5")},
+        {QStringLiteral("[abcdefghij]k"), QStringLiteral("abcdefghij")},
+        {QStringLiteral("abcdefghij["), std::nullopt},                          // nothing after the "["
+        {QStringLiteral("abcdefghi") + QString::fromUtf8("𠀀"), QStringLiteral("abcdefghi") + QString::fromUtf8("𠀀")},
+        {QStringLiteral("abcdefghij") + QString::fromUtf8("𠀀"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written.left(20).toStdString());

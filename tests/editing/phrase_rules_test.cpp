@@ -13,6 +13,17 @@ const QString kWide = QStringLiteral("𠀋");
 const QString kTooShort = QStringLiteral("词组不能是一个字，2个字以上，6个字或以下");
 const QString kLacksCharacter = QStringLiteral("词组中没有这个字");
 
+// What checkPhraseRule says of a phrase; empty when it accepts it.
+QString refusalOf(const QString& character, const QString& phrase)
+{
+    try {
+        checkPhraseRule(character, phrase);
+        return {};
+    } catch (const EditRefused& refused) {
+        return refused.message();
+    }
+}
+
 TEST(PhraseCleaning, CutsToSixCharactersThenDropsQuotes)
 {
     const struct {
@@ -36,13 +47,16 @@ TEST(PhraseCleaning, CutsToSixCharactersThenDropsQuotes)
         EXPECT_EQ(cleanPhrase(c.typed), c.cleaned) << c.typed.toStdString();
 }
 
+// A phrase for a character and what checking it says.
+struct RefusalCase {
+    QString character;
+    QString phrase;
+    QString refusal; // empty: accepted
+};
+
 TEST(PhraseCleaning, RefusesWhatCanNeverApply)
 {
-    const struct {
-        QString character;
-        QString phrase;
-        QString refusal; // empty: accepted
-    } cases[] = {
+    const RefusalCase cases[] = {
         {QStringLiteral("人"), QString(), kTooShort},
         {QStringLiteral("人"), QStringLiteral("人"), kTooShort},           // one character
         {QStringLiteral("人"), QStringLiteral("有人"), QString()},          // two: the least
@@ -50,18 +64,36 @@ TEST(PhraseCleaning, RefusesWhatCanNeverApply)
         {QStringLiteral("人"), QStringLiteral("中华人民共和国"), kTooShort}, // seven
         {kWide, kWide + QStringLiteral("人"), QString()},                  // three units, two characters
         {kWide, kWide, kTooShort},                                          // two units, one character
+        {kWide, kWide.repeated(6), QString()},                              // twelve units, six characters
+        {kWide, kWide.repeated(7), kTooShort},
         {QStringLiteral("人"), QStringLiteral("民主"), kLacksCharacter},
         {QStringLiteral("人"), QStringLiteral("入门"), kLacksCharacter},    // a near miss
         {QString(), QStringLiteral("人民"), QStringLiteral("请先输入要备注的字")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character.toStdString() + " / " + c.phrase.toStdString());
-        try {
-            checkPhraseRule(c.character, c.phrase);
-            EXPECT_TRUE(c.refusal.isEmpty());
-        } catch (const EditRefused& refused) {
-            EXPECT_EQ(refused.message(), c.refusal);
-        }
+        EXPECT_EQ(refusalOf(c.character, c.phrase), c.refusal);
+    }
+}
+
+// A phrase is checked as cleaned: cut to six characters, then without quotes,
+// so the quotes count towards the cut but not towards the bounds.
+TEST(PhraseCleaning, ChecksThePhraseAsCleaned)
+{
+    const RefusalCase cases[] = { // each phrase as typed
+        {QStringLiteral("国"), QStringLiteral("中华人民共和国"), kLacksCharacter}, // cut off with the seventh
+        {QStringLiteral("和"), QStringLiteral("中华人民共'和"), kLacksCharacter},  // the quote is the sixth
+        {QStringLiteral("人"), QStringLiteral("中华人民共'和"), QString()},        // five left
+        {QStringLiteral("人"), QStringLiteral("人'"), kTooShort},
+        {QStringLiteral("人"), QStringLiteral("\"人\""), kTooShort},
+        {QStringLiteral("人"), QStringLiteral("'有人'"), QString()},
+        {QStringLiteral("人"), QStringLiteral("有\"人"), QString()},
+        {QStringLiteral("人"), QStringLiteral("''''人'"), kTooShort},
+        {kWide, kWide.repeated(7), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.character.toStdString() + " / " + c.phrase.toStdString());
+        EXPECT_EQ(refusalOf(c.character, cleanPhrase(c.phrase)), c.refusal);
     }
 }
 
@@ -109,6 +141,7 @@ TEST_P(PhraseRulesTest, StoresOddTextsAsTypedAndTouchesNoOtherRow)
         {QStringLiteral("%"), QStringLiteral("%_"), QStringLiteral("a'b")},  // would match any row as a pattern
         {QStringLiteral("_"), QStringLiteral("有_"), QStringLiteral("%")},
         {kWide, kWide + QStringLiteral("人"), QStringLiteral("ngaa1")},
+        {kWide, kWide.repeated(6), QStringLiteral("ngaa1")}, // the longest phrase, in twelve units
         {QStringLiteral("人"), QStringLiteral("人“民”"), longReading},
     };
     for (const auto& c : cases) {

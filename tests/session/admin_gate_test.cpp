@@ -92,3 +92,77 @@ TEST(AdminGate, SettingsFileReplacesThePassword)
 }
 
 } // namespace
+
+namespace {
+
+// The exact password and nothing else: one character off at either end or
+// in the middle, a prefix or suffix, one character more, another case, a
+// look-alike digit or a line end left on it are all refused, and none is cached.
+TEST(AdminGate, AcceptsOnlyTheExactPassword)
+{
+    const PasswordHash standard = PasswordHash::defaultAdministrator();
+    const PasswordHash lettered = PasswordHash::create(QStringLiteral("Abc-9"), 1000);
+    const PasswordHash chinese = PasswordHash::create(QStringLiteral("新密码 2026"), 1000);
+    const struct {
+        const PasswordHash& hash;
+        QString answer;
+        bool accepted;
+    } cases[] = {
+        {standard, QStringLiteral("5169470"), true},
+        {standard, QStringLiteral("4169470"), false},
+        {standard, QStringLiteral("5168470"), false},
+        {standard, QStringLiteral("5169471"), false},
+        {standard, QStringLiteral("169470"), false},
+        {standard, QStringLiteral("51694700"), false},
+        {standard, QStringLiteral("05169470"), false},
+        {standard, QStringLiteral("5169470\n"), false},
+        // HMAC pads a short key with NULs: these would derive the right hash.
+        {standard, QStringLiteral("5169470") + QChar(0), false},
+        {standard, QStringLiteral("5169470") + QChar(0) + QChar(0), false},
+        {standard, QStringLiteral("５１６９４７０"), false},
+        {lettered, QStringLiteral("Abc-9"), true},
+        {lettered, QStringLiteral("abc-9"), false},
+        {lettered, QStringLiteral("ABC-9"), false},
+        {lettered, QStringLiteral("Abc-"), false},
+        {lettered, QStringLiteral("Abc-99"), false},
+        {chinese, QStringLiteral("新密码 2026"), true},
+        {chinese, QStringLiteral("新密碼 2026"), false},
+        {chinese, QStringLiteral("新密码2026"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        AdminGate gate(c.hash);
+        EXPECT_EQ(gate.accept(c.answer), c.accepted);
+        EXPECT_EQ(gate.hasCachedPassword(), c.accepted);
+    }
+}
+
+// A settings file whose hash lacks a piece matches no password at all, not
+// every one; one iteration is still a hash.
+TEST(PasswordHash, AnIncompleteHashMatchesNothing)
+{
+    const QString password = QStringLiteral("5169470");
+    const PasswordHash whole = PasswordHash::create(password, 1);
+    EXPECT_TRUE(whole.matches(password));
+    const auto with = [&](auto change) {
+        PasswordHash hash = whole;
+        change(hash);
+        return hash;
+    };
+    const struct {
+        const char* name;
+        PasswordHash hash;
+    } cases[] = {
+        {"no iterations", with([](PasswordHash& h) { h.iterations = 0; })},
+        {"negative iterations", with([](PasswordHash& h) { h.iterations = -1; })},
+        {"no salt", with([](PasswordHash& h) { h.salt.clear(); })},
+        {"no hash", with([](PasswordHash& h) { h.hash.clear(); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.hash.matches(password));
+        EXPECT_FALSE(c.hash.matches(QString()));
+    }
+}
+
+} // namespace
