@@ -71,10 +71,7 @@ FoundEntries EntrySearch::byMeaning(const QString& text, int limit)
     const bool han = hasHanTable();
     const QString pattern = likeContainsPattern(text);
     const QString like = QStringLiteral("{%1} like {?} escape '\\'");
-    QStringList columns{QStringLiteral("z.yi"), QStringLiteral("z.li"), QStringLiteral("z.kx"), QStringLiteral("z.gy")};
-    if (han)
-        columns << QStringLiteral("h.definition");
-    QStringList anywhere;
+    const QStringList entryColumns{QStringLiteral("yi"), QStringLiteral("li"), QStringLiteral("kx"), QStringLiteral("gy")};
     QVariantList params;
     // The meaning and the definition decide the order.
     QString meaningMatched = QStringLiteral("case when ") + like.arg(QStringLiteral("z.yi"));
@@ -85,32 +82,54 @@ FoundEntries EntrySearch::byMeaning(const QString& text, int limit)
     }
     meaningMatched += QStringLiteral(" then 1 else 0 end");
 
-    // On the local file, the full-text tables narrow the rows down first
-    // (their trigrams need three characters); the comparison below decides.
-    QString narrowed;
-    const bool trigrams = text.toStdU32String().size() >= 3 && database_.kind() == DatabaseKind::Local;
-    if (trigrams && database_.hasTable(kEntryTextIndex)) {
-        QStringList sources{QStringLiteral("z.id in (select rowid from entry_texts where entry_texts match ?)")};
+    QString where;
+    const bool trigrams = text.toStdU32String().size() >= 3 && database_.kind() == DatabaseKind::Local
+                          && database_.hasTable(kEntryTextIndex);
+    if (trigrams) {
+        // The full-text tables give the few rows that may hold the text; each is then compared.
+        QStringList candidates{QStringLiteral("z.id in (select rowid from entry_texts where entry_texts match ?)")};
         params << ftsPhrase(text);
         if (han && database_.hasTable(kDefinitionIndex)) {
-            sources << QStringLiteral("z.xin in (select character from han_characters where rowid in "
-                                      "(select rowid from han_definitions where han_definitions match ?))");
+            candidates << QStringLiteral("z.xin in (select character from han_characters where rowid in "
+                                         "(select rowid from han_definitions where han_definitions match ?))");
             params << ftsPhrase(text);
         } else if (han) {
-            sources << like.arg(QStringLiteral("h.definition"));
+            candidates << QStringLiteral("z.xin in (select character from han_characters where ")
+                              + like.arg(QStringLiteral("definition")) + QLatin1Char(')');
             params << pattern;
         }
-        narrowed = QLatin1Char('(') + sources.join(QStringLiteral(" or ")) + QStringLiteral(") and ");
-    }
-    for (const QString& column : columns) {
-        anywhere << like.arg(column);
-        params << pattern;
+        QStringList exact;
+        for (const QString& column : entryColumns) {
+            exact << like.arg(QStringLiteral("z.") + column);
+            params << pattern;
+        }
+        if (han) {
+            exact << like.arg(QStringLiteral("h.definition"));
+            params << pattern;
+        }
+        where = QStringLiteral("(") + candidates.join(QStringLiteral(" or ")) + QStringLiteral(") and (")
+                + exact.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    } else {
+        // Each table read once by itself: the texts of the entries, then the
+        // definitions for the characters they give.
+        QStringList texts;
+        for (const QString& column : entryColumns) {
+            texts << like.arg(column);
+            params << pattern;
+        }
+        where = QStringLiteral("z.id in (select id from zidian1 where ") + texts.join(QStringLiteral(" or "));
+        if (han) {
+            where += QStringLiteral(" union all select id from zidian1 where xin in (select character from "
+                                    "han_characters where ")
+                     + like.arg(QStringLiteral("definition")) + QStringLiteral(")");
+            params << pattern;
+        }
+        where += QLatin1Char(')');
     }
     params << limit;
     const QString statement = selectList(han, meaningMatched) + QStringLiteral("from zidian1 z ") + hanJoin(han)
-                              + QStringLiteral("where ") + narrowed + QLatin1Char('(')
-                              + anywhere.join(QStringLiteral(" or "))
-                              + QStringLiteral(") order by 10 desc, %1, z.id limit ?").arg(kCommonFirst);
+                              + QStringLiteral("where ") + where
+                              + QStringLiteral(" order by 10 desc, %1, z.id limit ?").arg(kCommonFirst);
     return found(statement, params);
 }
 

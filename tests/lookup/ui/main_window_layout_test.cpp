@@ -195,6 +195,7 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
     const Case cases[] = {
         {"kjuyhg", "uikrthrhrh", QStringLiteral("整句朗读(先在右栏选中句子)"), "Ctrl+L", true, false},
         {"kjuyhg", "lkiuytgfred", QStringLiteral("右栏选中1个拼音读出"), "Ctrl+K", true, false},
+        {"kjuyhg", "findEntries", QStringLiteral("查找字词"), "Ctrl+F", true, false},
         {"kjuyhg", "jlikujyhdrf", QStringLiteral("退出"), "Ctrl+Q", true, false},
         {"logfsedrg", "olikuytrfdgder", QStringLiteral("添加常用【词组】多音字的读法"), "Ctrl+Y", true, false},
         {"logfsedrg", "iuoydrttytg", QStringLiteral("按选中的释义栏【读音】创建多音字(不要选中括号符)"), "", true, false},
