@@ -98,6 +98,15 @@ void ProgressLine::erase()
         stream_ << "\r\x1b[K";
 }
 
+std::function<void(qint64 written, qint64 total)> ProgressLine::rowsWritten()
+{
+    if (!watched_)
+        return {};
+    return [this](qint64 written, qint64 total) {
+        show(QStringLiteral("writing rows: %1 of %2").arg(written).arg(total));
+    };
+}
+
 CliContext::CliContext(Session& session, const QString& passwordFile, const QCommandLineParser& parsed,
                        Streams streams)
     : session_(session), passwordFile_(passwordFile), parsed_(parsed), arguments_(parsed.positionalArguments()),

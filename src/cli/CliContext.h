@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 
 class QCommandLineParser;
 
@@ -21,6 +22,8 @@ public:
     void show(const QString& text);
     // Erases the line, leaving the cursor where it began.
     void erase();
+    // Shows "writing rows: N of M" as rows are written; nothing where nobody watches.
+    std::function<void(qint64 written, qint64 total)> rowsWritten();
 
 private:
     QTextStream& stream_;

@@ -21,12 +21,7 @@ bool ImportRimeCommand::check(CliContext& context)
 int ImportRimeCommand::run(CliContext& context, Database& database)
 {
     ProgressLine line = context.outProgressLine();
-    RimeImportProgress progress;
-    if (line.watched()) {
-        progress = [&line](qint64 written, qint64 total) {
-            line.show(QStringLiteral("writing rows: %1 of %2").arg(written).arg(total));
-        };
-    }
+    const RimeImportProgress progress = line.rowsWritten();
     RimeImportReport report;
     try {
         report = importRime(database, characters_, charactersPath_, words_, wordsPath_, progress);

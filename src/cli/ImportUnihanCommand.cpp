@@ -25,12 +25,7 @@ bool ImportUnihanCommand::check(CliContext& context)
 int ImportUnihanCommand::run(CliContext& context, Database& database)
 {
     ProgressLine line = context.outProgressLine();
-    HanCharacterProgress progress;
-    if (line.watched()) {
-        progress = [&line](qint64 written, qint64 total) {
-            line.show(QStringLiteral("writing rows: %1 of %2").arg(written).arg(total));
-        };
-    }
+    const HanCharacterProgress progress = line.rowsWritten();
     HanImportReport report;
     try {
         report = importHanDatabase(database, han_, progress);

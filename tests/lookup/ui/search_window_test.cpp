@@ -102,15 +102,29 @@ TEST_F(SearchWindowTest, SlotClickShowsItsOwnEntry)
     EXPECT_EQ(pane->toPlainText(), s(u"行\n\n【字义】\n行列"));
 }
 
-// A search still running when a newer one starts never shows its results.
-TEST(SearchWiringTest, SupersededResultsAreNeverShown)
-{
+// The search box's wiring alone, with a searcher the test controls.
+class SearchWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override { session.setCurrent(DatabaseKind::Local); }
+
+    static SearchResults oneHit(const QString& text)
+    {
+        SearchResults results;
+        results.hits << SearchHit{1, text, QStringLiteral("r1"), false, {}};
+        results.total = 1;
+        return results;
+    }
+
     TestDictionary dictionary{DatabaseKind::Local};
     Session session{DataFolder(dictionary.folder()), dictionary.settings()};
-    session.setCurrent(DatabaseKind::Local);
     ScriptedUser user;
     QLineEdit box;
     QListWidget list;
+};
+
+// A search still running when a newer one starts never shows its results.
+TEST_F(SearchWiringTest, SupersededResultsAreNeverShown)
+{
     QStringList everShown;
     QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
         for (int i = first; i <= last; ++i)
@@ -119,10 +133,7 @@ TEST(SearchWiringTest, SupersededResultsAreNeverShown)
     const auto searcher = [](Database&, const QString& text) {
         if (text == QLatin1String("slow"))
             QThread::msleep(600);
-        SearchResults results;
-        results.hits << SearchHit{1, text, QStringLiteral("r1"), false, {}};
-        results.total = 1;
-        return results;
+        return oneHit(text);
     };
     SearchWiring wiring(&box, &list, session, user, searcher);
 
@@ -143,22 +154,13 @@ TEST(SearchWiringTest, SupersededResultsAreNeverShown)
 }
 
 // A failing database is said once while it fails, and the box works again once it is back.
-TEST(SearchWiringTest, FailureSaidOnceThenSearchesAgain)
+TEST_F(SearchWiringTest, FailureSaidOnceThenSearchesAgain)
 {
-    TestDictionary dictionary{DatabaseKind::Local};
-    Session session{DataFolder(dictionary.folder()), dictionary.settings()};
-    session.setCurrent(DatabaseKind::Local);
-    ScriptedUser user;
-    QLineEdit box;
-    QListWidget list;
     std::atomic<bool> down = true;
     const auto searcher = [&down](Database&, const QString& text) {
         if (down)
             throw DatabaseError(QStringLiteral("server closed the connection"));
-        SearchResults results;
-        results.hits << SearchHit{1, text, QStringLiteral("r1"), false, {}};
-        results.total = 1;
-        return results;
+        return oneHit(text);
     };
     SearchWiring wiring(&box, &list, session, user, searcher);
     for (const char* text : {"a", "b", "c"}) {
