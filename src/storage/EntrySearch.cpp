@@ -186,20 +186,23 @@ void EntrySearch::prepareIndexes()
             }
             return;
         }
+        QList<std::pair<QString, QString>> indexes;
+        for (const char* column : {"yi", "li", "kx", "gy"})
+            indexes.append({QStringLiteral("zidian1_%1_trigrams").arg(QLatin1String(column)),
+                            QStringLiteral("create index zidian1_%1_trigrams on zidian1 using gin (ascii_lower(%1) gin_trgm_ops)")
+                                .arg(QLatin1String(column))});
+        if (hasHanTable())
+            indexes.append({QStringLiteral("han_characters_definition_trigrams"),
+                            QStringLiteral("create index han_characters_definition_trigrams on han_characters "
+                                           "using gin (ascii_lower(definition) gin_trgm_ops)")});
+        // Once seen, an index costs no statement: a search asks nothing more.
+        indexes.removeIf([this](const auto& index) { return database_.hasIndex(index.first); });
+        if (indexes.isEmpty())
+            return;
         if (database_.scalar(sql::kCountTrigramExtension).toLongLong() == 0)
             database_.execute(sql::kCreateTrigramExtension);
-        const auto index = [this](const QString& name, const QString& statement) {
-            if (!database_.hasIndex(name))
-                database_.execute(statement);
-        };
-        for (const char* column : {"yi", "li", "kx", "gy"})
-            index(QStringLiteral("zidian1_%1_trigrams").arg(QLatin1String(column)),
-                  QStringLiteral("create index zidian1_%1_trigrams on zidian1 using gin (ascii_lower(%1) gin_trgm_ops)")
-                      .arg(QLatin1String(column)));
-        if (hasHanTable())
-            index(QStringLiteral("han_characters_definition_trigrams"),
-                  QStringLiteral("create index han_characters_definition_trigrams on han_characters "
-                                 "using gin (ascii_lower(definition) gin_trgm_ops)"));
+        for (const auto& [name, statement] : indexes)
+            database_.execute(statement);
     } catch (const DatabaseError&) {
         // Without them every search still works, reading every row.
     }
