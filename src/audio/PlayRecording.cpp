@@ -1,5 +1,7 @@
 #include "audio/PlayRecording.h"
 
+#include "learner/LearnerFile.h"
+
 #include "platform/DataFolder.h"
 #include "platform/ScratchFile.h"
 #include "platform/SoundOutput.h"
@@ -48,7 +50,8 @@ PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sou
 
 void playShowingTitle(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)
 {
-    [[maybe_unused]] const PlaybackOutcome outcome = playRecording(session, user, sound, reading);
+    if (playRecording(session, user, sound, reading) == PlaybackOutcome::Started)
+        recordInHistory(session, QStringLiteral("play"), reading);
 }
 
 } // namespace tessaly

@@ -9,6 +9,7 @@
 #include "cli/EditCommands.h"
 #include "cli/ImportRimeCommand.h"
 #include "cli/ImportUnihanCommand.h"
+#include "cli/LearnerCommands.h"
 #include "cli/SearchCommand.h"
 #include "cli/ImportSoundCommand.h"
 #include "cli/SyncCommand.h"
@@ -115,6 +116,8 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<CountCommand>());
     commands_.push_back(std::make_unique<LookupCommand>());
     commands_.push_back(std::make_unique<SearchCommand>());
+    commands_.push_back(std::make_unique<HistoryCommand>());
+    commands_.push_back(std::make_unique<ListCommand>());
     commands_.push_back(std::make_unique<ImportSoundCommand>());
     commands_.push_back(std::make_unique<ImportRimeCommand>());
     commands_.push_back(std::make_unique<ImportUnihanCommand>());

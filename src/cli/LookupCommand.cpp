@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "cli/CliContext.h"
+#include "learner/LearnerFile.h"
 #include "lookup/CharacterLookup.h"
 
 namespace tessaly::cli {
@@ -18,6 +19,7 @@ int LookupCommand::run(CliContext& context, Database& database)
     // Like the main window, only the first character of the text is looked up.
     const QString character = firstCharacter(context.arguments().first());
     const CharacterLookupResult result = lookUpCharacterOrVariants(database, character);
+    recordInHistory(context.session(), QStringLiteral("lookup"), character);
     if (!result.entryText) {
         context.err() << character << ": no entry\n";
         return 0;

@@ -1,6 +1,7 @@
 #include "lookup/LookupDialogue.h"
 
 #include "base/Text.h"
+#include "learner/LearnerFile.h"
 #include "lookup/CommonReading.h"
 #include "ports/UserPort.h"
 #include "session/Session.h"
@@ -17,7 +18,9 @@ std::optional<CharacterLookupResult> lookUpTyped(Session& session, UserPort& use
     user.setTitle(QStringLiteral("正在查询字音:") + character);
     try {
         Database database = session.openCurrentDatabase();
-        return lookUpCharacterOrVariants(database, character);
+        CharacterLookupResult result = lookUpCharacterOrVariants(database, character);
+        recordInHistory(session, QStringLiteral("lookup"), character);
+        return result;
     } catch (const DatabaseError& error) {
         // Shown as a character without entries, after saying why.
         user.message(errorText(error));

@@ -1,5 +1,6 @@
 #include "lookup/Search.h"
 
+#include "base/Text.h"
 #include "lookup/CharacterLookup.h"
 #include "storage/EntrySearch.h"
 
@@ -59,17 +60,6 @@ QString excerptOf(const QString& text, qsizetype start)
     if (from + std::size_t(kExcerptLength) < all.size())
         excerpt += QChar(0x2026);
     return excerpt;
-}
-
-// ASCII letters folded, every other character as it is: how texts compare.
-QString asciiFolded(const QString& text)
-{
-    QString folded = text;
-    for (QChar& c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return folded;
 }
 
 // The excerpt of the first of the entry's texts that holds `text`, around it.

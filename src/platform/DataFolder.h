@@ -18,6 +18,8 @@ public:
     // Its presence makes the local file the database of the run.
     static QString markerName() { return QStringLiteral("127001.txt"); }
     static QString settingsName() { return QStringLiteral("tessaly.ini"); }
+    // The learner's own history and word lists.
+    static QString userFileName() { return QStringLiteral("user.sqlite"); }
     // The scratch file every single played recording passes through.
     static QString scratchClipName() { return QStringLiteral("temp.wav"); }
     // The sentence reader's numbered clips and the recordings an import reads.
@@ -35,6 +37,7 @@ public:
     bool hasLocalDatabase() const { return contains(localDatabaseName()); }
     bool hasMarker() const { return contains(markerName()); }
     QString settingsPath() const { return filePath(settingsName()); }
+    QString userFilePath() const { return filePath(userFileName()); }
     QString scratchClipPath() const { return filePath(scratchClipName()); }
     QString soundFolder() const { return filePath(soundFolderName()); }
     QString numberedClipPath(int number) const

@@ -23,6 +23,7 @@ Settings Settings::load(const QString& programFolder)
     remote.connectTimeoutSeconds =
         ini.value(QStringLiteral("remote/connect_timeout"), remote.connectTimeoutSeconds).toInt();
 
+    settings.recordHistory = ini.value(QStringLiteral("history/record"), true).toBool();
     settings.dictionaryScript = scriptNamed(ini.value(QStringLiteral("dictionary/script")).toString());
 
     const QByteArray salt = ini.value(QStringLiteral("admin/password_salt")).toByteArray();

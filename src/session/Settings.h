@@ -11,6 +11,7 @@ namespace tessaly {
 // The optional settings file `tessaly.ini` of the program folder:
 //   [remote]  host, port, user, password, database, connect_timeout
 //   [admin]   password_salt, password_hash (base64), password_iterations
+//   [history] record: false to keep no history of lookups and readings played
 //   [dictionary] script: traditional or simplified; detected from the entries otherwise
 // Anything missing keeps its default. Nothing here is ever logged or shown.
 struct Settings {
@@ -18,6 +19,7 @@ struct Settings {
     PasswordHash administratorPassword = PasswordHash::defaultAdministrator();
     // The script the dictionary is written in; none to detect it from its entries.
     std::optional<Script> dictionaryScript;
+    bool recordHistory = true;
 
     static Settings load(const QString& programFolder);
 };

@@ -52,6 +52,11 @@ void createLocalDefinitionIndex(Database& database)
     runSchemaScript(database, QStringLiteral("sqlite-definitions.sql"));
 }
 
+void createUserFileTables(Database& database)
+{
+    runSchemaScript(database, QStringLiteral("user.sql"));
+}
+
 bool upgradeServerKeys(Database& server)
 {
     ScopedTransaction transaction(server);

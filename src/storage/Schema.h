@@ -20,6 +20,9 @@ void createLocalEntryTextIndex(Database& database);
 // The same for the Han database's definitions; an import of that table rebuilds it.
 void createLocalDefinitionIndex(Database& database);
 
+// The tables of the learner's own file (see UserFile).
+void createUserFileTables(Database& database);
+
 // Makes a server whose tables were created with citext key columns compare
 // its keys as a new one does (ASCII letter case only), in one transaction:
 // the columns become text, every row kept, and the function and indexes of a

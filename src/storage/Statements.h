@@ -202,6 +202,36 @@ inline constexpr QLatin1String kCreateTrigramExtension{"create extension pg_trgm
 inline constexpr QLatin1String kRebuildDefinitionIndex{"insert into han_definitions (han_definitions) values ('rebuild')"};
 inline constexpr QLatin1String kCountHanCharacters{"select count(*) from han_characters"};
 
+// The learner's own file (user.sqlite): history and word lists.
+inline constexpr QLatin1String kUserFileVersion{"pragma user_version"};
+inline constexpr QLatin1String kUserFileForeignKeys{"pragma foreign_keys=on"};
+inline constexpr QLatin1String kNewestHistoryEntry{"select id, kind, text, source from history order by id desc limit 1"};
+inline constexpr QLatin1String kMoveHistoryEntry{"update history set at=? where id=?"};
+inline constexpr QLatin1String kAddHistoryEntry{
+    "insert into history (at, kind, text, source) values (?, ?, ?, ?) returning id"};
+// Keeps the newest entries, as many as bound.
+inline constexpr QLatin1String kTrimHistory{
+    "delete from history where id <= (select id from history order by id desc limit 1 offset ?)"};
+inline constexpr QLatin1String kHistory{"select id, at, kind, text, source from history order by id desc limit ?"};
+inline constexpr QLatin1String kClearHistory{"delete from history"};
+inline constexpr QLatin1String kClearHistoryBetween{"delete from history where at >= ? and at < ?"};
+inline constexpr QLatin1String kWordLists{
+    "select l.name, (select count(*) from word_list_items i where i.list_id=l.id) from word_lists l order by l.id"};
+inline constexpr QLatin1String kWordListId{"select id from word_lists where name=?"};
+inline constexpr QLatin1String kAddWordList{"insert into word_lists (name) values (?) returning id"};
+inline constexpr QLatin1String kRenameWordList{"update word_lists set name=? where id=?"};
+inline constexpr QLatin1String kDeleteWordListItems{"delete from word_list_items where list_id=?"};
+inline constexpr QLatin1String kDeleteWordList{"delete from word_lists where id=?"};
+inline constexpr QLatin1String kWordListItemId{
+    "select id from word_list_items where list_id=? and character=? and reading is ?"};
+inline constexpr QLatin1String kSetWordListNote{"update word_list_items set note=? where id=?"};
+inline constexpr QLatin1String kAddWordListItem{
+    "insert into word_list_items (list_id, character, reading, note) values (?, ?, ?, ?) returning id"};
+inline constexpr QLatin1String kRemoveWordListItems{"delete from word_list_items where list_id=? and character=?"};
+inline constexpr QLatin1String kWordListItems{
+    "select i.character, i.reading, i.note from word_list_items i join word_lists l on l.id=i.list_id "
+    "where l.name=? order by i.id"};
+
 // A batch statement with its "%1" filled by `count` copies of one row's
 // placeholders, joined by ", ".
 inline QString withRows(const QString& statement, const QString& row, qsizetype count)
