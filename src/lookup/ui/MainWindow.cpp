@@ -8,6 +8,10 @@
 #include "lookup/ui/SyncWiring.h"
 #include "lookup/ui/PaneEditWiring.h"
 #include "lookup/ui/SearchWiring.h"
+#include "learner/LearnerDialogue.h"
+#include "learner/ui/HistoryWindow.h"
+#include "learner/ui/WordListsWindow.h"
+#include "widgets/ReadingSlots.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "storage/Version.h"
@@ -20,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 // The window's pictures are compiled into the static ui library, which needs
 // registering once before the first window is built.
@@ -103,11 +108,52 @@ void MainWindow::connectCommands()
     syncCommands_ = new SyncWiring(controls_, session_, user_, this);
     paneEditCommands_ = new PaneEditWiring(*this, controls_, session_, user_, this);
     searchCommands_ = new SearchWiring(controls_.searchBox, controls_.searchResults, session_, user_, {}, this);
-    connect(searchCommands_, &SearchWiring::characterChosen, this, [this](const QString& character) {
-        controls_.characterBox->setText(character);
-        lookupCommands_->lookUpCharacter();
-    });
+    connect(searchCommands_, &SearchWiring::characterChosen, this, &MainWindow::lookUpFromLearnerWindow);
     onMenu(actions.findEntries, [this] { toggleSearchPanel(); });
+    onMenu(actions.history, [this] { showHistory(); });
+    onMenu(actions.wordLists, [this] { showWordLists(); });
+    onMenu(actions.addToWordList, [this] { addShownCharacterToWordList(); });
+}
+
+void MainWindow::addShownCharacterToWordList()
+{
+    const ReadingSlots& readingSlots = *controls_.readingSlots;
+    const int selected = readingSlots.selectedSlot();
+    const bool chosen = selected >= 0 && readingSlots.isShown(selected);
+    // The character the slots show (a variant's, when the lookup fell back to
+    // one) with the chosen reading, or all its readings when none is chosen.
+    QString character;
+    if (readingSlots.isShown(chosen ? selected : 0))
+        character = firstCharacter(readingSlots.option(chosen ? selected : 0)->text());
+    addToWordList(session_, user_, character, chosen ? std::optional(readingSlots.reading(selected)) : std::nullopt);
+}
+
+void MainWindow::lookUpFromLearnerWindow(const QString& character)
+{
+    controls_.characterBox->setText(character);
+    lookupCommands_->lookUpCharacter();
+}
+
+void MainWindow::showHistory()
+{
+    if (!historyWindow_) {
+        historyWindow_ = new HistoryWindow(session_, user_, this);
+        connect(historyWindow_, &HistoryWindow::characterChosen, this, &MainWindow::lookUpFromLearnerWindow);
+        // Played as a slot's play button plays its reading.
+        connect(historyWindow_, &HistoryWindow::readingChosen, controls_.readingSlots, &ReadingSlots::playRequested);
+    }
+    if (historyWindow_->refresh())
+        historyWindow_->show();
+}
+
+void MainWindow::showWordLists()
+{
+    if (!wordListsWindow_) {
+        wordListsWindow_ = new WordListsWindow(session_, user_, this);
+        connect(wordListsWindow_, &WordListsWindow::characterChosen, this, &MainWindow::lookUpFromLearnerWindow);
+    }
+    if (wordListsWindow_->refresh())
+        wordListsWindow_->show();
 }
 
 void MainWindow::toggleSearchPanel()

@@ -15,6 +15,8 @@ class MaintenanceWiring;
 class SyncWiring;
 class PaneEditWiring;
 class SearchWiring;
+class HistoryWindow;
+class WordListsWindow;
 class ReadingSlots;
 class Session;
 
@@ -62,6 +64,12 @@ private:
     void pasteIntoCharacterBox();
     void pasteIntoCommonView();
     void showAboutAuthor();
+    // Looks a character up as the lookup button does, from the search, history or word lists.
+    void lookUpFromLearnerWindow(const QString& character);
+    void showHistory();
+    // Ctrl+D: the character the reading slots show, with the chosen reading, into the default word list.
+    void addShownCharacterToWordList();
+    void showWordLists();
     // Ctrl+F: shows the search panel with its box focused, or hides it when the box has the focus.
     void toggleSearchPanel();
 
@@ -81,6 +89,8 @@ private:
     SyncWiring* syncCommands_ = nullptr;
     PaneEditWiring* paneEditCommands_ = nullptr;
     SearchWiring* searchCommands_ = nullptr;
+    HistoryWindow* historyWindow_ = nullptr;
+    WordListsWindow* wordListsWindow_ = nullptr;
 };
 
 } // namespace tessaly

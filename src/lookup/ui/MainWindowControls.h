@@ -18,6 +18,9 @@ struct MainWindowActions {
     QAction* readSentence = nullptr;
     QAction* readSyllable = nullptr;
     QAction* findEntries = nullptr;
+    QAction* history = nullptr;
+    QAction* addToWordList = nullptr;
+    QAction* wordLists = nullptr;
     QAction* quit = nullptr;
     // Data
     QAction* addPhraseRule = nullptr;

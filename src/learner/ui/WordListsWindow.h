@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QListWidget;
+
+namespace tessaly {
+
+class Session;
+class UserPort;
+
+// "生字本": the word lists and the characters of the one chosen. Lists are
+// made, renamed and deleted here, characters removed, and activating one
+// looks it up.
+class WordListsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    WordListsWindow(Session& session, UserPort& user, QWidget* parent = nullptr);
+
+    // Reads the lists again, keeping the chosen one; false when they cannot be read.
+    bool refresh();
+
+signals:
+    void characterChosen(const QString& character);
+
+private:
+    // Runs an action on the learner's file; its failure is said.
+    template <class Action>
+    void change(Action action);
+    void showItems();
+    QString chosenList() const;
+
+    Session& session_;
+    UserPort& user_;
+    QComboBox* lists_ = nullptr;
+    QListWidget* items_ = nullptr;
+};
+
+} // namespace tessaly
