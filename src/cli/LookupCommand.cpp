@@ -16,6 +16,7 @@ bool LookupCommand::check(CliContext& context)
 
 int LookupCommand::run(CliContext& context, Database& database)
 {
+    const Romanisation romanisation = romanisationOf(context);
     // Like the main window, only the first character of the text is looked up.
     const QString character = firstCharacter(context.arguments().first());
     const CharacterLookupResult result = lookUpCharacterOrVariants(database, character);
@@ -25,7 +26,7 @@ int LookupCommand::run(CliContext& context, Database& database)
         return 0;
     }
     for (const ReadingSlot& slot : result.readingSlots)
-        context.out() << slot.caption << '\n';
+        context.out() << slotCaption(slot, romanisation) << '\n';
     if (!context.hasOption(QStringLiteral("all"))) {
         context.out() << '\n';
         context.printText(*result.entryText);

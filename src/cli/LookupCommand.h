@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/RomanisationOption.h"
 
 namespace tessaly::cli {
 
@@ -20,7 +21,8 @@ public:
     QList<QCommandLineOption> options() const override
     {
         return {QCommandLineOption(QStringLiteral("all"),
-                                   QStringLiteral("Print the entry text of every reading, in slot order."))};
+                                   QStringLiteral("Print the entry text of every reading, in slot order.")),
+                romanisationOption()};
     }
 
 protected:

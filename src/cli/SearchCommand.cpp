@@ -1,6 +1,7 @@
 #include "cli/SearchCommand.h"
 
 #include "cli/CliContext.h"
+#include "cli/RomanisationOption.h"
 
 namespace tessaly::cli {
 
@@ -11,7 +12,8 @@ QList<QCommandLineOption> SearchCommand::options() const
                                QStringLiteral("N")),
             QCommandLineOption(QStringLiteral("kind"),
                                QStringLiteral("auto, character, reading, meaning or radical (default: auto)."),
-                               QStringLiteral("KIND"))};
+                               QStringLiteral("KIND")),
+            romanisationOption()};
 }
 
 bool SearchCommand::check(CliContext& context)
@@ -38,9 +40,10 @@ bool SearchCommand::check(CliContext& context)
 
 int SearchCommand::run(CliContext& context, Database& database)
 {
+    const Romanisation romanisation = romanisationOf(context);
     const SearchResults results = search(database, context.arguments().first(), kind_, limit_);
     for (const SearchHit& hit : results.hits)
-        context.out() << hitLine(hit) << '\n';
+        context.out() << hitLine(hit, romanisation) << '\n';
     context.out() << results.total << " found\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "audio/SentenceAudio.h"
 #include "audio/SentenceNormaliser.h"
 #include "cli/CliContext.h"
+#include "cli/RomanisationOption.h"
 #include "storage/ReadingGap.h"
 
 #include <limits>
@@ -47,8 +48,9 @@ bool ReadCommand::check(CliContext& context)
 
 int ReadCommand::run(CliContext& context, Database& database)
 {
+    const Romanisation romanisation = romanisationOf(context);
     for (const ChosenReading& chosen : chooseReadingsSaying(context, database, text_))
-        context.out() << chosen.character << '\t' << chosen.key << '\n';
+        context.out() << chosen.character << '\t' << shownReading(chosen.key, romanisation) << '\n';
     return 0;
 }
 

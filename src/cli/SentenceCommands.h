@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "cli/RomanisationOption.h"
 
 #include <optional>
 
@@ -33,6 +34,7 @@ public:
     {
         return {{QStringLiteral("TEXT"), QStringLiteral("the text (quote it)")}};
     }
+    QList<QCommandLineOption> options() const override { return {romanisationOption()}; }
 
 protected:
     bool check(CliContext& context) override;

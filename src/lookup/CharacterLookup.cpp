@@ -67,11 +67,10 @@ ReadingSlot slotOf(const EntryRow& row)
 {
     ReadingSlot slot;
     slot.id = row.id;
+    slot.character = shown(row.character);
     slot.reading = shown(row.reading);
     slot.common = row.priority == 1;
-    slot.caption = shown(row.character) + QStringLiteral(" → [") + slot.reading + QLatin1Char(']');
-    if (slot.common)
-        slot.caption += QStringLiteral(" [常用]");
+    slot.caption = slotCaption(slot, Romanisation::Stored);
     return slot;
 }
 
@@ -122,6 +121,14 @@ QStringList variantsOf(const QString& character, const std::optional<HanCharacte
 }
 
 } // namespace
+
+QString slotCaption(const ReadingSlot& slot, Romanisation romanisation)
+{
+    QString caption = slot.character + QStringLiteral(" → [") + shownReading(slot.reading, romanisation) + QLatin1Char(']');
+    if (slot.common)
+        caption += QStringLiteral(" [常用]");
+    return caption;
+}
 
 CharacterLookupResult lookUpCharacter(Database& database, const QString& character)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/Romanisation.h"
 #include "ports/ReadingSlot.h"
 #include "storage/CharacterRows.h"
 #include "storage/Database.h"
@@ -19,6 +20,9 @@ struct CharacterLookupResult {
     // The entry text of the last entry found; nullopt when nothing was found.
     std::optional<QString> entryText;
 };
+
+// "许 → [xu3]", with " [常用]" when common, the reading as the learner sees it.
+QString slotCaption(const ReadingSlot& slot, Romanisation romanisation);
 
 // Reads the entries of `character` with their phrase readings and what the
 // Han database says of it (throws DatabaseError).

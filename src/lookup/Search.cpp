@@ -265,9 +265,9 @@ SearchResults search(Database& database, const QString& typed, SearchKind kind, 
     return results;
 }
 
-QString hitLine(const SearchHit& hit)
+QString hitLine(const SearchHit& hit, Romanisation romanisation)
 {
-    QString line = hit.character + QStringLiteral(" [") + hit.reading + QLatin1Char(']');
+    QString line = hit.character + QStringLiteral(" [") + shownReading(hit.reading, romanisation) + QLatin1Char(']');
     if (hit.common)
         line += QStringLiteral(" [常用]");
     if (!hit.excerpt.isEmpty())

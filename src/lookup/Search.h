@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/Romanisation.h"
 #include "storage/Database.h"
 
 #include <QList>
@@ -52,7 +53,7 @@ SearchKind guessSearchKind(const QString& text);
 SearchResults search(Database& database, const QString& text, SearchKind kind = SearchKind::Auto,
                      int limit = kSearchLimit);
 
-// A result as a line: "行 [hang4] [常用]  excerpt".
-QString hitLine(const SearchHit& hit);
+// A result as a line: "行 [hang4] [常用]  excerpt", the reading as the learner sees it.
+QString hitLine(const SearchHit& hit, Romanisation romanisation = Romanisation::Stored);
 
 } // namespace tessaly

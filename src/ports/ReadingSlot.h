@@ -14,6 +14,7 @@ struct ReadingSlot {
     QString reading; // zidian1.pinyin, the hover tip of the play button (empty for null)
     bool common = false;
     QString entryText; // the entry's text as the meaning view shows it
+    QString character; // zidian1.xin
 };
 
 } // namespace tessaly

@@ -52,6 +52,18 @@ TEST_P(SearchCliTest, LookupAllPrintsEveryReadingsEntry)
     EXPECT_EQ(all.out, s(u"行 → [hang4] [常用]\n行 → [hong4]\n\n行\n\n【字义】\n走路\n\n行\n\n【字义】\n行列；排成的行\n"));
 }
 
+// Readings printed in the scheme asked for; what is stored and searched stays Jyutping.
+TEST_P(SearchCliTest, ReadingsInTheChosenRomanisation)
+{
+    EXPECT_EQ(cli({QStringLiteral("search"), QStringLiteral("hong"), QStringLiteral("--romanisation"), QStringLiteral("yale")}).out,
+              s(u"航 [hòhng] [常用]  船只在水上走\n行 [hòhng]  行列；排成的行\n2 found\n"));
+    EXPECT_EQ(cli({QStringLiteral("lookup"), s(u"行"), QStringLiteral("--romanisation"), QStringLiteral("ipa")}).out.section(QLatin1Char('\n'), 0, 1),
+              s(u"行 → [hɐŋ˨˩] [常用]\n行 → [hɔːŋ˨˩]"));
+    EXPECT_EQ(cli({QStringLiteral("read"), s(u"行"), QStringLiteral("--romanisation"), QStringLiteral("yale")}).out, s(u"行\thàhng\n"));
+    EXPECT_EQ(cli({QStringLiteral("read"), s(u"行"), QStringLiteral("--romanisation"), QStringLiteral("stored")}).out, s(u"行\thang4\n"));
+    EXPECT_EQ(cli({QStringLiteral("read"), s(u"行"), QStringLiteral("--romanisation"), QStringLiteral("Yale")}).exitCode, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, SearchCliTest, TESSALY_BOTH_DATABASES, test::kindName);
 
 } // namespace
