@@ -20,3 +20,8 @@ CREATE TABLE IF NOT EXISTS word_list_items (
   note TEXT NOT NULL DEFAULT '',
   UNIQUE (list_id, character, reading)
 );
+-- Schema 2: how the learner likes the window (zoom, colours, romanisation).
+CREATE TABLE IF NOT EXISTS preferences (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);

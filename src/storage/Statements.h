@@ -228,6 +228,9 @@ inline constexpr QLatin1String kSetWordListNote{"update word_list_items set note
 inline constexpr QLatin1String kAddWordListItem{
     "insert into word_list_items (list_id, character, reading, note) values (?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kRemoveWordListItems{"delete from word_list_items where list_id=? and character=?"};
+inline constexpr QLatin1String kPreference{"select value from preferences where name=?"};
+inline constexpr QLatin1String kSetPreference{
+    "insert into preferences (name, value) values (?, ?) on conflict (name) do update set value=excluded.value"};
 inline constexpr QLatin1String kWordListItems{
     "select i.character, i.reading, i.note from word_list_items i join word_lists l on l.id=i.list_id "
     "where l.name=? order by i.id"};

@@ -183,4 +183,17 @@ std::vector<WordListItem> UserFile::items(const QString& list)
     });
 }
 
+std::optional<QString> UserFile::preference(const QString& name)
+{
+    return guarded([&] {
+        const QVariant value = database_.scalar(sql::kPreference, {name});
+        return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+    });
+}
+
+void UserFile::setPreference(const QString& name, const QString& value)
+{
+    guarded([&] { database_.execute(sql::kSetPreference, {name, value}); });
+}
+
 } // namespace tessaly

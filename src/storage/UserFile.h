@@ -48,7 +48,7 @@ public:
     // The newest history entries kept.
     static constexpr int kHistoryKept = 10000;
     // The schema version this program writes.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     static UserFile open(const QString& path);
 
@@ -74,6 +74,10 @@ public:
     int remove(const QString& list, const QString& character);
     // In the order added; empty for a missing list.
     std::vector<WordListItem> items(const QString& list);
+
+    // A preference of the learner's; none when never set.
+    std::optional<QString> preference(const QString& name);
+    void setPreference(const QString& name, const QString& value);
 
 private:
     explicit UserFile(Database database) : database_(std::move(database)) {}

@@ -14,12 +14,17 @@ inline QRect twips(int left, int top, int width, int height)
     return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
-// Names a new control (the name tests find it by) and puts it in its place.
+// The property that keeps a control's place at 100 % zoom.
+inline const char* const kBasePlace = "basePlace";
+
+// Names a new control (the name tests find it by) and puts it in its place,
+// remembered for zooming.
 template <typename Widget>
 Widget* place(Widget* widget, const QString& name, const QRect& where)
 {
     widget->setObjectName(name);
     widget->setGeometry(where);
+    widget->setProperty(kBasePlace, where);
     return widget;
 }
 

@@ -40,6 +40,7 @@ void ReadingSlots::clear()
         options_[i]->setChecked(false);
         entryTexts_[i].clear();
     }
+    shown_.clear();
     group_->setExclusive(true);
 }
 
@@ -49,7 +50,8 @@ void ReadingSlots::show(const QList<ReadingSlot>& entries, int selected)
     const int shown = int(std::min<qsizetype>(entries.size(), kReadingSlotCount));
     for (int i = 0; i < shown; ++i) {
         const ReadingSlot& entry = entries.at(i);
-        options_[i]->setText(entry.caption);
+        shown_.append(entry);
+        draw(i);
         options_[i]->setToolTip(QString::number(entry.id));
         playButtons_[i]->setToolTip(entry.reading);
         entryTexts_[i] = entry.entryText;
@@ -60,6 +62,26 @@ void ReadingSlots::show(const QList<ReadingSlot>& entries, int selected)
         options_[selected]->setChecked(true);
     if (options_[1]->isHidden())
         options_[0]->setChecked(true);
+}
+
+void ReadingSlots::setPresentation(std::function<QString(const ReadingSlot&)> caption,
+                                   std::function<QColor(const QString& reading)> colour)
+{
+    caption_ = std::move(caption);
+    colour_ = std::move(colour);
+    for (int i = 0; i < shown_.size(); ++i)
+        draw(i);
+}
+
+void ReadingSlots::draw(int slot)
+{
+    const ReadingSlot& entry = shown_.at(slot);
+    QRadioButton* option = options_[slot];
+    option->setText(caption_ ? caption_(entry) : entry.caption);
+    const QColor colour = colour_ ? colour_(entry.reading) : QColor();
+    QPalette palette = option->palette();
+    palette.setColor(QPalette::WindowText, colour.isValid() ? colour : this->palette().color(QPalette::WindowText));
+    option->setPalette(palette);
 }
 
 int ReadingSlots::selectedSlot() const

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <array>
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -30,6 +31,12 @@ public:
     // Hides every slot and drops the selection.
     void clear();
 
+    // How slots are drawn: the caption of an entry, and the colour of its
+    // reading (an invalid colour for the style's own). The shown slots are
+    // drawn again at once.
+    void setPresentation(std::function<QString(const ReadingSlot&)> caption,
+                         std::function<QColor(const QString& reading)> colour);
+
     // The first selected slot, shown or not; -1 when none is selected.
     int selectedSlot() const;
     bool isShown(int slot) const;
@@ -53,6 +60,10 @@ private:
     std::array<QRadioButton*, kReadingSlotCount> options_{};
     std::array<QPushButton*, kReadingSlotCount> playButtons_{};
     std::array<QString, kReadingSlotCount> entryTexts_{};
+    QList<ReadingSlot> shown_; // the entries on screen, to draw again
+    std::function<QString(const ReadingSlot&)> caption_;
+    std::function<QColor(const QString&)> colour_;
+    void draw(int slot);
 };
 
 } // namespace tessaly

@@ -126,7 +126,7 @@ TEST_F(UserFileTest, UnusableFilesSayWhy)
     { open(); }
     {
         Database raw = Database::openLocal(path());
-        raw.execute(QStringLiteral("pragma user_version=2"));
+        raw.execute(QStringLiteral("pragma user_version=%1").arg(UserFile::kVersion + 1));
     }
     try {
         open();

@@ -15,9 +15,11 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "storage/Version.h"
+#include "widgets/ColourScheme.h"
 #include "widgets/CommandGuard.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -48,16 +50,6 @@ QString withTextBreaks(QString text)
     return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QLatin1Char('\n'), kLineBreak);
 }
 
-QColor viewColour(PaneView view)
-{
-    switch (view) {
-    case PaneView::Meaning: return QColor(192, 192, 255);
-    case PaneView::Common: return QColor(Qt::white);
-    case PaneView::Scenario: return QColor(192, 255, 192);
-    }
-    return QColor(Qt::white);
-}
-
 constexpr PaneView kViews[] = {PaneView::Meaning, PaneView::Common, PaneView::Scenario};
 
 constexpr int kClientWidth = 15240 / 15;
@@ -80,6 +72,14 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard,
     buildMenus();
     connectCommands();
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    desktopDark_ = isDark(QApplication::palette());
+    for (const char* name : {"Image1", "Picture1"}) {
+        auto* label = findChild<QLabel*>(QLatin1String(name));
+        pictures_.emplace_back(label, label->pixmap());
+    }
+    display_ = loadDisplayPreferences(session_);
+    connectDisplay();
+    applyDisplay();
 }
 
 void MainWindow::connectCommands()
@@ -217,7 +217,7 @@ void MainWindow::showView(PaneView view)
     for (PaneView each : kViews)
         viewButton(each)->setEnabled(each != view);
     QPalette pane = controls_.pane->palette();
-    pane.setColor(QPalette::Base, viewColour(view));
+    pane.setColor(QPalette::Base, paneBackground(view, darkColours()));
     controls_.pane->setPalette(pane);
 }
 
@@ -266,7 +266,7 @@ void MainWindow::setSyllableButtonEnabled(bool enabled)
 void MainWindow::showAboutAuthor()
 {
     const int frameWidth = frameGeometry().width() - width();
-    resize(kWideOuterWidth - frameWidth, height());
+    resize(int(kWideOuterWidth * display_.zoomPercent / 100.0) - frameWidth, height());
     user_.message(aboutAuthorText());
 }
 

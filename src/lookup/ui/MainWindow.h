@@ -1,10 +1,16 @@
 #pragma once
 
+#include "learner/DisplayPreferences.h"
+
 #include "lookup/ui/MainWindowControls.h"
 #include "ports/MainWindowPort.h"
 #include "widgets/WindowUserPort.h"
 
 #include <QMainWindow>
+#include <QPixmap>
+#include <vector>
+
+class QLabel;
 
 namespace tessaly {
 
@@ -67,6 +73,10 @@ private:
     // Looks a character up as the lookup button does, from the search, history or word lists.
     void lookUpFromLearnerWindow(const QString& character);
     void showHistory();
+    void connectDisplay();
+    // Draws the window as the display preferences say.
+    void applyDisplay();
+    bool darkColours() const;
     // Ctrl+D: the character the reading slots show, with the chosen reading, into the default word list.
     void addShownCharacterToWordList();
     void showWordLists();
@@ -89,6 +99,11 @@ private:
     SyncWiring* syncCommands_ = nullptr;
     PaneEditWiring* paneEditCommands_ = nullptr;
     SearchWiring* searchCommands_ = nullptr;
+    DisplayPreferences display_;
+    bool desktopDark_ = false; // the desktop's colours when the window was made
+    bool paneDark_ = false;    // the pane drawn in the dark colours
+    std::vector<std::pair<QLabel*, QPixmap>> pictures_; // the banner and background as drawn
+
     HistoryWindow* historyWindow_ = nullptr;
     WordListsWindow* wordListsWindow_ = nullptr;
 };

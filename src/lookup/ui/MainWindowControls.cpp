@@ -81,6 +81,17 @@ const std::vector<Menu>& menuTable()
         {"joijoijer", u"设置", {{&A::setReadingGap, "yuresgtr", u"连读间隔毫秒(默认480)"}}},
         {"kggesfsef", u"连接",
          {{&A::useRemote, "mssql", u"Ostrand服务器(默认)"}, {&A::useLocal, "mdb", u"本地数据库(如果有)"}}},
+        {"displayMenu", u"显示",
+         {{&A::zoomIn, "zoomIn", u"放大", "Ctrl+="},
+          {&A::zoomOut, "zoomOut", u"缩小", "Ctrl+-"},
+          {&A::zoomReset, "zoomReset", u"原始大小", "Ctrl+0"},
+          {&A::coloursOfDesktop, "coloursOfDesktop", u"颜色跟随系统"},
+          {&A::coloursLight, "coloursLight", u"浅色"},
+          {&A::coloursDark, "coloursDark", u"深色"},
+          {&A::toneColours, "toneColours", u"按声调着色"},
+          {&A::romanisationStored, "romanisationStored", u"读音按存储形式"},
+          {&A::romanisationYale, "romanisationYale", u"读音用耶鲁拼音"},
+          {&A::romanisationIpa, "romanisationIpa", u"读音用国际音标"}}},
         {"lkjlkjrfg", u"帮助",
          {{&A::help, "readme", u"说明"}, {&A::aboutProgram, "ablutthis", u"关于软件"},
           {&A::aboutAuthor, "ablutme", u"关于作者"}}},
@@ -183,6 +194,11 @@ void MainWindow::buildMenus()
     }
     controls_.actions.useRemote->setCheckable(true);
     controls_.actions.useLocal->setCheckable(true);
+    for (QAction* choice : {controls_.actions.coloursOfDesktop, controls_.actions.coloursLight,
+                            controls_.actions.coloursDark, controls_.actions.toneColours,
+                            controls_.actions.romanisationStored, controls_.actions.romanisationYale,
+                            controls_.actions.romanisationIpa})
+        choice->setCheckable(true);
 }
 
 } // namespace tessaly

@@ -44,6 +44,17 @@ struct MainWindowActions {
     // Connection
     QAction* useRemote = nullptr;
     QAction* useLocal = nullptr;
+    // Display
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* zoomReset = nullptr;
+    QAction* coloursOfDesktop = nullptr;
+    QAction* coloursLight = nullptr;
+    QAction* coloursDark = nullptr;
+    QAction* toneColours = nullptr;
+    QAction* romanisationStored = nullptr;
+    QAction* romanisationYale = nullptr;
+    QAction* romanisationIpa = nullptr;
     // Help
     QAction* help = nullptr;
     QAction* aboutProgram = nullptr;

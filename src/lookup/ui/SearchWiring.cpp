@@ -41,6 +41,13 @@ SearchWiring::~SearchWiring()
     thread_.wait();
 }
 
+void SearchWiring::setPresentation(std::function<QString(const SearchHit&)> line,
+                                   std::function<QColor(const QString&)> colour)
+{
+    line_ = std::move(line);
+    colour_ = std::move(colour);
+}
+
 void SearchWiring::start()
 {
     pause_.stop();
@@ -79,9 +86,12 @@ void SearchWiring::show(quint64 generation, const SearchOutcome& outcome)
     results_->clear();
     const SearchResults& found = *outcome.results;
     for (const SearchHit& hit : found.hits) {
-        auto* item = new QListWidgetItem(hitLine(hit), results_);
+        const QString line = line_ ? line_(hit) : hitLine(hit);
+        auto* item = new QListWidgetItem(line, results_);
         item->setData(kCharacterRole, hit.character);
-        item->setToolTip(hitLine(hit));
+        item->setToolTip(line);
+        if (const QColor colour = colour_ ? colour_(hit.reading) : QColor(); colour.isValid())
+            item->setForeground(colour);
     }
     if (found.total == 0)
         new QListWidgetItem(QStringLiteral("没有找到"), results_);

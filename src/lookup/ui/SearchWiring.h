@@ -31,6 +31,10 @@ public:
                  SearchWorker::Searcher searcher = {}, QObject* parent = nullptr);
     ~SearchWiring() override;
 
+    // How results are drawn: a hit's line and its reading's colour (invalid:
+    // the list's own); the listed results are not drawn again.
+    void setPresentation(std::function<QString(const SearchHit&)> line, std::function<QColor(const QString&)> colour);
+
     // How many searches were started (for tests).
     quint64 searchesStarted() const { return generation_; }
 
@@ -52,6 +56,8 @@ private:
     SearchWorker worker_;              // used only on thread_
     std::atomic<quint64> generation_ = 0; // read on thread_ to skip superseded searches
     bool failureSaid_ = false;
+    std::function<QString(const SearchHit&)> line_;
+    std::function<QColor(const QString&)> colour_;
 };
 
 } // namespace tessaly

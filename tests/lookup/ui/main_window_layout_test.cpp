@@ -220,6 +220,16 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         {"joijoijer", "yuresgtr", QStringLiteral("连读间隔毫秒(默认480)"), "", true, false},
         {"kggesfsef", "mssql", QStringLiteral("Ostrand服务器(默认)"), "", true, true},
         {"kggesfsef", "mdb", QStringLiteral("本地数据库(如果有)"), "", true, false},
+        {"displayMenu", "zoomIn", QStringLiteral("放大"), "Ctrl+=", true, false},
+        {"displayMenu", "zoomOut", QStringLiteral("缩小"), "Ctrl+-", true, false},
+        {"displayMenu", "zoomReset", QStringLiteral("原始大小"), "Ctrl+0", true, false},
+        {"displayMenu", "coloursOfDesktop", QStringLiteral("颜色跟随系统"), "", true, true},
+        {"displayMenu", "coloursLight", QStringLiteral("浅色"), "", true, false},
+        {"displayMenu", "coloursDark", QStringLiteral("深色"), "", true, false},
+        {"displayMenu", "toneColours", QStringLiteral("按声调着色"), "", true, true},
+        {"displayMenu", "romanisationStored", QStringLiteral("读音按存储形式"), "", true, true},
+        {"displayMenu", "romanisationYale", QStringLiteral("读音用耶鲁拼音"), "", true, false},
+        {"displayMenu", "romanisationIpa", QStringLiteral("读音用国际音标"), "", true, false},
         {"lkjlkjrfg", "readme", QStringLiteral("说明"), "", true, false},
         {"lkjlkjrfg", "ablutthis", QStringLiteral("关于软件"), "", true, false},
         {"lkjlkjrfg", "ablutme", QStringLiteral("关于作者"), "", true, false},
@@ -229,7 +239,7 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         menuOrder << action->menu()->objectName() + QLatin1Char('=') + action->text();
     EXPECT_EQ(menuOrder, QStringList({QStringLiteral("kjuyhg=文件"), QStringLiteral("logfsedrg=数据管理"),
                                       QStringLiteral("joijoijer=设置"), QStringLiteral("kggesfsef=连接"),
-                                      QStringLiteral("lkjlkjrfg=帮助")}));
+                                      QStringLiteral("displayMenu=显示"), QStringLiteral("lkjlkjrfg=帮助")}));
     QMap<QString, QStringList> itemsOfMenu;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
