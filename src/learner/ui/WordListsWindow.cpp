@@ -89,6 +89,14 @@ WordListsWindow::WordListsWindow(Session& session, UserPort& user, QWidget* pare
     });
 }
 
+void WordListsWindow::setPresentation(std::function<QString(const QString&)> written,
+                                      std::function<QColor(const QString&)> colour)
+{
+    written_ = std::move(written);
+    colour_ = std::move(colour);
+    showItems();
+}
+
 QString WordListsWindow::chosenList() const { return lists_->currentText(); }
 
 template <class Action>
@@ -131,12 +139,15 @@ void WordListsWindow::showItems()
         return;
     try {
         for (const WordListItem& item : openUserFile(session_).items(list)) {
-            QString caption = item.character + QStringLiteral(" [")
-                              + item.reading.value_or(QStringLiteral("全部读音")) + QLatin1Char(']');
+            const QString reading =
+                item.reading ? (written_ ? written_(*item.reading) : *item.reading) : QStringLiteral("全部读音");
+            QString caption = item.character + QStringLiteral(" [") + reading + QLatin1Char(']');
             if (!item.note.isEmpty())
                 caption += QStringLiteral("  ") + item.note;
             auto* row = new QListWidgetItem(caption, items_);
             row->setData(kCharacterRole, item.character);
+            if (const QColor colour = item.reading && colour_ ? colour_(*item.reading) : QColor(); colour.isValid())
+                row->setForeground(colour);
         }
     } catch (const UserFileUnavailable& error) {
         user_.message(QStringLiteral("生字本不可用：") + error.message());

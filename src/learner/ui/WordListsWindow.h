@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QListWidget;
@@ -19,6 +21,9 @@ class WordListsWindow : public QDialog {
 public:
     WordListsWindow(Session& session, UserPort& user, QWidget* parent = nullptr);
 
+    // How a reading is written and coloured (an invalid colour: the list's own).
+    void setPresentation(std::function<QString(const QString&)> written, std::function<QColor(const QString&)> colour);
+
     // Reads the lists again, keeping the chosen one; false when they cannot be read.
     bool refresh();
 
@@ -36,6 +41,8 @@ private:
     UserPort& user_;
     QComboBox* lists_ = nullptr;
     QListWidget* items_ = nullptr;
+    std::function<QString(const QString&)> written_;
+    std::function<QColor(const QString&)> colour_;
 };
 
 } // namespace tessaly

@@ -150,6 +150,7 @@ void MainWindow::showWordLists()
 {
     if (!wordListsWindow_) {
         wordListsWindow_ = new WordListsWindow(session_, user_, this);
+        wordListsWindow_->setPresentation(readingPresentation_.first, readingPresentation_.second);
         connect(wordListsWindow_, &WordListsWindow::characterChosen, this, &MainWindow::lookUpFromLearnerWindow);
     }
     if (wordListsWindow_->refresh())

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -21,6 +23,7 @@ class MaintenanceWiring;
 class SyncWiring;
 class PaneEditWiring;
 class SearchWiring;
+class ToneHighlighter;
 class HistoryWindow;
 class WordListsWindow;
 class ReadingSlots;
@@ -77,6 +80,7 @@ private:
     // Draws the window as the display preferences say.
     void applyDisplay();
     bool darkColours() const;
+    bool readingsAreJyutping();
     // Ctrl+D: the character the reading slots show, with the chosen reading, into the default word list.
     void addShownCharacterToWordList();
     void showWordLists();
@@ -103,6 +107,10 @@ private:
     bool desktopDark_ = false; // the desktop's colours when the window was made
     bool paneDark_ = false;    // the pane drawn in the dark colours
     std::vector<std::pair<QLabel*, QPixmap>> pictures_; // the banner and background as drawn
+    ToneHighlighter* paneTones_ = nullptr;
+    std::optional<bool> readingsAreJyutping_; // told once from the readings
+    // How readings are written and coloured in the learner's windows.
+    std::pair<std::function<QString(const QString&)>, std::function<QColor(const QString&)>> readingPresentation_;
 
     HistoryWindow* historyWindow_ = nullptr;
     WordListsWindow* wordListsWindow_ = nullptr;

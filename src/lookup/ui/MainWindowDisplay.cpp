@@ -7,6 +7,9 @@
 #include "widgets/ColourScheme.h"
 #include "widgets/ReadingSlots.h"
 #include "widgets/ToneColours.h"
+#include "widgets/ToneHighlighter.h"
+#include "learner/ui/WordListsWindow.h"
+#include "storage/ReadingTable.h"
 #include "widgets/Zoom.h"
 
 #include <QAction>
@@ -22,6 +25,22 @@ constexpr int kClientWidth = 15240 / 15;
 constexpr int kClientHeight = 9330 / 15;
 
 } // namespace
+
+bool MainWindow::readingsAreJyutping()
+{
+    if (!readingsAreJyutping_) {
+        try {
+            Database database = session_.openCurrentDatabase();
+            // Without reading rows there is nothing to tell from; unknown syllables show as stored anyway.
+            const QStringList readings = ReadingTable(database).allNames();
+            readingsAreJyutping_ = readings.isEmpty() || looksLikeJyutping(readings);
+        } catch (const DatabaseError&) {
+            // Told again at the next change, once the database answers.
+            return true;
+        }
+    }
+    return *readingsAreJyutping_;
+}
 
 bool MainWindow::darkColours() const
 {
@@ -68,7 +87,12 @@ void MainWindow::applyDisplay()
     }
     paneDark_ = dark;
 
-    const Romanisation romanisation = romanisationNamed(display_.romanisation).value_or(Romanisation::Stored);
+    Romanisation romanisation = romanisationNamed(display_.romanisation).value_or(Romanisation::Stored);
+    // The schemes convert Jyutping: a dictionary of another romanisation is shown as stored.
+    if (romanisation != Romanisation::Stored && !readingsAreJyutping()) {
+        user_.setTitle(QStringLiteral("本词典的读音不是粤拼，按存储形式显示"));
+        romanisation = Romanisation::Stored;
+    }
     const bool toned = display_.toneColours;
     const auto colourOf = [toned, dark](const QString& reading) {
         const std::optional<int> tone = toned ? toneOf(reading) : std::nullopt;
@@ -78,6 +102,13 @@ void MainWindow::applyDisplay()
         [romanisation](const ReadingSlot& slot) { return slotCaption(slot, romanisation); }, colourOf);
     searchCommands_->setPresentation([romanisation](const SearchHit& hit) { return hitLine(hit, romanisation); },
                                      colourOf);
+    if (!paneTones_)
+        paneTones_ = new ToneHighlighter(controls_.pane->document());
+    paneTones_->setColours(toned ? std::function<QColor(const QString&)>(colourOf) : nullptr);
+    readingPresentation_ = {[romanisation](const QString& reading) { return shownReading(reading, romanisation); },
+                            toned ? std::function<QColor(const QString&)>(colourOf) : nullptr};
+    if (wordListsWindow_)
+        wordListsWindow_->setPresentation(readingPresentation_.first, readingPresentation_.second);
 
     const MainWindowActions& actions = controls_.actions;
     actions.coloursOfDesktop->setChecked(display_.colours == ColourScheme::System);

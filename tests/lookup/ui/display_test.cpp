@@ -11,6 +11,8 @@
 #include "widgets/ToneColours.h"
 
 #include <QAction>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,6 +137,42 @@ TEST_F(DisplayTest, ToneColoursRomanisationAndDarkSurviveARestart)
     trigger("toneColours");
     EXPECT_FALSE(isDark(window->palette()));
     EXPECT_EQ(window->readingSlots().option(1)->palette().color(QPalette::WindowText), toneColour(4, false));
+}
+
+// Readings in brackets in the pane take their tone's colour; the text stays as it is.
+TEST_F(DisplayTest, PaneReadingsColouredByTone)
+{
+    auto* pane = child<QPlainTextEdit>("Text2");
+    pane->setPlainText(s(u"银行 →此词组中读 [hong4]\n常读[HANG4（衡）]"));
+    const auto colourAt = [pane](int block, int position) {
+        for (const QTextLayout::FormatRange& range : pane->document()->findBlockByNumber(block).layout()->formats()) {
+            if (position >= range.start && position < range.start + range.length)
+                return range.format.foreground().color();
+        }
+        return QColor();
+    };
+    EXPECT_EQ(colourAt(0, int(pane->document()->findBlockByNumber(0).text().indexOf(QLatin1String("hong4")))),
+              toneColour(4, false));
+    EXPECT_EQ(colourAt(1, 3), toneColour(4, false));
+    EXPECT_FALSE(colourAt(0, 0).isValid());
+    trigger("toneColours");
+    EXPECT_FALSE(colourAt(0, int(pane->document()->findBlockByNumber(0).text().indexOf(QLatin1String("hong4")))).isValid());
+    EXPECT_EQ(pane->toPlainText(), s(u"银行 →此词组中读 [hong4]\n常读[HANG4（衡）]"));
+}
+
+// A dictionary whose readings are not Jyutping keeps them as stored, saying so.
+TEST_F(DisplayTest, OtherRomanisationsStayAsStored)
+{
+    {
+        Database database = dictionary.open();
+        for (const char* reading : {"xing2", "zhong1", "han4", "yu3"})
+            addReading(database, QLatin1String(reading), QVariant());
+    }
+    window = std::make_unique<MainWindow>(session, dialogs, clipboard, QString());
+    lookUp(s(u"行"));
+    trigger("romanisationYale");
+    EXPECT_EQ(window->windowTitle(), s(u"本词典的读音不是粤拼，按存储形式显示"));
+    EXPECT_EQ(window->readingSlots().option(0)->text(), s(u"行 → [hang4] [常用]"));
 }
 
 // Text on the dark colours keeps WCAG AA contrast, as the light ones do.
