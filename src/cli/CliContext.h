@@ -22,6 +22,20 @@ public:
     void show(const QString& text);
     // Erases the line, leaving the cursor where it began.
     void erase();
+    // Runs `work` and erases the line, also when it throws: the message of a
+    // failure goes below the progress line, not after it.
+    template <class Work>
+    auto erasedAfter(Work work) -> decltype(work())
+    {
+        try {
+            auto result = work();
+            erase();
+            return result;
+        } catch (...) {
+            erase();
+            throw;
+        }
+    }
     // Shows "writing rows: N of M" as rows are written; nothing where nobody watches.
     std::function<void(qint64 written, qint64 total)> rowsWritten();
 

@@ -22,15 +22,8 @@ int ImportRimeCommand::run(CliContext& context, Database& database)
 {
     ProgressLine line = context.outProgressLine();
     const RimeImportProgress progress = line.rowsWritten();
-    RimeImportReport report;
-    try {
-        report = importRime(database, characters_, charactersPath_, words_, wordsPath_, progress);
-    } catch (const RimeImportError&) {
-        // The message of a stopped import goes below the progress line, not after it.
-        line.erase();
-        throw;
-    }
-    line.erase();
+    const RimeImportReport report = line.erasedAfter(
+        [&] { return importRime(database, characters_, charactersPath_, words_, wordsPath_, progress); });
     context.printText(report.text());
     return 0;
 }

@@ -12,13 +12,7 @@ bool ImportUnihanCommand::check(CliContext& context)
     ProgressLine line = context.outProgressLine();
     if (line.watched())
         line.show(QStringLiteral("reading %1").arg(folder));
-    try {
-        han_ = readHanDatabase(folder.isEmpty() ? QStringLiteral(".") : folder);
-    } catch (const HanDatabaseError&) {
-        line.erase();
-        throw;
-    }
-    line.erase();
+    han_ = line.erasedAfter([&] { return readHanDatabase(folder.isEmpty() ? QStringLiteral(".") : folder); });
     return true;
 }
 
@@ -26,14 +20,7 @@ int ImportUnihanCommand::run(CliContext& context, Database& database)
 {
     ProgressLine line = context.outProgressLine();
     const HanCharacterProgress progress = line.rowsWritten();
-    HanImportReport report;
-    try {
-        report = importHanDatabase(database, han_, progress);
-    } catch (const DatabaseError&) {
-        line.erase();
-        throw;
-    }
-    line.erase();
+    const HanImportReport report = line.erasedAfter([&] { return importHanDatabase(database, han_, progress); });
     context.printText(report.text());
     return 0;
 }
