@@ -197,8 +197,10 @@ void Database::lockKeys(const QString& table, QStringList keys)
 {
     if (kind() != DatabaseKind::Remote || keys.isEmpty())
         return;
-    // Two values per key, far inside the server's limit of 65535.
-    constexpr qsizetype kKeysPerStatement = 10000;
+    // Two values per key. libpq refuses a statement's parameter description
+    // longer than 30,000 bytes (about 7,500 values), far below the server's
+    // own limit of 65,535.
+    constexpr qsizetype kKeysPerStatement = 3000;
     // Each key as the columns compare it, so that keys sharing a lock sort
     // together and all others sort the same way for every writer.
     for (QString& key : keys)

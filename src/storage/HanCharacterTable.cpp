@@ -30,7 +30,9 @@ QVariantList valuesOf(const HanCharacterRow& r)
             r.simplifiedVariants, r.traditionalVariants};
 }
 
-// Rows a statement adds: eight values each, well below both databases' limits on bound values.
+// Rows a statement adds: eight values each, 4,000 in all, well below the
+// 7,500 or so a server statement's parameter description may hold before
+// libpq refuses it as too long.
 constexpr std::size_t kRowsPerStatement = 500;
 
 } // namespace

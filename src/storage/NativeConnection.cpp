@@ -26,6 +26,9 @@ FileHandle openFile(const QString& path)
                                               : QString::fromUtf8(sqlite3_errstr(code)));
     }
     sqlite3_busy_timeout(file.get(), kLocalBusyWaitMs);
+    // Room for the pages a search reads (the Han database's table alone is
+    // some 10 MB): with SQLite's default 2 MB every scan reads them anew.
+    sqlite3_exec(file.get(), "pragma cache_size=-32768", nullptr, nullptr, nullptr);
     return file;
 }
 

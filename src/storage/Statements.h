@@ -205,6 +205,8 @@ inline constexpr QLatin1String kCountHanCharacters{"select count(*) from han_cha
 // The learner's own file (user.sqlite): history and word lists.
 inline constexpr QLatin1String kUserFileVersion{"pragma user_version"};
 inline constexpr QLatin1String kUserFileForeignKeys{"pragma foreign_keys=on"};
+inline constexpr QLatin1String kUserFileJournal{"pragma journal_mode=wal"};
+inline constexpr QLatin1String kUserFileSync{"pragma synchronous=normal"};
 inline constexpr QLatin1String kNewestHistoryEntry{"select id, kind, text, source from history order by id desc limit 1"};
 inline constexpr QLatin1String kMoveHistoryEntry{"update history set at=? where id=?"};
 inline constexpr QLatin1String kAddHistoryEntry{

@@ -6,12 +6,13 @@ namespace tessaly {
 
 namespace {
 
-// One bound value a row, up to the smaller of the two databases' limits on
-// bound values (32766 for SQLite since 3.32, 65535 for PostgreSQL). No passage
-// a reader selects holds that many distinct characters, so loading takes one
-// statement per table whatever its length; the split only keeps larger texts
-// working.
-constexpr qsizetype kTextsPerStatement = 32766;
+// One bound value a row, below the smallest limit on bound values: SQLite's
+// 32,766, and the 30,000 bytes libpq accepts for a statement's parameter
+// description (four bytes a value, so 7,499 values), far below the server's
+// own 65,535. Hardly a passage a reader selects holds that many distinct
+// characters, so loading takes one statement per table; the split keeps
+// larger texts working.
+constexpr qsizetype kTextsPerStatement = 7000;
 
 } // namespace
 

@@ -36,6 +36,15 @@ UserFile UserFile::open(const QString& path)
             transaction.commit();
         }
         database.execute(sql::kUserFileForeignKeys);
+        // History is written at every lookup: a write-ahead log without a
+        // sync at each commit keeps that off the lookup's time. A crash may
+        // lose the last entries, never the file.
+        try {
+            database.scalar(sql::kUserFileJournal);
+            database.execute(sql::kUserFileSync);
+        } catch (const DatabaseError&) {
+            // A file that cannot take the log (read-only) is still read as it is.
+        }
         return UserFile(std::move(database));
     } catch (const DatabaseError& error) {
         throw UserFileUnavailable(QStringLiteral("%1: %2").arg(path, error.message()));

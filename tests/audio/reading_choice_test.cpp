@@ -150,6 +150,19 @@ TEST_P(ReadingChoiceTest, LoadsInTheSameNumberOfStatementsForAnyLength)
     EXPECT_EQ(recordings.value(manyKeys.last()), QByteArray("last"));
 }
 
+// More distinct characters than one statement takes (32,766): loaded in
+// parts, each character still given its own answer.
+TEST_P(ReadingChoiceTest, TextsPastOneStatementAreSplit)
+{
+    QString text;
+    for (char32_t c = U'一'; c < U'一' + 32767; ++c)
+        text += QString::fromStdU32String(std::u32string(1, c));
+    const QStringList keys = tessaly::keysOf(chooseReadings(*db, text));
+    ASSERT_EQ(keys.size(), 32767);
+    EXPECT_EQ(keys.count(QStringLiteral("zung1")), 1); // 中
+    EXPECT_EQ(keys.count(QStringLiteral("jan4")), 1);  // 人
+}
+
 TEST_P(ReadingChoiceTest, ChoosesByIdNotByTheOrderRowsWereStored)
 {
     // Every pair is stored higher id first, so a database that returns rows in
