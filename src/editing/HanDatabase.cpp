@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <optional>
 
@@ -127,29 +127,35 @@ bool fieldNameForm(QStringView field)
     });
 }
 
-// Reads one field line; false when it is malformed.
+bool keptField(QStringView field)
+{
+    static const QStringList kept{QStringLiteral("kDefinition"), QStringLiteral("kMandarin"),
+                                  QStringLiteral("kRSUnicode"),  QStringLiteral("kTotalStrokes"),
+                                  QStringLiteral("kSimplifiedVariant"), QStringLiteral("kTraditionalVariant")};
+    return kept.contains(field);
+}
+
+// Reads one field line; false when it is malformed. Most lines hold fields
+// not kept, so a line is checked on its bytes and only a kept value decoded.
 bool readLine(QByteArrayView bytes, QHash<char32_t, HanCharacterRow>& characters)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
+    if (!QUtf8StringView(bytes.data(), bytes.size()).isValidUtf8())
         return false;
-    const QList<QStringView> parts = QStringView(text).split(QLatin1Char('\t'));
-    if (parts.size() != 3)
+    const qsizetype first = bytes.indexOf('\t');
+    const qsizetype second = first < 0 ? -1 : bytes.indexOf('\t', first + 1);
+    if (second < 0 || bytes.indexOf('\t', second + 1) >= 0)
         return false;
-    const char32_t c = codePointOf(parts[0]);
-    const QString value = parts[2].trimmed().toString();
-    if (c == 0 || !fieldNameForm(parts[1]) || value.isEmpty())
+    const QString code = QString::fromUtf8(bytes.first(first));
+    const QString field = QString::fromUtf8(bytes.sliced(first + 1, second - first - 1));
+    const QByteArrayView valueBytes = bytes.sliced(second + 1).trimmed();
+    const char32_t c = codePointOf(code);
+    if (c == 0 || !fieldNameForm(field) || valueBytes.isEmpty())
         return false;
-    HanCharacterRow row = characters.value(c);
-    switch (takeField(row, parts[1], value)) {
-    case FieldRead::Malformed:
-        return false;
-    case FieldRead::NotKept:
+    if (!keptField(field))
         return true;
-    case FieldRead::Kept:
-        break;
-    }
+    HanCharacterRow row = characters.value(c);
+    if (takeField(row, field, QString::fromUtf8(valueBytes)) == FieldRead::Malformed)
+        return false;
     row.character = characterOf(c);
     characters.insert(c, row);
     return true;

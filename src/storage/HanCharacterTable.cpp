@@ -71,6 +71,8 @@ void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, con
     // Two imports at once take turns rather than fail on each other's rows.
     database_.lockTable(hanCharacterTableName());
     database_.execute(sql::kClearHanCharacters);
+    database_.execute(sql::kDropHanRadicalIndex);
+    database_.execute(sql::kDropHanStrokesIndex);
     for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
         const auto end = rows.begin() + std::ptrdiff_t(std::min(rows.size(), first + kRowsPerStatement));
         columns().insertRows(database_, std::vector<HanCharacterRow>(rows.begin() + std::ptrdiff_t(first), end),
@@ -78,6 +80,8 @@ void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, con
         if (progress)
             progress(qint64(end - rows.begin()), qint64(rows.size()));
     }
+    database_.execute(sql::kCreateHanRadicalIndex);
+    database_.execute(sql::kCreateHanStrokesIndex);
     if (database_.kind() == DatabaseKind::Local && database_.hasTable(QStringLiteral("han_definitions")))
         database_.execute(sql::kRebuildDefinitionIndex);
     transaction.commit();

@@ -192,6 +192,12 @@ inline constexpr QLatin1String kHanCharacter{
     "select character, definition, mandarin, radical, additional_strokes, total_strokes, simplified_variants, "
     "traditional_variants from han_characters where character=?"};
 inline constexpr QLatin1String kClearHanCharacters{"delete from han_characters"};
+// An import builds the search indexes once after its rows rather than row by row.
+inline constexpr QLatin1String kDropHanRadicalIndex{"drop index if exists han_characters_radical"};
+inline constexpr QLatin1String kDropHanStrokesIndex{"drop index if exists han_characters_strokes"};
+inline constexpr QLatin1String kCreateHanRadicalIndex{
+    "create index han_characters_radical on han_characters (radical, additional_strokes)"};
+inline constexpr QLatin1String kCreateHanStrokesIndex{"create index han_characters_strokes on han_characters (total_strokes)"};
 // A character with no strokes beyond its radical is a form of that radical (水, 氵).
 inline constexpr QLatin1String kRadicalOfForm{
     "select radical from han_characters where character=? and additional_strokes=0"};
