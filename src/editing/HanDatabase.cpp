@@ -86,10 +86,9 @@ std::optional<qint16> strokesOf(const QString& value)
     return first;
 }
 
-enum class FieldRead { Kept, NotKept, Malformed };
-
-// Stores one field's value when it is one of the fields kept.
-FieldRead takeField(HanCharacterRow& row, QStringView field, const QString& value)
+// Stores the value of one of the kept fields (keptField); false when it
+// does not read as that field.
+bool takeField(HanCharacterRow& row, QStringView field, const QString& value)
 {
     if (field == QLatin1String("kDefinition")) {
         row.definition = value;
@@ -98,23 +97,21 @@ FieldRead takeField(HanCharacterRow& row, QStringView field, const QString& valu
     } else if (field == QLatin1String("kRSUnicode")) {
         const auto radical = radicalOf(value);
         if (!radical)
-            return FieldRead::Malformed;
+            return false;
         row.radical = radical->first;
         row.additionalStrokes = radical->second;
     } else if (field == QLatin1String("kTotalStrokes")) {
         const auto strokes = strokesOf(value);
         if (!strokes)
-            return FieldRead::Malformed;
+            return false;
         row.totalStrokes = strokes;
     } else if (field == QLatin1String("kSimplifiedVariant") || field == QLatin1String("kTraditionalVariant")) {
         const auto variants = variantsOf(value);
         if (!variants || variants->isEmpty())
-            return FieldRead::Malformed;
+            return false;
         (field == QLatin1String("kSimplifiedVariant") ? row.simplifiedVariants : row.traditionalVariants) = *variants;
-    } else {
-        return FieldRead::NotKept;
     }
-    return FieldRead::Kept;
+    return true;
 }
 
 bool fieldNameForm(QStringView field)
@@ -154,7 +151,7 @@ bool readLine(QByteArrayView bytes, QHash<char32_t, HanCharacterRow>& characters
     if (!keptField(field))
         return true;
     HanCharacterRow row = characters.value(c);
-    if (takeField(row, field, QString::fromUtf8(valueBytes)) == FieldRead::Malformed)
+    if (!takeField(row, field, QString::fromUtf8(valueBytes)))
         return false;
     row.character = characterOf(c);
     characters.insert(c, row);

@@ -11,7 +11,6 @@ namespace tessaly {
 namespace {
 
 const QString kEntryTextIndex = QStringLiteral("entry_texts");
-const QString kDefinitionIndex = QStringLiteral("han_definitions");
 
 // What every search reads: the entry's columns in entryRowOf's order, the
 // definition, whether the meaning or definition matched, and the count of all rows found.
@@ -89,7 +88,7 @@ FoundEntries EntrySearch::byMeaning(const QString& text, int limit)
         // The full-text tables give the few rows that may hold the text; each is then compared.
         QStringList candidates{QStringLiteral("z.id in (select rowid from entry_texts where entry_texts match ?)")};
         params << ftsPhrase(text);
-        if (han && database_.hasTable(kDefinitionIndex)) {
+        if (han && database_.hasTable(hanDefinitionIndexName())) {
             candidates << QStringLiteral("z.xin in (select character from han_characters where rowid in "
                                          "(select rowid from han_definitions where han_definitions match ?))");
             params << ftsPhrase(text);
@@ -179,7 +178,7 @@ void EntrySearch::prepareIndexes()
                 createLocalEntryTextIndex(database_);
                 transaction.commit();
             }
-            if (hasHanTable() && !database_.hasTable(kDefinitionIndex)) {
+            if (hasHanTable() && !database_.hasTable(hanDefinitionIndexName())) {
                 ScopedTransaction transaction(database_, ScopedTransaction::Lock::Writing);
                 createLocalDefinitionIndex(database_);
                 transaction.commit();

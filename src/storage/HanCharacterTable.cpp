@@ -82,7 +82,7 @@ void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, con
     }
     database_.execute(sql::kCreateHanRadicalIndex);
     database_.execute(sql::kCreateHanStrokesIndex);
-    if (database_.kind() == DatabaseKind::Local && database_.hasTable(QStringLiteral("han_definitions")))
+    if (database_.kind() == DatabaseKind::Local && database_.hasTable(hanDefinitionIndexName()))
         database_.execute(sql::kRebuildDefinitionIndex);
     transaction.commit();
 }

@@ -25,6 +25,9 @@ struct HanCharacterRow {
 // The table's name, for Database::hasTable.
 inline QString hanCharacterTableName() { return QStringLiteral("han_characters"); }
 
+// The local file's full-text table of the definitions, rebuilt with each import.
+inline QString hanDefinitionIndexName() { return QStringLiteral("han_definitions"); }
+
 // A row of a statement that reads every column in the table's order (kHanCharacter).
 HanCharacterRow hanCharacterRowOf(const StatementRow& row);
 

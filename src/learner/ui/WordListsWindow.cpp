@@ -97,6 +97,11 @@ void WordListsWindow::setPresentation(std::function<QString(const QString&)> wri
     showItems();
 }
 
+void WordListsWindow::sayUnavailable(const UserFileUnavailable& error)
+{
+    user_.message(QStringLiteral("生字本不可用：") + error.message());
+}
+
 QString WordListsWindow::chosenList() const { return lists_->currentText(); }
 
 template <class Action>
@@ -106,7 +111,7 @@ void WordListsWindow::change(Action action)
         UserFile file = openUserFile(session_);
         action(file);
     } catch (const UserFileUnavailable& error) {
-        user_.message(QStringLiteral("生字本不可用：") + error.message());
+        sayUnavailable(error);
     }
     refresh();
 }
@@ -118,7 +123,7 @@ bool WordListsWindow::refresh()
     try {
         lists = openUserFile(session_).lists();
     } catch (const UserFileUnavailable& error) {
-        user_.message(QStringLiteral("生字本不可用：") + error.message());
+        sayUnavailable(error);
         return false;
     }
     const QSignalBlocker quiet(lists_);
@@ -150,7 +155,7 @@ void WordListsWindow::showItems()
                 row->setForeground(colour);
         }
     } catch (const UserFileUnavailable& error) {
-        user_.message(QStringLiteral("生字本不可用：") + error.message());
+        sayUnavailable(error);
     }
 }
 

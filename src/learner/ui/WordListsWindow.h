@@ -10,6 +10,7 @@ class QListWidget;
 namespace tessaly {
 
 class Session;
+class UserFileUnavailable;
 class UserPort;
 
 // "生字本": the word lists and the characters of the one chosen. Lists are
@@ -36,6 +37,7 @@ private:
     void change(Action action);
     void showItems();
     QString chosenList() const;
+    void sayUnavailable(const UserFileUnavailable& error);
 
     Session& session_;
     UserPort& user_;

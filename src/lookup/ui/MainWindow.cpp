@@ -52,8 +52,6 @@ QString withTextBreaks(QString text)
 
 constexpr PaneView kViews[] = {PaneView::Meaning, PaneView::Common, PaneView::Scenario};
 
-constexpr int kClientWidth = 15240 / 15;
-constexpr int kClientHeight = 9330 / 15;
 // "关于作者" widens the window to bring the credits beyond the right edge into view.
 constexpr int kWideOuterWidth = 23490 / 15;
 
@@ -71,7 +69,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard,
     buildControls();
     buildMenus();
     connectCommands();
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // applyDisplay() gives the window its size at the learner's zoom.
     desktopDark_ = isDark(QApplication::palette());
     for (const char* name : {"Image1", "Picture1"}) {
         auto* label = findChild<QLabel*>(QLatin1String(name));
