@@ -8,10 +8,12 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev
   libsndfile1-dev libsqlite3-dev libpq-dev libbz2-dev libopencc-dev unicode-data
+  libebur128-dev libsoundtouch-dev libespeak-ng-dev libsamplerate0-dev qtkeychain-qt6-dev
   postgresql postgresql-contrib
   xvfb xauth pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-wqy-microhei fonts-hanazono fonts-babelstone-han qt6-translations-l10n
   espeak-ng
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
