@@ -24,13 +24,34 @@ trap stop EXIT
 
 "${as_owner[@]}" "$bindir/initdb" -D "$workdir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$workdir/initdb.log" 2>&1 \
   || { cat "$workdir/initdb.log" >&2; exit 1; }
-options="-p $port -k $workdir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off"
+# TLS with a certificate authority made here, so tests can connect with
+# sslmode=verify-full; the owner logs in without a password, every other login
+# with its own.
+tls="$workdir/tls"
+mkdir -p "$tls"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=tessaly test CA" \
+  -keyout "$tls/ca.key" -out "$tls/ca.crt" >/dev/null 2>&1
+openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
+  -keyout "$tls/server.key" -out "$tls/server.csr" >/dev/null 2>&1
+printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >"$tls/san.ext"
+openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.crt" -CAkey "$tls/ca.key" -CAcreateserial \
+  -days 2 -extfile "$tls/san.ext" -out "$tls/server.crt" >/dev/null 2>&1
+chmod 600 "$tls/server.key"
+cat >"$workdir/data/pg_hba.conf" <<'HBA'
+local all all trust
+host all postgres 127.0.0.1/32 trust
+host all all 127.0.0.1/32 scram-sha-256
+HBA
+[ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$tls" "$workdir/data/pg_hba.conf"
+options="-p $port -k $workdir -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c ssl=on -c ssl_cert_file=$tls/server.crt -c ssl_key_file=$tls/server.key"
 "${as_owner[@]}" "$bindir/pg_ctl" -D "$workdir/data" -l "$workdir/server.log" -w -o "$options" start >/dev/null \
   || { cat "$workdir/server.log" >&2; exit 1; }
 
 export TESSALY_TEST_PG_HOST=127.0.0.1
 export TESSALY_TEST_PG_PORT="$port"
 export TESSALY_TEST_PG_USER=postgres
+# The authority that signed the server's certificate (for sslmode=verify-full).
+export TESSALY_TEST_PG_CA="$tls/ca.crt"
 # For tests that stop the server mid-work and start it again.
 export TESSALY_TEST_PG_CTL="$bindir/pg_ctl"
 export TESSALY_TEST_PG_DATA="$workdir/data"
