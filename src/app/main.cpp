@@ -1,9 +1,11 @@
 #include "audio/ClipConverter.h"
 #include "connection/StartUp.h"
+#include "connection/ui/FirstStartDialog.h"
 #include "editing/ui/PhraseRulesWiring.h"
 #include "lookup/ui/AudioWiring.h"
 #include "lookup/ui/EditingWiring.h"
 #include "lookup/ui/MainWindow.h"
+#include "platform/DataFolderChoice.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/CjkFont.h"
@@ -68,8 +70,8 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Tessaly dictionary window"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder holding zidian.mdb and the other data files "
-                                                    "(default: the program's folder)."),
+                                     QStringLiteral("Folder holding zidian.mdb and the other data files (")
+                                         + tessaly::defaultDataFolderHelp() + QStringLiteral(")."),
                                      QStringLiteral("DIR"));
     parser.addOption(dataDir);
     if (!parser.parse(arguments)) {
@@ -98,13 +100,16 @@ int main(int argc, char* argv[])
     tessaly::useQtChineseTexts();
     tessaly::useCjkFamiliesThroughout();
 
-    const tessaly::DataFolder folder = parser.isSet(dataDir)
-                                              ? tessaly::DataFolder(QDir(parser.value(dataDir)).absolutePath())
-                                              : tessaly::DataFolder::ofExecutable();
-    tessaly::Session session(folder);
+    const tessaly::DataFolder folder(tessaly::chooseRunningDataFolder(parser.value(dataDir)).path);
     tessaly::QtDialogs dialogs;
     tessaly::QtClipboard clipboard;
 
+    if (tessaly::needsFirstStart(folder)) {
+        tessaly::FirstStartDialog firstStart(folder, tessaly::OpenDataSources::onThisMachine(), dialogs);
+        if (firstStart.exec() != QDialog::Accepted)
+            return 0;
+    }
+    tessaly::Session session(folder);
     tessaly::StartUpOutcome outcome;
     {
         // Before any window: its messages stand alone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DataFolder.h"
+#include "platform/DataFolderChoice.h"
 #include "session/Session.h"
 
 #include <QStringList>
@@ -57,6 +58,9 @@ public:
     CliContext(Session& session, const QString& passwordFile, const QCommandLineParser& parsed, Streams streams);
 
     Session& session() { return session_; }
+    // Why the session's folder was chosen.
+    DataFolderOrigin folderOrigin() const { return folderOrigin_; }
+    void setFolderOrigin(DataFolderOrigin origin) { folderOrigin_ = origin; }
     // The command's positional arguments.
     const QStringList& arguments() const { return arguments_; }
     // The value of one of the command's options, or the empty text.
@@ -83,6 +87,7 @@ private:
     const QCommandLineParser& parsed_;
     QStringList arguments_;
     Streams streams_;
+    DataFolderOrigin folderOrigin_ = DataFolderOrigin::Named;
 };
 
 } // namespace tessaly::cli

@@ -13,6 +13,7 @@
 #include "cli/SearchCommand.h"
 #include "cli/ImportSoundCommand.h"
 #include "cli/SyncCommand.h"
+#include "cli/WhereCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/LookupCommand.h"
 #include "cli/MaintenanceCommands.h"
@@ -38,8 +39,8 @@ QCommandLineOption helpOption()
 }
 
 const QCommandLineOption kDataDir(QStringLiteral("data-dir"),
-                                  QStringLiteral("Folder holding zidian.mdb, tessaly.ini and sound "
-                                                 "(default: the program's folder)."),
+                                  QStringLiteral("Folder holding zidian.mdb, tessaly.ini and sound (")
+                                      + defaultDataFolderHelp() + QStringLiteral(")."),
                                   QStringLiteral("DIR"));
 const QCommandLineOption kLocal(QStringLiteral("local"), QStringLiteral("Use the local database file (default)."));
 const QCommandLineOption kRemote(QStringLiteral("remote"),
@@ -114,6 +115,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
 {
     commands_.push_back(std::make_unique<InitCommand>());
     commands_.push_back(std::make_unique<CountCommand>());
+    commands_.push_back(std::make_unique<WhereCommand>());
     commands_.push_back(std::make_unique<LookupCommand>());
     commands_.push_back(std::make_unique<SearchCommand>());
     commands_.push_back(std::make_unique<HistoryCommand>());
@@ -265,11 +267,13 @@ int CommandLine::runCommand(const QStringList& arguments)
     if (given < required || given > declared.size())
         throw UsageError(QStringLiteral("usage: %1 %2 (quote a text of several words)").arg(kTool, synopsis(*command)));
 
-    Session session(global.isSet(kDataDir) ? DataFolder(global.value(kDataDir)) : DataFolder::ofExecutable());
+    const DataFolderChoice folder = chooseRunningDataFolder(global.value(kDataDir));
+    Session session{DataFolder(folder.path)};
     session.setCurrent(global.isSet(kRemote) ? DatabaseKind::Remote : DatabaseKind::Local);
     if (!remoteAddress.isEmpty())
         session.setRemoteAddress(remoteAddress);
     CliContext context(session, global.value(kPasswordFile), own, {out_, err_, in_});
+    context.setFolderOrigin(folder.origin);
     return command->run(context);
 }
 

@@ -1,14 +1,58 @@
 #include "cli/InitCommand.h"
 
 #include "cli/CliContext.h"
+#include "connection/FirstStart.h"
 #include "storage/Schema.h"
 
 #include <QDir>
 
 namespace tessaly::cli {
 
+namespace {
+
+const QString kFromOpenData = QStringLiteral("from-open-data");
+
+int initFromOpenData(CliContext& context)
+{
+    Session& session = context.session();
+    if (session.current() != DatabaseKind::Local)
+        throw UsageError(QStringLiteral("init --from-open-data builds the local file; leave out --remote"));
+    if (session.folder().hasLocalDatabase())
+        throw Error(QStringLiteral("%1 already exists").arg(session.folder().localDatabasePath()));
+    const OpenDataSources sources = OpenDataSources::onThisMachine();
+    if (!sources.canBuild())
+        throw Error(QStringLiteral("the Cantonese lexicon is not installed; install it with: "
+                                   "sudo apt-get install %1")
+                        .arg(sources.lexicon.package));
+    if (!sources.hanDatabase.installed())
+        context.err() << "no Han database (package " << sources.hanDatabase.package
+                      << "): meanings and Mandarin readings stay empty\n";
+    ProgressLine line = context.outProgressLine();
+    const OpenDataReport report = line.erasedAfter([&] {
+        return createOpenDataDictionary(session.folder(), sources, [&](const QString& step, qint64 done, qint64 total) {
+            if (line.watched())
+                line.show(total > 0 ? QStringLiteral("%1: %2 of %3").arg(step).arg(done).arg(total) : step);
+        });
+    });
+    context.printText(report.text());
+    context.out() << session.folder().localDatabasePath() << ": dictionary created from open data\n";
+    return 0;
+}
+
+} // namespace
+
+QList<QCommandLineOption> InitCommand::options() const
+{
+    return {QCommandLineOption(kFromOpenData,
+                               QStringLiteral("Build the local dictionary from the Cantonese lexicon "
+                                              "(rime-data-jyut6ping3) and Unicode's Han database (unicode-data) "
+                                              "installed on this machine."))};
+}
+
 int InitCommand::run(CliContext& context)
 {
+    if (context.hasOption(kFromOpenData))
+        return initFromOpenData(context);
     Session& session = context.session();
     const bool local = session.current() == DatabaseKind::Local;
     // A new dictionary may well go into a new folder.

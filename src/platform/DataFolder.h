@@ -5,14 +5,12 @@
 
 namespace tessaly {
 
-// The folder the program keeps its files in (the folder of the executable, or
-// the one named by --data-dir) and the name of every file it keeps there.
+// The folder the program keeps its files in (see DataFolderChoice) and the
+// name of every file it keeps there.
 // Paths use the host's separator.
 class DataFolder {
 public:
     explicit DataFolder(const QString& path) : dir_(path) {}
-    // The folder of the running executable (needs a QCoreApplication).
-    static DataFolder ofExecutable();
 
     static QString localDatabaseName() { return QStringLiteral("zidian.mdb"); }
     // Its presence makes the local file the database of the run.

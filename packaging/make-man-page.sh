@@ -1,0 +1,51 @@
+#!/bin/sh
+# Writes the gzipped manual page of tessaly-cli from its own help texts: the
+# global help, then each command's.
+# Usage: make-man-page.sh TESSALY_CLI VERSION OUTPUT.1.gz
+set -eu
+cli="$1"
+version="$2"
+output="$3"
+include="$(mktemp)"
+trap 'rm -f "$include"' EXIT
+
+# Help text as roff: backslashes escaped, no line starting a request.
+as_roff() { sed -e 's/\\/\\e/g' -e "s/^[.']/\\\\\\&&/"; }
+
+{
+  echo "[COMMANDS]"
+  "$cli" --help | awk '/^Commands:/ { inside = 1; next } inside && /^  [a-z]/ { print $1 }' |
+    while read -r command; do
+      printf '.SS %s\n.nf\n' "$command"
+      "$cli" "$command" --help | tail -n +2 | as_roff
+      printf '.fi\n'
+    done
+  cat <<'TEXT'
+[FILES]
+The programs keep their files in one folder: the folder named by \fB\-\-data\-dir\fR;
+otherwise, for an installed program, the user's data folder
+\fI$XDG_DATA_HOME/tessaly\fR (usually \fI~/.local/share/tessaly\fR), created on first
+use; otherwise the folder of the program itself. \fBtessaly\-cli where\fR prints it.
+.TP
+.I zidian.mdb
+the local dictionary (SQLite)
+.TP
+.I tessaly.ini
+settings: the shared server, the administrator password's hash, history, script
+.TP
+.I user.sqlite
+the learner's history, word lists and preferences
+.TP
+.I 127001.txt
+when present, the programs work on the local dictionary without trying a server
+.TP
+.I sound/
+recordings to import, and the sentence reader's clips
+[SEE ALSO]
+.BR tessaly (1)
+TEXT
+} >"$include"
+
+help2man --no-info --no-discard-stderr --version-string="$version" \
+  --name="look up, hear and edit a dialect dictionary from the command line" \
+  --include="$include" "$cli" | gzip -9n >"$output"

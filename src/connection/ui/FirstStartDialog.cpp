@@ -1,0 +1,119 @@
+#include "connection/ui/FirstStartDialog.h"
+
+#include "connection/ui/ServerChoiceDialog.h"
+#include "platform/Dialogs.h"
+
+#include <QCommandLinkButton>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QVBoxLayout>
+#include <atomic>
+#include <limits>
+
+namespace tessaly {
+
+namespace {
+
+QCommandLinkButton* choiceButton(const QString& objectName, const QString& text, const QString& description,
+                                 QWidget* parent)
+{
+    auto* button = new QCommandLinkButton(text, description, parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QString openDataDescription(const OpenDataSources& sources)
+{
+    if (!sources.canBuild())
+        return QStringLiteral("需要先安装粤语词库：sudo apt-get install %1").arg(sources.lexicon.package);
+    QString text = QStringLiteral("粤语词库的字、词和读音");
+    text += sources.hanDatabase.installed()
+                ? QStringLiteral("，Unicode 汉字数据库的英文释义和普通话读音")
+                : QStringLiteral("（安装 %1 后还可加入英文释义和普通话读音）").arg(sources.hanDatabase.package);
+    return text;
+}
+
+} // namespace
+
+FirstStartDialog::FirstStartDialog(const DataFolder& folder, const OpenDataSources& sources, Dialogs& dialogs,
+                                   QWidget* parent)
+    : QDialog(parent), folder_(folder), sources_(sources), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("firstStart"));
+    setWindowTitle(programTitle());
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(QStringLiteral("这个文件夹里还没有词典：\n%1\n请选择怎样开始：").arg(folder.path()), this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    QCommandLinkButton* openData = choiceButton(QStringLiteral("firstStartOpenData"),
+                                                QStringLiteral("用本机的开放数据建立词典"),
+                                                openDataDescription(sources), this);
+    openData->setEnabled(sources.canBuild());
+    QCommandLinkButton* empty = choiceButton(QStringLiteral("firstStartEmpty"), QStringLiteral("建立空词典"),
+                                             QStringLiteral("以后自己添加字、读音和录音"), this);
+    QCommandLinkButton* server = choiceButton(QStringLiteral("firstStartServer"), QStringLiteral("连接共享服务器"),
+                                              QStringLiteral("使用管理员提供的服务器地址和登录名"), this);
+    for (QCommandLinkButton* button : {openData, empty, server})
+        layout->addWidget(button);
+    connect(openData, &QCommandLinkButton::clicked, this, &FirstStartDialog::createFromOpenData);
+    connect(empty, &QCommandLinkButton::clicked, this, &FirstStartDialog::createEmpty);
+    connect(server, &QCommandLinkButton::clicked, this, &FirstStartDialog::connectToServer);
+}
+
+void FirstStartDialog::createFromOpenData()
+{
+    QProgressDialog progress(QStringLiteral("正在建立词典…"), QStringLiteral("取消"), 0, 1, this);
+    progress.setObjectName(QStringLiteral("firstStartProgress"));
+    progress.setWindowTitle(programTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::atomic_bool cancel = false;
+    const auto show = [&](const QString& step, qint64 done, qint64 total) {
+        progress.setLabelText(QStringLiteral("正在建立词典：%1").arg(step));
+        progress.setMaximum(int(std::min<qint64>(std::max<qint64>(total, 1), std::numeric_limits<int>::max())));
+        // A modal dialog's setValue lets the window repaint and the cancel button be pressed.
+        progress.setValue(int(std::min<qint64>(done, progress.maximum())));
+        if (progress.wasCanceled())
+            cancel = true;
+    };
+    try {
+        const OpenDataReport report = createOpenDataDictionary(folder_, sources_, show, &cancel);
+        progress.close();
+        dialogs_.message(QStringLiteral("词典已经建立。\n") + report.text());
+        accept();
+    } catch (const OpenDataCancelled&) {
+        progress.close();
+        dialogs_.message(QStringLiteral("已取消，没有建立词典。"));
+    } catch (const Error& error) {
+        progress.close();
+        dialogs_.message(QStringLiteral("无法建立词典：") + error.message());
+    }
+}
+
+void FirstStartDialog::createEmpty()
+{
+    try {
+        createEmptyDictionary(folder_);
+        accept();
+    } catch (const Error& error) {
+        dialogs_.message(QStringLiteral("无法建立词典：") + error.message());
+    }
+}
+
+void FirstStartDialog::connectToServer()
+{
+    ServerChoiceDialog choice(dialogs_, this);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    try {
+        saveServerChoice(folder_, choice.choice());
+        accept();
+    } catch (const Error& error) {
+        dialogs_.message(error.message());
+    }
+}
+
+} // namespace tessaly

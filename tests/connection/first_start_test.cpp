@@ -1,0 +1,214 @@
+#include "connection/FirstStart.h"
+#include "session/Settings.h"
+#include "storage/Database.h"
+#include "storage/HanCharacterTable.h"
+#include "support/OpenDataFixture.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+
+qint64 countOf(Database& database, const QString& table)
+{
+    return database.scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+}
+
+// The files of a folder, sorted; what a failed or cancelled build may leave.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+struct FolderCase {
+    const char* name;
+    QStringList files;
+    bool offered;
+};
+
+class NeedsFirstStartTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(NeedsFirstStartTest, OffersItOnlyWhereNoDictionaryOrServerIsNamed)
+{
+    QTemporaryDir dir;
+    for (const QString& name : GetParam().files)
+        test::writeFile(QDir(dir.path()).filePath(name), "x");
+    EXPECT_EQ(needsFirstStart(DataFolder(dir.path())), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, NeedsFirstStartTest,
+    ::testing::Values(FolderCase{"Empty", {}, true},
+                      FolderCase{"OnlyOtherFiles", {"user.sqlite", "temp.wav"}, true},
+                      FolderCase{"MarkerWithoutDictionary", {"127001.txt"}, true},
+                      FolderCase{"SettingsNameAServer", {"tessaly.ini"}, false},
+                      FolderCase{"SettingsAndMarker", {"tessaly.ini", "127001.txt"}, true},
+                      FolderCase{"Dictionary", {"zidian.mdb"}, false},
+                      FolderCase{"DictionaryAndMarker", {"zidian.mdb", "127001.txt"}, false},
+                      // A near miss of the file name is no dictionary.
+                      FolderCase{"DictionaryNameNearMiss", {"zidian.mdb.partial", "zidian.md"}, true}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+TEST(OpenDataSources, FindsEachPieceOrNamesItsPackage)
+{
+    {
+        test::OpenDataFixture data;
+        const OpenDataSources sources = OpenDataSources::onThisMachine();
+        EXPECT_TRUE(sources.canBuild());
+        EXPECT_TRUE(sources.lexiconWords.endsWith(QLatin1String("jyut6ping3.words.dict.yaml")));
+        EXPECT_EQ(sources.hanDatabase.path, QDir(data.hanFolder()).absolutePath());
+    }
+    {
+        test::OpenDataFixture data(/*withHanDatabase=*/false, /*withWords=*/false);
+        const OpenDataSources sources = OpenDataSources::onThisMachine();
+        EXPECT_TRUE(sources.canBuild());
+        EXPECT_TRUE(sources.lexiconWords.isEmpty());
+        EXPECT_FALSE(sources.hanDatabase.installed());
+        EXPECT_EQ(sources.hanDatabase.package, QStringLiteral("unicode-data"));
+        QFile::remove(QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")));
+        const OpenDataSources withoutLexicon = OpenDataSources::onThisMachine();
+        EXPECT_FALSE(withoutLexicon.canBuild());
+        EXPECT_EQ(withoutLexicon.lexicon.package, QStringLiteral("rime-data-jyut6ping3"));
+    }
+}
+
+class FirstStartTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    DataFolder folder{dir.path()};
+};
+
+TEST_F(FirstStartTest, OpenDataBuildsTheDictionaryAndMarksTheFolderLocal)
+{
+    test::OpenDataFixture data;
+    QStringList steps;
+    const OpenDataReport report = createOpenDataDictionary(
+        folder, OpenDataSources::onThisMachine(), [&](const QString& step, qint64, qint64) {
+            if (steps.isEmpty() || steps.last() != step)
+                steps << step;
+        });
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("127001.txt"), QStringLiteral("zidian.mdb")}));
+    Database database = Database::openLocal(folder.localDatabasePath());
+    EXPECT_EQ(countOf(database, QStringLiteral("zidian1")), 4);
+    EXPECT_EQ(countOf(database, QStringLiteral("zidian2")), 4);
+    EXPECT_GE(countOf(database, QStringLiteral("zidian3")), 1);
+    const std::optional<HanCharacterRow> han = HanCharacterTable(database).of(QStringLiteral("行"));
+    ASSERT_TRUE(han.has_value());
+    EXPECT_EQ(han->definition, NullableText(QStringLiteral("go; walk")));
+    EXPECT_EQ(report.lexicon.entriesAdded, 4);
+    ASSERT_TRUE(report.hanDatabase.has_value());
+    EXPECT_EQ(steps.first(), QStringLiteral("reading the lexicon"));
+    EXPECT_EQ(steps.last(), QStringLiteral("finishing"));
+}
+
+TEST_F(FirstStartTest, CancellingAtAnyStepLeavesNothingBehind)
+{
+    test::OpenDataFixture data;
+    // Count the progress steps of a whole build, then cancel at each of them.
+    qint64 stepsOfAWholeBuild = 0;
+    {
+        QTemporaryDir other;
+        (void)createOpenDataDictionary(DataFolder(other.path()), OpenDataSources::onThisMachine(),
+                                       [&](const QString&, qint64, qint64) { ++stepsOfAWholeBuild; });
+    }
+    ASSERT_GE(stepsOfAWholeBuild, 4);
+    for (qint64 cancelAt = 1; cancelAt <= stepsOfAWholeBuild; ++cancelAt) {
+        std::atomic_bool cancel = false;
+        qint64 seen = 0;
+        const auto progress = [&](const QString&, qint64, qint64) {
+            if (++seen == cancelAt)
+                cancel = true;
+        };
+        if (cancelAt < stepsOfAWholeBuild) {
+            EXPECT_THROW(createOpenDataDictionary(folder, OpenDataSources::onThisMachine(), progress, &cancel),
+                         OpenDataCancelled)
+                << "cancelled at step " << cancelAt;
+            EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(u' ').toStdString();
+        } else {
+            // Cancelled after the last step: too late, the dictionary is complete and kept.
+            (void)createOpenDataDictionary(folder, OpenDataSources::onThisMachine(), progress, &cancel);
+            EXPECT_TRUE(folder.hasLocalDatabase());
+        }
+    }
+}
+
+TEST_F(FirstStartTest, BadOrMissingDataRefusesAndLeavesNothing)
+{
+    test::OpenDataFixture data;
+    // A Han database cut short is found only once the lexicon is read: still nothing is kept.
+    data.writeHanReadings(QByteArray("U+884C\tkMandarin\txíng\n").repeated(2000));
+    const QString readings = QDir(data.hanFolder()).filePath(QStringLiteral("Unihan_Readings.txt.bz2"));
+    const QByteArray whole = test::readFile(readings);
+    test::writeFile(readings, whole.left(whole.size() / 2));
+    EXPECT_THROW(createOpenDataDictionary(folder, OpenDataSources::onThisMachine()), Error);
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+
+    QFile::remove(QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")));
+    EXPECT_THROW(createOpenDataDictionary(folder, OpenDataSources::onThisMachine()), Error);
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+TEST_F(FirstStartTest, AnExistingDictionaryIsNeverReplaced)
+{
+    test::OpenDataFixture data;
+    test::writeFile(folder.localDatabasePath(), "not to be touched");
+    EXPECT_THROW(createOpenDataDictionary(folder, OpenDataSources::onThisMachine()), Error);
+    EXPECT_EQ(test::readFile(folder.localDatabasePath()), QByteArray("not to be touched"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("zidian.mdb")});
+}
+
+TEST_F(FirstStartTest, EmptyDictionaryKeepsAServerTheSettingsName)
+{
+    createEmptyDictionary(folder);
+    EXPECT_TRUE(folder.hasMarker());
+    Database database = Database::openLocal(folder.localDatabasePath());
+    EXPECT_EQ(countOf(database, QStringLiteral("zidian1")), 0);
+
+    QTemporaryDir configured;
+    const DataFolder withServer(configured.path());
+    test::writeFile(withServer.settingsPath(), "[remote]\nhost=dict.example\n");
+    createEmptyDictionary(withServer);
+    EXPECT_TRUE(withServer.hasLocalDatabase());
+    EXPECT_FALSE(withServer.hasMarker());
+}
+
+TEST_F(FirstStartTest, ServerChoiceIsKeptForItsOwnerAloneAndReadBack)
+{
+    test::writeFile(folder.settingsPath(), "[admin]\npassword_iterations=1000\n");
+    test::writeFile(folder.filePath(DataFolder::markerName()), "");
+    const ServerChoice choice{QStringLiteral("db.example"), 6543, QStringLiteral("words"), QStringLiteral("李 o'b"),
+                              QStringLiteral("p\"a's\\s")};
+    saveServerChoice(folder, choice);
+    const QFile::Permissions permissions = QFile::permissions(folder.settingsPath());
+    EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    EXPECT_FALSE(folder.hasMarker());
+    const Settings settings = Settings::load(folder.path());
+    EXPECT_EQ(settings.remote.defaultAddress(), QStringLiteral("db.example,6543"));
+    EXPECT_EQ(settings.remote.database, choice.database);
+    EXPECT_EQ(settings.remote.user, choice.user);
+    EXPECT_EQ(settings.remote.password, choice.password);
+    EXPECT_TRUE(test::readFile(folder.settingsPath()).contains("password_iterations=1000"));
+}
+
+TEST(ServerRefusal, NamesWhyAConnectionFails)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    const RemoteSettings server = test::TestServer::settings(QStringLiteral("postgres"));
+    const RemoteAddress address = *RemoteAddress::parse(test::TestServer::address());
+    const ServerChoice working{address.host, address.port, QStringLiteral("postgres"), server.user, server.password};
+    EXPECT_EQ(serverRefusal(working), std::nullopt);
+
+    ServerChoice wrongDatabase = working;
+    wrongDatabase.database = QStringLiteral("no_such_dictionary");
+    const std::optional<QString> refusal = serverRefusal(wrongDatabase);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_TRUE(refusal->contains(QStringLiteral("no_such_dictionary"))) << refusal->toStdString();
+}
+
+} // namespace
