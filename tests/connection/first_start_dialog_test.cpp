@@ -81,7 +81,7 @@ TEST_F(FirstStartDialogTest, CancellingTheBuildLeavesNoDictionaryAndTheChoicesOp
     FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user);
     whenModalOpens([](QWidget* modal) {
         if (auto* progress = qobject_cast<QProgressDialog*>(modal))
-            progress->cancel();
+            progress->findChild<QPushButton*>()->click();
     });
     button(dialog, "firstStartOpenData")->click();
     EXPECT_NE(dialog.result(), QDialog::Accepted);

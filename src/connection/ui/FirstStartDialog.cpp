@@ -4,11 +4,15 @@
 #include "platform/Dialogs.h"
 
 #include <QCommandLinkButton>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QVBoxLayout>
 #include <atomic>
+#include <exception>
 #include <limits>
+#include <optional>
+#include <thread>
 
 namespace tessaly {
 
@@ -41,6 +45,7 @@ FirstStartDialog::FirstStartDialog(const DataFolder& folder, const OpenDataSourc
 {
     setObjectName(QStringLiteral("firstStart"));
     setWindowTitle(programTitle());
+    setMinimumWidth(480);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QStringLiteral("这个文件夹里还没有词典：\n%1\n请选择怎样开始：").arg(folder.path()), this);
     intro->setWordWrap(true);
@@ -63,32 +68,58 @@ FirstStartDialog::FirstStartDialog(const DataFolder& folder, const OpenDataSourc
 
 void FirstStartDialog::createFromOpenData()
 {
-    QProgressDialog progress(QStringLiteral("正在建立词典…"), QStringLiteral("取消"), 0, 1, this);
+    QProgressDialog progress(QStringLiteral("正在建立词典…"), QStringLiteral("取消"), 0, 0, this);
     progress.setObjectName(QStringLiteral("firstStartProgress"));
     progress.setWindowTitle(programTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // Cancelling takes effect at the build's next step; until then the
+    // dialog stays, saying so, rather than vanishing while work goes on.
     std::atomic_bool cancel = false;
-    const auto show = [&](const QString& step, qint64 done, qint64 total) {
-        progress.setLabelText(QStringLiteral("正在建立词典：%1").arg(step));
-        progress.setMaximum(int(std::min<qint64>(std::max<qint64>(total, 1), std::numeric_limits<int>::max())));
-        // A modal dialog's setValue lets the window repaint and the cancel button be pressed.
-        progress.setValue(int(std::min<qint64>(done, progress.maximum())));
-        if (progress.wasCanceled())
-            cancel = true;
+    disconnect(&progress, &QProgressDialog::canceled, &progress, &QProgressDialog::cancel);
+    connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+        cancel = true;
+        progress.setLabelText(QStringLiteral("正在取消…"));
+    });
+    const OpenDataProgress show = [&progress](const QString& step, qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(&progress, [&progress, step, done, total] {
+            if (progress.labelText() == QStringLiteral("正在取消…"))
+                return;
+            progress.setLabelText(QStringLiteral("正在建立词典：%1").arg(step));
+            const int maximum = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+            progress.setRange(0, maximum);
+            progress.setValue(int(std::min<qint64>(done, maximum)));
+        }, Qt::QueuedConnection);
     };
+
+    // The files take seconds to read: the build runs beside the window, which keeps
+    // painting and answering the cancel button.
+    std::optional<OpenDataReport> report;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            report = createOpenDataDictionary(folder_, sources_, show, &cancel);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    progress.show();
+    loop.exec();
+    worker.join();
+    progress.close();
+
     try {
-        const OpenDataReport report = createOpenDataDictionary(folder_, sources_, show, &cancel);
-        progress.close();
-        dialogs_.message(QStringLiteral("词典已经建立。\n") + report.text());
+        if (failure)
+            std::rethrow_exception(failure);
+        dialogs_.message(QStringLiteral("词典已经建立。\n") + report->text());
         accept();
     } catch (const OpenDataCancelled&) {
-        progress.close();
         dialogs_.message(QStringLiteral("已取消，没有建立词典。"));
     } catch (const Error& error) {
-        progress.close();
         dialogs_.message(QStringLiteral("无法建立词典：") + error.message());
     }
 }
