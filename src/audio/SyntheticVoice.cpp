@@ -32,7 +32,8 @@ int collectSamples(short* samples, int count, espeak_EVENT* events)
 
 bool isSpeakableReading(const QString& reading)
 {
-    static const QRegularExpression shape(QStringLiteral("^[a-z]+[1-6]$"));
+    // Anchored to the whole text: "$" would also match before a final line break.
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[a-z]+[1-6]")));
     const QString folded = asciiFolded(reading);
     return folded.size() <= kLongestReading && folded != placeholderReading() && shape.match(folded).hasMatch();
 }
