@@ -1,5 +1,6 @@
 #include "audio/PlayRecording.h"
 
+#include "audio/ReadingClip.h"
 #include "learner/LearnerFile.h"
 
 #include "platform/DataFolder.h"
@@ -40,17 +41,21 @@ bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const 
 PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)
 {
     Database database = session.openCurrentDatabase();
-    user.setTitle(playingTitle(reading));
-    const std::optional<QByteArray> recording = fetchRecording(database, reading);
-    if (!recording)
+    const std::optional<ReadingClip> clip = clipOfReading(reading, fetchRecording(database, reading), session.synthesis());
+    if (!clip) {
+        user.setTitle(noRecordingTitle(reading));
         return PlaybackOutcome::NoRecording;
-    return playThroughScratchFile(session.folder(), sound, *recording) ? PlaybackOutcome::Started
-                                                                      : PlaybackOutcome::ScratchFileNotWritten;
+    }
+    user.setTitle(playingTitle(reading) + (clip->synthetic ? syntheticMark() : QString()));
+    if (!playThroughScratchFile(session.folder(), sound, clip->wav))
+        return PlaybackOutcome::ScratchFileNotWritten;
+    return clip->synthetic ? PlaybackOutcome::StartedSynthetic : PlaybackOutcome::Started;
 }
 
 void playShowingTitle(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)
 {
-    if (playRecording(session, user, sound, reading) == PlaybackOutcome::Started)
+    const PlaybackOutcome outcome = playRecording(session, user, sound, reading);
+    if (outcome == PlaybackOutcome::Started || outcome == PlaybackOutcome::StartedSynthetic)
         recordInHistory(session, QStringLiteral("play"), reading);
 }
 

@@ -22,6 +22,8 @@ class UserPort;
 
 // The title shown while a reading is played.
 inline QString playingTitle(const QString& reading) { return QStringLiteral("正在朗读字音:") + reading; }
+// The title shown when a reading has nothing to be heard with.
+inline QString noRecordingTitle(const QString& reading) { return QStringLiteral("没有录音:") + reading; }
 
 // Writes `bytes` over the scratch file of `folder` and starts playing it;
 // false, with nothing played, when the file cannot be written.
@@ -29,14 +31,17 @@ inline QString playingTitle(const QString& reading) { return QStringLiteral("正
 
 enum class [[nodiscard]] PlaybackOutcome {
     Started,
-    NoRecording,          // no row, or a NULL recording: nothing is played
+    StartedSynthetic,     // spoken by the synthetic voice
+    NoRecording,          // no row, or a NULL recording, and no synthetic voice: nothing is played
     ScratchFileNotWritten // nothing is played
 };
 
-// Sets the title of the asking window (each window passes its own port),
-// fetches the recording of `reading` from the current database and starts
-// playing it without waiting. A reading without a recording plays nothing
-// rather than the scratch file left by an earlier clip. Throws DatabaseError.
+// Fetches the recording of `reading` from the current database, starts
+// playing it without waiting and says so in the title of the asking window
+// (each window passes its own port), marking a synthetic clip (see
+// clipOfReading and Session::synthesis). A reading without anything to be
+// heard with plays nothing rather than the scratch file left by an earlier
+// clip, and the title says it has no recording. Throws DatabaseError.
 PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sound, const QString& reading);
 // The same for a window that says nothing more: whether a clip started shows
 // in its title alone. Throws DatabaseError.

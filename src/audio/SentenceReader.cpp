@@ -1,6 +1,7 @@
 #include "audio/SentenceReader.h"
 
 #include "audio/ReadingChoice.h"
+#include "audio/ReadingClip.h"
 #include "audio/SentenceNormaliser.h"
 #include "ports/MainWindowPort.h"
 #include "ports/UserPort.h"
@@ -66,6 +67,8 @@ void SentenceReader::click()
         return;
 
     QString title = QStringLiteral("载入完成 正在朗读...");
+    if (!synthetic_.isEmpty())
+        title += QStringLiteral("（合成：") + synthetic_.join(QStringLiteral("、")) + QStringLiteral("）");
     // Said once a run: the reader goes on with the text as it is.
     if (!conversionUnavailable_.isEmpty() && !conversionUnavailableSaid_) {
         title += QStringLiteral("（简繁转换不可用：") + conversionUnavailable_ + QStringLiteral("）");
@@ -104,16 +107,19 @@ bool SentenceReader::loadClips(const QString& text)
     skippingFailure([&] { sources.phraseRules = loadPhraseRules(*database, characters); });
     const QList<ChosenReading> chosen = withCharactersOf(chooseReadings(converted, sources), text);
     QHash<QString, QByteArray> recordings;
-    skippingFailure([&] { recordings = loadRecordings(*database, keysOf(chosen)); });
+    const QStringList keys = keysOf(chosen);
+    skippingFailure([&] { recordings = loadRecordings(*database, keys); });
+    const SentenceClips clips = clipsOfSentence(keys, recordings, session_.synthesis());
+    synthetic_ = clips.synthetic;
 
-    for (const ChosenReading& reading : chosen) {
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        const ChosenReading& reading = chosen[i];
+        const std::optional<ReadingClip>& clip = clips.clips[i];
         const QString loading = QStringLiteral("正在载入字音:") + reading.character;
         user_.setTitle(loading);
-        user_.setTitle(loading + QLatin1Char(' ') + reading.key);
+        user_.setTitle(loading + QLatin1Char(' ') + reading.key + (clip && clip->synthetic ? syntheticMark() : QString()));
         // A clip that cannot be written is left out, so the numbers stay without gaps.
-        const auto recording = recordings.constFind(reading.key);
-        if (recording != recordings.cend()
-            && writeScratchFile(session_.folder().numberedClipPath(loadedClips_ + 1), *recording))
+        if (clip && writeScratchFile(session_.folder().numberedClipPath(loadedClips_ + 1), clip->wav))
             ++loadedClips_;
     }
     return true;

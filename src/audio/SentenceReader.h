@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 namespace tessaly {
@@ -17,8 +18,10 @@ class UserPort;
 // so the window stays responsive and a stop click takes effect before the
 // next clip.
 //
-// Only characters whose reading has a recording get a clip, numbered without
-// gaps, so every clip played was written for this sentence.
+// Only characters whose reading has a recording, or is spoken by the
+// synthetic voice (see clipOfReading), get a clip, numbered without gaps, so
+// every clip played was written for this sentence. The title names the
+// readings spoken by the synthetic voice.
 class SentenceReader : public QObject {
     Q_OBJECT
 
@@ -36,6 +39,8 @@ public:
     bool isReading() const { return reading_; }
     // Clips written for the current or last sentence.
     int loadedClips() const { return loadedClips_; }
+    // The readings of the current or last sentence spoken by the synthetic voice.
+    const QStringList& syntheticReadings() const { return synthetic_; }
     // Whether a stop was asked for.
     bool stopRequested() const { return stopRequested_; }
     // The wait, in milliseconds, from the start of one clip to the start of the next.
@@ -60,6 +65,7 @@ private:
     bool reading_ = false;
     bool stopRequested_ = false;
     int loadedClips_ = 0;
+    QStringList synthetic_;
     QString conversionUnavailable_; // why the text could not be put in the dictionary's script
     bool conversionUnavailableSaid_ = false;
     int nextClip_ = 1;

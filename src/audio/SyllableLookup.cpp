@@ -1,6 +1,7 @@
 #include "audio/SyllableLookup.h"
 
 #include "audio/PlayRecording.h"
+#include "audio/ReadingClip.h"
 #include "base/Text.h"
 #include "ports/MainWindowPort.h"
 #include "ports/UserPort.h"
@@ -31,16 +32,23 @@ void putOnTopOfCommonView(MainWindowPort& window, const QString& line)
         window.setPaneText(window.viewText(PaneView::Common));
 }
 
-void playExactly(Database& database, Session& session, MainWindowPort& window, SoundOutput& sound,
+void playExactly(Database& database, Session& session, MainWindowPort& window, UserPort& user, SoundOutput& sound,
                  const QString& reading)
 {
-    const std::optional<ReadingRow> stored = fetchStoredRecording(database, reading);
-    if (!stored)
+    // The row, with or without its recording: a synthetic clip is noted with its characters too.
+    const std::optional<ReadingRow> stored = ReadingTable(database).firstOf(reading);
+    const std::optional<ReadingClip> clip =
+        clipOfReading(reading, stored ? stored->recording : std::nullopt, session.synthesis());
+    if (!clip) {
+        user.setTitle(noRecordingTitle(reading));
         return;
+    }
+    if (clip->synthetic)
+        user.setTitle(playingTitle(reading) + syntheticMark());
     // A clip that could not be written is not noted as heard.
-    if (playThroughScratchFile(session.folder(), sound, *stored->recording))
-        putOnTopOfCommonView(window, QStringLiteral("【") + stored->reading.value_or(QString()) + QStringLiteral("】")
-                                         + stored->characters.value_or(QString()));
+    if (playThroughScratchFile(session.folder(), sound, clip->wav))
+        putOnTopOfCommonView(window, QStringLiteral("【") + (stored ? stored->reading.value_or(QString()) : reading)
+                                         + QStringLiteral("】") + (stored ? stored->characters.value_or(QString()) : QString()));
 }
 
 void searchPrefix(Database& database, MainWindowPort& window, UserPort& user, const QString& prefix)
@@ -87,14 +95,14 @@ void lookUpSelectedSyllable(Session& session, MainWindowPort& window, UserPort& 
     Database database = session.openCurrentDatabase();
     user.setTitle(playingTitle(text));
     if (endsWithDigit(text)) {
-        playExactly(database, session, window, sound, text);
+        playExactly(database, session, window, user, sound, text);
         return;
     }
     if (user.askYesNo(QStringLiteral("您需要模糊查找此音吗？【") + quotedInQuestion(text) + QStringLiteral("】"),
                       QStringLiteral("是否模糊查询"), DefaultAnswer::Yes))
         searchPrefix(database, window, user, text);
     else
-        playExactly(database, session, window, sound, text);
+        playExactly(database, session, window, user, sound, text);
 }
 
 } // namespace tessaly

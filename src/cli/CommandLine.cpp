@@ -12,6 +12,7 @@
 #include "cli/LearnerCommands.h"
 #include "cli/SearchCommand.h"
 #include "cli/ImportSoundCommand.h"
+#include "cli/SynthesiseMissingCommand.h"
 #include "cli/SyncCommand.h"
 #include "cli/WhereCommand.h"
 #include "cli/InitCommand.h"
@@ -121,6 +122,7 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<HistoryCommand>());
     commands_.push_back(std::make_unique<ListCommand>());
     commands_.push_back(std::make_unique<ImportSoundCommand>());
+    commands_.push_back(std::make_unique<SynthesiseMissingCommand>());
     commands_.push_back(std::make_unique<ImportRimeCommand>());
     commands_.push_back(std::make_unique<ImportUnihanCommand>());
     commands_.push_back(std::make_unique<NormaliseCommand>());

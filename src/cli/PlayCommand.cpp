@@ -2,13 +2,17 @@
 
 #include "audio/ClipConverter.h"
 #include "audio/PlayRecording.h"
+#include "audio/ReadingClip.h"
 #include "audio/WavStream.h"
 #include "cli/CliContext.h"
+#include "cli/SynthesisOption.h"
 #include "platform/QtSoundOutput.h"
 
 #include <QEventLoop>
 
 namespace tessaly::cli {
+
+QList<QCommandLineOption> PlayCommand::options() const { return {noSynthesisOption()}; }
 
 bool PlayCommand::check(CliContext& context)
 {
@@ -20,12 +24,13 @@ bool PlayCommand::check(CliContext& context)
 int PlayCommand::run(CliContext& context, Database& database)
 {
     const QString& reading = context.arguments().first();
-    const std::optional<QByteArray> recording = fetchRecording(database, reading);
-    if (!recording) {
+    const std::optional<ReadingClip> clip =
+        clipOfReading(reading, fetchRecording(database, reading), synthesisOf(context));
+    if (!clip) {
         context.err() << "tessaly-cli: " << reading << ": no recording\n";
         return 1;
     }
-    if (!WavStream::open(*recording)) {
+    if (!WavStream::open(clip->wav)) {
         context.err() << "tessaly-cli: " << reading << ": the recording is not audio\n";
         return 1;
     }
@@ -33,7 +38,9 @@ int PlayCommand::run(CliContext& context, Database& database)
     QtSoundOutput sound(ClipConverter::open);
     QEventLoop loop;
     QObject::connect(&sound, &QtSoundOutput::finished, &loop, &QEventLoop::quit);
-    if (!playThroughScratchFile(context.session().folder(), sound, *recording)) {
+    if (clip->synthetic)
+        context.out() << reading << syntheticMark() << ": no recording, spoken by the synthetic voice\n";
+    if (!playThroughScratchFile(context.session().folder(), sound, clip->wav)) {
         context.err() << "tessaly-cli: cannot write " << context.session().folder().scratchClipPath() << '\n';
         return 1;
     }

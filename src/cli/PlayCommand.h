@@ -11,12 +11,13 @@ public:
     QString summary() const override
     {
         return QStringLiteral("play the recording of READING on the sound device, as the window does, "
-                              "and wait for its end");
+                              "and wait for its end (without one, the synthetic voice speaks it)");
     }
     QList<Argument> arguments() const override
     {
         return {{QStringLiteral("READING"), QStringLiteral("the reading, e.g. ka5")}};
     }
+    QList<QCommandLineOption> options() const override;
 
 protected:
     bool check(CliContext& context) override;

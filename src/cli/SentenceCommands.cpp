@@ -1,10 +1,12 @@
 #include "cli/SentenceCommands.h"
 
 #include "audio/ReadingChoice.h"
+#include "audio/ReadingClip.h"
 #include "audio/SentenceAudio.h"
 #include "audio/SentenceNormaliser.h"
 #include "cli/CliContext.h"
 #include "cli/RomanisationOption.h"
+#include "cli/SynthesisOption.h"
 #include "storage/ReadingGap.h"
 
 #include <limits>
@@ -60,7 +62,8 @@ QList<QCommandLineOption> SayCommand::options() const
                                QStringLiteral("FILE.wav")),
             QCommandLineOption(QStringLiteral("gap"),
                                QStringLiteral("Milliseconds from one clip's start to the next, 0 to 32767 (default: config.slee)."),
-                               QStringLiteral("MS"))};
+                               QStringLiteral("MS")),
+            noSynthesisOption()};
 }
 
 bool SayCommand::check(CliContext& context)
@@ -87,11 +90,11 @@ int SayCommand::run(CliContext& context, Database& database)
     const int gap = gap_ ? *gap_ : qMax(0, int(readReadingGap(database)));
 
     const QStringList keys = keysOf(chooseReadingsSaying(context, database, text_));
-    const QHash<QString, QByteArray> recordings = loadRecordings(database, keys);
+    const SentenceClips chosen = clipsOfSentence(keys, loadRecordings(database, keys), synthesisOf(context));
     QList<QByteArray> clips;
-    for (const QString& key : keys) {
-        if (recordings.contains(key))
-            clips << recordings.value(key);
+    for (const std::optional<ReadingClip>& clip : chosen.clips) {
+        if (clip)
+            clips << clip->wav;
     }
 
     const SentenceWav written = writeSentenceWav(outPath, clips, gap);
@@ -110,6 +113,8 @@ int SayCommand::run(CliContext& context, Database& database)
                   << " ms";
     if (written.undecoded > 0)
         context.out() << ", " << written.undecoded << " clips not decoded";
+    if (!chosen.synthetic.isEmpty())
+        context.out() << ", synthetic" << syntheticMark() << ": " << chosen.synthetic.join(QStringLiteral(", "));
     context.out() << '\n';
     return 0;
 }

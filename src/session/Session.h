@@ -48,6 +48,10 @@ public:
     // Gap in milliseconds between syllables read aloud (`slee`).
     qint16 readingGap() const { return readingGap_; }
     void setReadingGap(qint16 gap) { readingGap_ = gap; }
+    // Whether readings without a recording that decodes are spoken by the
+    // synthetic voice; off until the window's setting or a command turns it on.
+    bool synthesis() const { return synthesis_; }
+    void setSynthesis(bool on) { synthesis_ = on; }
 
     // The current database (throws DatabaseError). Each kind's connection is
     // opened on first use and held for the session; the handles given out share
@@ -78,6 +82,7 @@ private:
     QString remoteAddress_;
     DatabaseKind current_ = DatabaseKind::Remote;
     qint16 readingGap_ = kDefaultReadingGap;
+    bool synthesis_ = false;
     std::optional<HeldLocal> local_;
     std::optional<Database> remote_;
 };

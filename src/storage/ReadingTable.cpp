@@ -81,6 +81,20 @@ void ReadingTable::storeRecording(const QString& reading, const QByteArray& byte
                            [&](qint64 id) { database_.execute(sql::kSetRecording, {reading, bytes, id}); });
 }
 
+void ReadingTable::setRecording(qint64 id, const QByteArray& bytes)
+{
+    database_.execute(sql::kSetRecordingOfRow, {bytes, id});
+}
+
+void ReadingTable::forEachRecording(const std::function<void(const ReadingRow&)>& visit)
+{
+    database_.forEachRow(sql::kRecordingsInOrder, {}, [&visit](const StatementRow& r) {
+        visit(ReadingRow{r.integer(0), {}, optionalText(r, 1), {}, optionalBytes(r, 2)});
+    });
+}
+
+void ReadingTable::lockReadings(const QStringList& readings) { database_.lockKeys(kTable, readings); }
+
 std::vector<ReadingRow> ReadingTable::listsInOrder()
 {
     std::vector<ReadingRow> readings;

@@ -45,6 +45,13 @@ public:
     void overwriteTexts(qint64 id, const NullableText& intro, const NullableText& characters);
     // Stores the recording on the first row of the reading, adding the row when there is none.
     void storeRecording(const QString& reading, const QByteArray& bytes);
+    // Stores the recording on the row `id`.
+    void setRecording(qint64 id, const QByteArray& bytes);
+    // Hands every row's id, reading and recording to `visit`, in id order, one row at a time.
+    void forEachRecording(const std::function<void(const ReadingRow&)>& visit);
+    // Inside the caller's write transaction, holds `readings` against this
+    // program's other writers of them until it ends.
+    void lockReadings(const QStringList& readings);
 
     // Every reading's id, name and characters, in id order (the maintenance jobs' read).
     std::vector<ReadingRow> listsInOrder();

@@ -50,6 +50,8 @@ inline constexpr QLatin1String kInsertReading{
     "insert into zidian2 (yin, du, xin, intro) values (?, ?, ?, ?) returning id"};
 inline constexpr QLatin1String kInsertRecording{"insert into zidian2 (yin, du) values (?, ?) returning id"};
 inline constexpr QLatin1String kSetRecording{"update zidian2 set yin=?, du=? where id=?"};
+inline constexpr QLatin1String kSetRecordingOfRow{"update zidian2 set du=? where id=?"};
+inline constexpr QLatin1String kRecordingsInOrder{"select id, yin, du from zidian2 order by id"};
 // A null value keeps the column as it is.
 inline constexpr QLatin1String kUpdateReadingTexts{
     "update zidian2 set intro=coalesce(?, intro), xin=coalesce(?, xin) where id=?"};

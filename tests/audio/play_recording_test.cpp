@@ -65,7 +65,7 @@ TEST_P(PlayRecordingTest, ReadingWithoutRecordingPlaysNothingNotTheOldScratchFil
 
     for (const QString& reading : {QStringLiteral("ka7"), QStringLiteral("zzz9"), QStringLiteral("ka'5%")}) {
         EXPECT_EQ(play(reading), PlaybackOutcome::NoRecording) << reading.toStdString();
-        EXPECT_EQ(user_.titles.last(), QStringLiteral("正在朗读字音:") + reading);
+        EXPECT_EQ(user_.titles.last(), QStringLiteral("没有录音:") + reading);
     }
     EXPECT_TRUE(sound_.played.isEmpty());
     EXPECT_TRUE(test::readFile(scratchPath()) == stale);

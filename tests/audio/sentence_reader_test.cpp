@@ -1,4 +1,7 @@
 #include "audio/SentenceReader.h"
+#include "audio/RecordingImport.h"
+#include "audio/WavStream.h"
+#include "support/SyntheticVoiceRequired.h"
 #include "support/ScriptedUser.h"
 #include "support/RecordingSound.h"
 #include "support/DictionaryTest.h"
@@ -264,6 +267,38 @@ TEST_P(SentenceReaderTest, NegativeGapCountsAsZero)
     readAloud(QStringLiteral("好人"));
     EXPECT_EQ(reader->clipGap(), 0);
     EXPECT_EQ(sound.played.size(), 2);
+}
+
+TEST_P(SentenceReaderTest, SpeaksOnlyTheReadingsWithoutARecordingThatDecodesAndNamesThem)
+{
+    TESSALY_REQUIRE_SYNTHETIC_VOICE();
+    const QByteArray hou2 = test::toneWav();
+    {
+        Database database = dictionary->open();
+        storeRecording(database, QStringLiteral("hou2"), hou2);
+    }
+    session->setSynthesis(true);
+    readAloud(QStringLiteral("好中人，好"));
+
+    // 中's recording is NULL and 人's does not decode; the pause is never spoken.
+    EXPECT_EQ(reader->loadedClips(), 4);
+    EXPECT_EQ(reader->syntheticReadings(), QStringList({"zung1", "jan4"}));
+    EXPECT_EQ(test::readFile(clipPath(1)), hou2);
+    EXPECT_EQ(test::readFile(clipPath(4)), hou2);
+    for (int clip : {2, 3})
+        EXPECT_TRUE(isReadableAudio(test::readFile(clipPath(clip)))) << clip;
+    EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:好 hou2")));
+    EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:中 zung1（合成）")));
+    EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:人 jan4（合成）")));
+    EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("载入完成 正在朗读...（合成：zung1、jan4）")));
+    EXPECT_EQ(sound.played.size(), 4);
+
+    // Off again: the next sentence is read as without the voice.
+    session->setSynthesis(false);
+    readAloud(QStringLiteral("好中"));
+    EXPECT_EQ(reader->loadedClips(), 1);
+    EXPECT_TRUE(reader->syntheticReadings().isEmpty());
+    EXPECT_EQ(dialogs.titles.last(), QStringLiteral("载入完成 正在朗读..."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, SentenceReaderTest, TESSALY_BOTH_DATABASES, test::kindName);

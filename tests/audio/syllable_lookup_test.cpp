@@ -121,7 +121,7 @@ TEST_P(SyllableLookupTest, ReadingWithoutRecordingPlaysAndNotesNothing)
     lookUp(QStringLiteral("ka7"));
     lookUp(QStringLiteral("[zzz9]"));
 
-    EXPECT_EQ(dialogs_.title, QStringLiteral("正在朗读字音:zzz9"));
+    EXPECT_EQ(dialogs_.title, QStringLiteral("没有录音:zzz9"));
     EXPECT_TRUE(sound_.played.isEmpty());
     EXPECT_EQ(window_.views[PaneView::Common], kStartOfCommonView);
 }

@@ -15,9 +15,9 @@ namespace {
 
 class PlayCliTest : public test::DictionaryTest {
 protected:
-    test::CliResult play(const QString& reading, const QProcessEnvironment& environment)
+    test::CliResult play(const QString& reading, const QProcessEnvironment& environment, const QStringList& extra = {})
     {
-        return test::runCli(test::dictionaryOptions(*dictionary) << QStringLiteral("play") << reading, {},
+        return test::runCli(test::dictionaryOptions(*dictionary) << QStringLiteral("play") << reading << extra, {},
                             environment);
     }
 
@@ -81,7 +81,7 @@ TEST_P(PlayCliTest, RefusesWhatCannotBeHeard)
     };
     for (const Case& c : {Case{"ka5", "no sound device"}, Case{"ka6", "ka6: no recording"},
                           Case{"ka9", "ka9: no recording"}, Case{"ka7", "ka7: the recording is not audio"}}) {
-        const test::CliResult result = play(QLatin1String(c.reading), withoutSound(dir));
+        const test::CliResult result = play(QLatin1String(c.reading), withoutSound(dir), {QStringLiteral("--no-synthesis")});
         EXPECT_EQ(result.exitCode, 1) << c.reading;
         EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
     }

@@ -134,12 +134,12 @@ TEST_F(SentenceCliTest, SayCountsClipsThatDoNotDecodeApart)
     }
     const test::CliResult result =
         cli({QStringLiteral("say"), QStringLiteral("好坏人"), QStringLiteral("--gap"), QStringLiteral("100"),
-             QStringLiteral("--out"), outPath()});
+             QStringLiteral("--out"), outPath(), QStringLiteral("--no-synthesis")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, outPath() + QStringLiteral(": 2 clips, 400 ms, 1 clips not decoded\n"));
 
     const test::CliResult nothing =
-        cli({QStringLiteral("say"), QStringLiteral("坏"), QStringLiteral("--out"), outPath()});
+        cli({QStringLiteral("say"), QStringLiteral("坏"), QStringLiteral("--out"), outPath(), QStringLiteral("--no-synthesis")});
     EXPECT_EQ(nothing.exitCode, 1);
     EXPECT_TRUE(nothing.err.contains(QStringLiteral("1 clips not decoded"))) << nothing.err.toStdString();
 }

@@ -255,7 +255,7 @@ TEST_P(NewReadingDialogOnSqlite, ListenPlaysTheStoredRecordingAndSetsTheCaption)
 
     box(1)->setText(QStringLiteral("hoi2"));
     click("Command2");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("正在朗读字音:hoi2"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("没有录音:hoi2"));
     EXPECT_EQ(sound.played.size(), 1);
 }
 

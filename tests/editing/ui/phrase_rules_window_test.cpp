@@ -107,7 +107,7 @@ TEST_P(PhraseRulesWindowTest, SavesThenReplacesARuleThatTheLookupAndTheReaderUse
     EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:人"));
 
     window->readingSlots().playButton(1)->click(); // jan1 has no recording
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("正在朗读字音:jan1"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("没有录音:jan1"));
     EXPECT_TRUE(sound.played.isEmpty());
     window->readingSlots().playButton(0)->click();
     ASSERT_EQ(sound.played.size(), 1);

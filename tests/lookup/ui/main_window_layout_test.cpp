@@ -1,4 +1,5 @@
 #include "lookup/ui/MainWindow.h"
+#include "audio/SyntheticVoice.h"
 #include "widgets/ReadingSlots.h"
 #include "support/FixedClipboard.h"
 #include "support/ScriptedUser.h"
@@ -192,6 +193,8 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         bool enabled;
         bool checked;
     };
+    // On by default, where the voice is installed.
+    const bool voice = SyntheticVoice::instance().isAvailable();
     const Case cases[] = {
         {"kjuyhg", "uikrthrhrh", QStringLiteral("整句朗读(先在右栏选中句子)"), "Ctrl+L", true, false},
         {"kjuyhg", "lkiuytgfred", QStringLiteral("右栏选中1个拼音读出"), "Ctrl+K", true, false},
@@ -230,6 +233,7 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         {"displayMenu", "romanisationStored", QStringLiteral("读音按存储形式"), "", true, true},
         {"displayMenu", "romanisationYale", QStringLiteral("读音用耶鲁拼音"), "", true, false},
         {"displayMenu", "romanisationIpa", QStringLiteral("读音用国际音标"), "", true, false},
+        {"soundMenu", "syntheticVoice", QStringLiteral("合成语音"), "", voice, voice},
         {"lkjlkjrfg", "readme", QStringLiteral("说明"), "", true, false},
         {"lkjlkjrfg", "ablutthis", QStringLiteral("关于软件"), "", true, false},
         {"lkjlkjrfg", "ablutme", QStringLiteral("关于作者"), "", true, false},
@@ -239,7 +243,8 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         menuOrder << action->menu()->objectName() + QLatin1Char('=') + action->text();
     EXPECT_EQ(menuOrder, QStringList({QStringLiteral("kjuyhg=文件"), QStringLiteral("logfsedrg=数据管理"),
                                       QStringLiteral("joijoijer=设置"), QStringLiteral("kggesfsef=连接"),
-                                      QStringLiteral("displayMenu=显示"), QStringLiteral("lkjlkjrfg=帮助")}));
+                                      QStringLiteral("displayMenu=显示"), QStringLiteral("soundMenu=声音"),
+                                      QStringLiteral("lkjlkjrfg=帮助")}));
     QMap<QString, QStringList> itemsOfMenu;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
