@@ -27,6 +27,8 @@ int initFromOpenData(CliContext& context)
     if (!sources.hanDatabase.installed())
         context.err() << "no Han database (package " << sources.hanDatabase.package
                       << "): meanings and Mandarin readings stay empty\n";
+    if (!sources.voice.installed())
+        context.err() << "no synthetic voice (package " << sources.voice.package << "): readings stay without recordings\n";
     ProgressLine line = context.outProgressLine();
     const OpenDataReport report = line.erasedAfter([&] {
         return createOpenDataDictionary(session.folder(), sources, [&](const QString& step, qint64 done, qint64 total) {
@@ -45,8 +47,8 @@ QList<QCommandLineOption> InitCommand::options() const
 {
     return {QCommandLineOption(kFromOpenData,
                                QStringLiteral("Build the local dictionary from the Cantonese lexicon "
-                                              "(rime-data-jyut6ping3) and Unicode's Han database (unicode-data) "
-                                              "installed on this machine."))};
+                                              "(rime-data-jyut6ping3), Unicode's Han database (unicode-data) "
+                                              "and the synthetic voice (espeak-ng) installed on this machine."))};
 }
 
 int InitCommand::run(CliContext& context)

@@ -13,7 +13,7 @@ public:
     QString summary() const override
     {
         return QStringLiteral("create an empty dictionary in the chosen database, or with --from-open-data "
-                              "a local one from the lexicon and Han database installed here");
+                              "a local one from the open data installed here");
     }
     QList<QCommandLineOption> options() const override;
     int run(CliContext& context) override;

@@ -1,5 +1,6 @@
 #include "editing/OpenDataDictionary.h"
 
+#include "audio/SyntheticVoice.h"
 #include "base/Text.h"
 #include "editing/RimeDictionary.h"
 #include "storage/Database.h"
@@ -47,6 +48,8 @@ OpenDataSources OpenDataSources::onThisMachine()
     const bool han = QFileInfo::exists(readings + QLatin1String(".txt"))
                      || QFileInfo::exists(readings + QLatin1String(".txt.bz2"));
     sources.hanDatabase = {han ? unicode.absolutePath() : QString(), QStringLiteral("unicode-data")};
+    sources.voice = {SyntheticVoice::instance().isAvailable() ? QStringLiteral("espeak-ng") : QString(),
+                     QStringLiteral("espeak-ng")};
     return sources;
 }
 
@@ -55,6 +58,8 @@ QString OpenDataReport::text() const
     QString text = lexicon.text();
     if (hanDatabase)
         text += kLineBreak + hanDatabase->text();
+    if (recordings)
+        text += kLineBreak + recordings->text();
     return text;
 }
 
@@ -96,6 +101,10 @@ OpenDataReport createFromOpenData(const QString& databasePath, const OpenDataSou
             if (han)
                 report.hanDatabase = importHanDatabase(database, *han, [&](qint64 done, qint64 total) {
                     step(QStringLiteral("writing the Han database"), done, total);
+                });
+            if (sources.voice.installed())
+                report.recordings = synthesiseMissingRecordings(database, [&](qint64 done, qint64 total) {
+                    step(QStringLiteral("recording the readings"), done, total);
                 });
             step(QStringLiteral("finishing"), 0, 0);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "audio/MissingRecordingSynthesis.h"
 #include "editing/HanDatabase.h"
 #include "editing/RimeImport.h"
 
@@ -13,7 +14,7 @@ namespace tessaly {
 
 // A piece of the open data a dictionary is built from, where this machine has it.
 struct OpenDataPiece {
-    QString path;    // the file or folder; empty when not installed
+    QString path;    // the file or folder (for the voice, its program); empty when not installed
     QString package; // the Debian package that installs it
 
     bool installed() const { return !path.isEmpty(); }
@@ -24,6 +25,7 @@ struct OpenDataSources {
     OpenDataPiece lexicon;    // Rime's Cantonese character dictionary (the word one beside it)
     QString lexiconWords;     // empty when the word dictionary is missing
     OpenDataPiece hanDatabase; // Unicode's Han database folder
+    OpenDataPiece voice;       // the synthetic voice that records every reading
 
     // Looks in the Debian packages' folders, or where TESSALY_RIME_DIR and
     // TESSALY_UNIHAN_DIR say.
@@ -44,13 +46,14 @@ using OpenDataProgress = std::function<void(const QString& step, qint64 done, qi
 struct OpenDataReport {
     RimeImportReport lexicon;
     std::optional<HanImportReport> hanDatabase;
+    std::optional<MissingRecordingReport> recordings;
 
     QString text() const;
 };
 
 // Builds a new local dictionary at `databasePath` from `sources`: the lexicon's
-// entries, readings and phrase rules, then the Han database's meanings when it
-// is installed. The file is built under another name and put in place only
+// entries, readings and phrase rules, then the Han database's meanings and a
+// synthetic recording of every reading, each when it is installed. The file is built under another name and put in place only
 // once complete, so a failure or a cancel (`cancel` set, seen at the next
 // progress step) leaves no dictionary behind. Refuses a path that already
 // holds a file. Throws OpenDataCancelled, or Error with the reason.

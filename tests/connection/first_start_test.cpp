@@ -102,8 +102,23 @@ TEST_F(FirstStartTest, OpenDataBuildsTheDictionaryAndMarksTheFolderLocal)
     EXPECT_EQ(han->definition, NullableText(QStringLiteral("go; walk")));
     EXPECT_EQ(report.lexicon.entriesAdded, 4);
     ASSERT_TRUE(report.hanDatabase.has_value());
+    // Every reading gets a recording where the voice is installed.
+    const qint64 recorded = database.scalar(QStringLiteral("select count(*) from zidian2 where du is not null")).toLongLong();
+    EXPECT_EQ(recorded, OpenDataSources::onThisMachine().voice.installed() ? 4 : 0);
     EXPECT_EQ(steps.first(), QStringLiteral("reading the lexicon"));
     EXPECT_EQ(steps.last(), QStringLiteral("finishing"));
+}
+
+TEST_F(FirstStartTest, WithoutTheVoiceReadingsStayUnrecorded)
+{
+    test::OpenDataFixture data;
+    OpenDataSources sources = OpenDataSources::onThisMachine();
+    sources.voice = {QString(), QStringLiteral("espeak-ng")};
+    const OpenDataReport report = createOpenDataDictionary(folder, sources);
+    EXPECT_FALSE(report.recordings.has_value());
+    Database database = Database::openLocal(folder.localDatabasePath());
+    EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from zidian2 where du is not null")).toLongLong(), 0);
+    EXPECT_EQ(countOf(database, QStringLiteral("zidian2")), 4);
 }
 
 TEST_F(FirstStartTest, CancellingAtAnyStepLeavesNothingBehind)

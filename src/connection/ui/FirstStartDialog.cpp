@@ -30,10 +30,19 @@ QString openDataDescription(const OpenDataSources& sources)
 {
     if (!sources.canBuild())
         return QStringLiteral("需要先安装粤语词库：sudo apt-get install %1").arg(sources.lexicon.package);
-    QString text = QStringLiteral("粤语词库的字、词和读音");
-    text += sources.hanDatabase.installed()
-                ? QStringLiteral("，Unicode 汉字数据库的英文释义和普通话读音")
-                : QStringLiteral("（安装 %1 后还可加入英文释义和普通话读音）").arg(sources.hanDatabase.package);
+    QStringList parts{QStringLiteral("粤语词库的字、词和读音")};
+    QStringList missing;
+    if (sources.hanDatabase.installed())
+        parts << QStringLiteral("Unicode 汉字数据库的英文释义和普通话读音");
+    else
+        missing << QStringLiteral("%1（英文释义和普通话读音）").arg(sources.hanDatabase.package);
+    if (sources.voice.installed())
+        parts << QStringLiteral("每个读音的合成录音");
+    else
+        missing << QStringLiteral("%1（合成录音）").arg(sources.voice.package);
+    QString text = parts.join(QStringLiteral("，"));
+    if (!missing.isEmpty())
+        text += QStringLiteral("\n安装 %1 后还可加入更多").arg(missing.join(QStringLiteral("、")));
     return text;
 }
 
