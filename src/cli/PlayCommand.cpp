@@ -1,19 +1,23 @@
 #include "cli/PlayCommand.h"
 
-#include "audio/ClipConverter.h"
 #include "audio/PlayRecording.h"
+#include "audio/ShapedClip.h"
 #include "audio/WavStream.h"
 #include "cli/CliContext.h"
+#include "cli/PlaybackOptions.h"
 #include "platform/QtSoundOutput.h"
 
 #include <QEventLoop>
 
 namespace tessaly::cli {
 
+QList<QCommandLineOption> PlayCommand::options() const { return playbackOptions(); }
+
 bool PlayCommand::check(CliContext& context)
 {
     if (context.arguments().first().isEmpty())
         throw UsageError(QStringLiteral("usage: play READING"));
+    playback_ = playbackPreferencesOf(context);
     return true;
 }
 
@@ -30,7 +34,7 @@ int PlayCommand::run(CliContext& context, Database& database)
         return 1;
     }
 
-    QtSoundOutput sound(ClipConverter::open);
+    QtSoundOutput sound(clipOpenerWith(context.session(), playback_));
     QEventLoop loop;
     QObject::connect(&sound, &QtSoundOutput::finished, &loop, &QEventLoop::quit);
     if (!playThroughScratchFile(context.session().folder(), sound, *recording)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "learner/PlaybackPreferences.h"
 
 namespace tessaly::cli {
 
@@ -17,10 +18,14 @@ public:
     {
         return {{QStringLiteral("READING"), QStringLiteral("the reading, e.g. ka5")}};
     }
+    QList<QCommandLineOption> options() const override;
 
 protected:
     bool check(CliContext& context) override;
     int run(CliContext& context, Database& database) override;
+
+private:
+    PlaybackPreferences playback_;
 };
 
 } // namespace tessaly::cli

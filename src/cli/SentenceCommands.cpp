@@ -3,7 +3,9 @@
 #include "audio/ReadingChoice.h"
 #include "audio/SentenceAudio.h"
 #include "audio/SentenceNormaliser.h"
+#include "audio/ShapedClip.h"
 #include "cli/CliContext.h"
+#include "cli/PlaybackOptions.h"
 #include "cli/RomanisationOption.h"
 #include "storage/ReadingGap.h"
 
@@ -56,11 +58,14 @@ int ReadCommand::run(CliContext& context, Database& database)
 
 QList<QCommandLineOption> SayCommand::options() const
 {
-    return {QCommandLineOption(QStringLiteral("out"), QStringLiteral("The WAV file to write (required)."),
-                               QStringLiteral("FILE.wav")),
-            QCommandLineOption(QStringLiteral("gap"),
-                               QStringLiteral("Milliseconds from one clip's start to the next, 0 to 32767 (default: config.slee)."),
-                               QStringLiteral("MS"))};
+    return QList<QCommandLineOption>{
+               QCommandLineOption(QStringLiteral("out"), QStringLiteral("The WAV file to write (required)."),
+                                  QStringLiteral("FILE.wav")),
+               QCommandLineOption(
+                   QStringLiteral("gap"),
+                   QStringLiteral("Milliseconds from one clip's start to the next, 0 to 32767 (default: config.slee)."),
+                   QStringLiteral("MS"))}
+           + playbackOptions();
 }
 
 bool SayCommand::check(CliContext& context)
@@ -77,6 +82,7 @@ bool SayCommand::check(CliContext& context)
             throw UsageError(QStringLiteral("--gap takes a number of milliseconds from 0 to 32767"));
         gap_ = gap;
     }
+    playback_ = playbackPreferencesOf(context);
     return true;
 }
 
@@ -94,7 +100,13 @@ int SayCommand::run(CliContext& context, Database& database)
             clips << recordings.value(key);
     }
 
-    const SentenceWav written = writeSentenceWav(outPath, clips, gap);
+    SentenceShaping shaping{playback_.tempo, {}};
+    std::optional<LoudnessLevels> levels;
+    if (playback_.levelLoudness) {
+        levels.emplace(context.session());
+        shaping.gainOf = [&levels](const QByteArray& clip) { return levels->gainFor(clip); };
+    }
+    const SentenceWav written = writeSentenceWav(outPath, clips, gap, shaping);
     if (!written.error.isEmpty()) {
         context.err() << "tessaly-cli: cannot write " << outPath << ": " << written.error << '\n';
         return 1;

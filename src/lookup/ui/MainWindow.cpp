@@ -68,6 +68,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard,
     setWindowIcon(QIcon(QStringLiteral(":/ui/picture4.png")));
     buildControls();
     buildMenus();
+    buildSoundMenu();
     connectCommands();
     // applyDisplay() gives the window its size at the learner's zoom.
     desktopDark_ = isDark(QApplication::palette());
