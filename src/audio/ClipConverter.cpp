@@ -47,9 +47,9 @@ ClipConverter::ClipConverter(std::unique_ptr<WavStream> stream, ClipShape shape)
 
 ClipConverter::~ClipConverter() = default;
 
-std::unique_ptr<ClipSource> ClipConverter::open(const QByteArray& bytes) { return open(bytes, ClipShape{}); }
+std::unique_ptr<ClipSource> ClipConverter::open(const QByteArray& bytes) { return openShaped(bytes, ClipShape{}); }
 
-std::unique_ptr<ClipSource> ClipConverter::open(const QByteArray& bytes, ClipShape shape)
+std::unique_ptr<ClipSource> ClipConverter::openShaped(const QByteArray& bytes, ClipShape shape)
 {
     std::unique_ptr<WavStream> stream = WavStream::open(bytes);
     if (!stream)

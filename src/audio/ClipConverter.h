@@ -27,10 +27,10 @@ class ClipConverter : public ClipSource {
 public:
     explicit ClipConverter(std::unique_ptr<WavStream> stream, ClipShape shape = {});
     ~ClipConverter() override;
-    // A converter for the bytes of a recording, played as recorded; nullptr
-    // when they are not audio.
+    // A converter for the bytes of a recording, played as recorded or as
+    // shaped; nullptr when they are not audio.
     static std::unique_ptr<ClipSource> open(const QByteArray& bytes);
-    static std::unique_ptr<ClipSource> open(const QByteArray& bytes, ClipShape shape);
+    static std::unique_ptr<ClipSource> openShaped(const QByteArray& bytes, ClipShape shape);
 
     int sampleRate() const override { return stream_ ? stream_->sampleRate() : 0; }
     int channels() const override { return stream_ ? stream_->channels() : 0; }

@@ -27,14 +27,14 @@ ClipShape clipShapeFor(const Session& session, const PlaybackPreferences& prefer
 ClipOpener learnerClipOpener(const Session& session)
 {
     return [&session](const QByteArray& bytes) {
-        return ClipConverter::open(bytes, clipShapeFor(session, loadPlaybackPreferences(session), bytes));
+        return ClipConverter::openShaped(bytes, clipShapeFor(session, loadPlaybackPreferences(session), bytes));
     };
 }
 
 ClipOpener clipOpenerWith(const Session& session, const PlaybackPreferences& preferences)
 {
     return [&session, preferences](const QByteArray& bytes) {
-        return ClipConverter::open(bytes, clipShapeFor(session, preferences, bytes));
+        return ClipConverter::openShaped(bytes, clipShapeFor(session, preferences, bytes));
     };
 }
 
