@@ -1,5 +1,6 @@
 #include "audio/Loudness.h"
 
+#include "audio/TruePeak.h"
 #include "audio/WavStream.h"
 
 #include <QCryptographicHash>
@@ -24,6 +25,7 @@ struct StateDeleter {
 
 struct LoudnessMeter::State {
     std::unique_ptr<ebur128_state, StateDeleter> meter;
+    std::unique_ptr<TruePeak> truePeak;
     int channels = 0;
     int sampleRate = 0;
     qint64 frames = 0;
@@ -33,9 +35,10 @@ LoudnessMeter::LoudnessMeter(int channels, int sampleRate) : state_(std::make_un
 {
     state_->channels = channels;
     state_->sampleRate = sampleRate;
-    if (channels > 0 && sampleRate > 0)
-        state_->meter.reset(ebur128_init(unsigned(channels), unsigned(sampleRate),
-                                         EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+    if (channels > 0 && sampleRate > 0) {
+        state_->meter.reset(ebur128_init(unsigned(channels), unsigned(sampleRate), EBUR128_MODE_I));
+        state_->truePeak = std::make_unique<TruePeak>(channels);
+    }
 }
 
 LoudnessMeter::~LoudnessMeter() = default;
@@ -47,10 +50,11 @@ bool LoudnessMeter::add(const float* samples, qint64 frames)
     if (frames <= 0)
         return true;
     state_->frames += frames;
+    state_->truePeak->add(samples, frames);
     return ebur128_add_frames_float(state_->meter.get(), samples, std::size_t(frames)) == EBUR128_SUCCESS;
 }
 
-ClipLoudness LoudnessMeter::result() const
+ClipLoudness LoudnessMeter::result()
 {
     ClipLoudness result{kSilentLoudness, kSilentLoudness, kLoudnessMethod};
     ebur128_state* meter = state_->meter.get();
@@ -65,12 +69,7 @@ ClipLoudness LoudnessMeter::result() const
         ebur128_loudness_window(meter, unsigned(lengthMs), &loudness);
     if (std::isfinite(loudness))
         result.integratedLufs = std::max(loudness, kSilentLoudness);
-    double peak = 0;
-    for (int channel = 0; channel < state_->channels; ++channel) {
-        double channelPeak = 0;
-        if (ebur128_true_peak(meter, unsigned(channel), &channelPeak) == EBUR128_SUCCESS)
-            peak = std::max(peak, channelPeak);
-    }
+    const double peak = state_->truePeak->peak();
     if (peak > 0)
         result.truePeakDbtp = std::max(20 * std::log10(peak), kSilentLoudness);
     return result;

@@ -17,7 +17,7 @@ inline constexpr double kSilentLoudness = -70.0;
 // The version of the measure below: rows measured by another are measured again.
 inline constexpr int kLoudnessMethod = 1;
 
-// Measures integrated loudness and true peak as samples arrive. A clip
+// Measures integrated loudness (libebur128) and true peak as samples arrive. A clip
 // shorter than one gating block (400 ms, common for one syllable) is measured
 // over its whole length without gating.
 class LoudnessMeter {
@@ -29,8 +29,9 @@ public:
 
     // Interleaved frames; false when the meter could not be set up.
     bool add(const float* samples, qint64 frames);
-    // Silence reads kSilentLoudness; an empty clip reads a true peak of kSilentLoudness too.
-    ClipLoudness result() const;
+    // Silence reads kSilentLoudness, and so does the true peak of an empty clip.
+    // Ends the measure: nothing more may be added.
+    ClipLoudness result();
 
 private:
     struct State;

@@ -1,10 +1,12 @@
 #include "audio/ClipConverter.h"
 #include "audio/Loudness.h"
+#include "audio/TruePeak.h"
 #include "support/WavFixture.h"
 
 #include <QAudioFormat>
 #include <cmath>
 #include <cstring>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -114,6 +116,65 @@ TEST(Levelling, AClipThatWouldClipIsHeldUnderTheTruePeakCeiling)
     EXPECT_NEAR(after.truePeakDbtp, kTruePeakCeiling, 0.1);
     EXPECT_LT(after.integratedLufs, kLoudnessTarget - 5) << "raised only as far as the peaks allow";
     EXPECT_LT(largest(out), 1.0f);
+}
+
+// The peak between samples, checked against the reference meter's own
+// oversampling on signals whose peaks fall between samples, at them, at a
+// chunk's edge and at the clip's ends.
+TEST(Levelling, TruePeakAgreesWithTheReferenceMeter)
+{
+    struct Case {
+        const char* name;
+        int rate;
+        int channels;
+        std::vector<float> samples;
+    };
+    // A quarter of the rate, sampled half way between its crests: the samples
+    // reach 0.707 of a crest of 0.9.
+    std::vector<float> quarter(8000);
+    for (std::size_t i = 0; i < quarter.size(); ++i)
+        quarter[i] = float(0.9 * std::sin(std::numbers::pi / 2 * double(i) + std::numbers::pi / 4));
+    std::vector<float> lateClick(20000, 0.0f);
+    lateClick[4095] = 0.8f; // at the edge of a decoding chunk
+    lateClick[4096] = -0.8f;
+    std::vector<float> lastSample = test::sineTone(16000, 1, 0.5, 440, 0.1);
+    lastSample.back() = 0.7f;
+    // Swells to full scale and fades, so the peak found so far keeps rising.
+    std::vector<float> swelling = test::sineTone(16000, 1, 1.0, 3000, 1.0);
+    for (std::size_t i = 0; i < swelling.size(); ++i)
+        swelling[i] *= float(std::sin(std::numbers::pi * double(i) / double(swelling.size())));
+    const Case cases[] = {
+        {"quarter_rate", 16000, 1, quarter},
+        {"near_nyquist", 8000, 1, test::sineTone(8000, 1, 1.0, 3700, 0.5)},
+        {"click_pair_at_chunk_edge", 16000, 1, lateClick},
+        {"peak_in_last_sample", 16000, 1, lastSample},
+        {"swelling_to_full_scale", 16000, 1, swelling},
+        {"stereo", 44100, 2, test::sineTone(44100, 2, 0.5, 11000, 0.6)},
+        {"clicks", 16000, 1, quietToneWithClicks(16000, 1.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ebur128_state* reference = ebur128_init(unsigned(c.channels), unsigned(c.rate), EBUR128_MODE_TRUE_PEAK);
+        ebur128_add_frames_float(reference, c.samples.data(), c.samples.size() / std::size_t(c.channels));
+        double expected = 0;
+        for (int channel = 0; channel < c.channels; ++channel) {
+            double peak = 0;
+            ebur128_true_peak(reference, unsigned(channel), &peak);
+            expected = std::max(expected, peak);
+        }
+        ebur128_destroy(&reference);
+
+        TruePeak measured(c.channels);
+        // In uneven pieces, as decoding hands them over.
+        for (std::size_t done = 0, piece = 1; done < c.samples.size() / std::size_t(c.channels); piece = piece * 3 + 1) {
+            const std::size_t frames = std::min(piece, c.samples.size() / std::size_t(c.channels) - done);
+            measured.add(c.samples.data() + done * std::size_t(c.channels), qint64(frames));
+            done += frames;
+        }
+        const double peak = measured.peak();
+        EXPECT_NEAR(20 * std::log10(peak), 20 * std::log10(expected), 0.3);
+        EXPECT_GE(peak, double(largest(c.samples))) << "never below the largest sample";
+    }
 }
 
 TEST(Levelling, GainAtTheEdgesOfTheMeasure)

@@ -230,6 +230,13 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         {"displayMenu", "romanisationStored", QStringLiteral("读音按存储形式"), "", true, true},
         {"displayMenu", "romanisationYale", QStringLiteral("读音用耶鲁拼音"), "", true, false},
         {"displayMenu", "romanisationIpa", QStringLiteral("读音用国际音标"), "", true, false},
+        {"soundMenu", "levelLoudness", QStringLiteral("音量统一"), "", true, true},
+        {"soundMenu", "playbackTempo", QStringLiteral("语速(音高不变)"), "", true, false},
+        {"playbackTempo", "tempo50", QStringLiteral("0.5 倍速"), "", true, false},
+        {"playbackTempo", "tempo75", QStringLiteral("0.75 倍速"), "", true, false},
+        {"playbackTempo", "tempo100", QStringLiteral("1 倍速"), "", true, true},
+        {"playbackTempo", "tempo125", QStringLiteral("1.25 倍速"), "", true, false},
+        {"playbackTempo", "tempo150", QStringLiteral("1.5 倍速"), "", true, false},
         {"lkjlkjrfg", "readme", QStringLiteral("说明"), "", true, false},
         {"lkjlkjrfg", "ablutthis", QStringLiteral("关于软件"), "", true, false},
         {"lkjlkjrfg", "ablutme", QStringLiteral("关于作者"), "", true, false},
@@ -239,7 +246,8 @@ TEST_F(MainWindowLayoutTest, MenusHaveTheirItemsShortcutsAndTicks)
         menuOrder << action->menu()->objectName() + QLatin1Char('=') + action->text();
     EXPECT_EQ(menuOrder, QStringList({QStringLiteral("kjuyhg=文件"), QStringLiteral("logfsedrg=数据管理"),
                                       QStringLiteral("joijoijer=设置"), QStringLiteral("kggesfsef=连接"),
-                                      QStringLiteral("displayMenu=显示"), QStringLiteral("lkjlkjrfg=帮助")}));
+                                      QStringLiteral("displayMenu=显示"), QStringLiteral("soundMenu=声音"),
+                                      QStringLiteral("lkjlkjrfg=帮助")}));
     QMap<QString, QStringList> itemsOfMenu;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
