@@ -11,7 +11,10 @@ namespace tessaly {
 
 namespace {
 
-constexpr qint64 kChunkFrames = 4096;
+// Source frames decoded at once: enough to keep the stages busy, and no more
+// than a device asks for, so the first samples of a clip come quickly.
+constexpr qint64 kMinChunkFrames = 256;
+constexpr qint64 kMaxChunkFrames = 4096;
 
 void appendSample(QByteArray& out, float value, QAudioFormat::SampleFormat format)
 {
@@ -85,15 +88,18 @@ qint64 ClipConverter::readyFrames() const
 
 bool ClipConverter::atEnd() const { return sourceEnded_ && readyFrames() == 0; }
 
-void ClipConverter::processChunk()
+void ClipConverter::processChunk(qint64 wanted)
 {
     const int channels = stream_->channels();
     // What was read already goes before more is added.
     ready_.erase(ready_.begin(), ready_.begin() + std::ptrdiff_t(readyStart_));
     readyStart_ = 0;
 
-    std::vector<float> chunk(std::size_t(kChunkFrames * channels));
-    qint64 frames = stream_->read(chunk.data(), kChunkFrames);
+    const double sourcePerOutput = double(stream_->sampleRate()) / format_.sampleRate() * shape_.tempo;
+    const qint64 chunkFrames =
+        std::clamp(qint64(std::ceil(double(wanted) * sourcePerOutput)), kMinChunkFrames, kMaxChunkFrames);
+    std::vector<float> chunk(std::size_t(chunkFrames * channels));
+    qint64 frames = stream_->read(chunk.data(), chunkFrames);
     const bool last = frames == 0;
     chunk.resize(std::size_t(frames * channels));
     if (shape_.gain != 1.0f) {
@@ -136,7 +142,7 @@ qint64 ClipConverter::read(char* data, qint64 maxSize)
         return 0;
     const qint64 wanted = maxSize / frameBytes;
     while (readyFrames() < wanted && !sourceEnded_)
-        processChunk();
+        processChunk(wanted - readyFrames());
     const qint64 frames = std::min(wanted, readyFrames());
     QByteArray out;
     out.reserve(qsizetype(frames * frameBytes));

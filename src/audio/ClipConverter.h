@@ -39,9 +39,10 @@ public:
     bool atEnd() const override;
 
 private:
-    // Decodes and shapes one more chunk of the recording; at its end, lets
-    // the stages' tails out and marks the source ended.
-    void processChunk();
+    // Decodes and shapes about as much of the recording as gives `frames`
+    // more device frames; at its end, lets the stages' tails out and marks
+    // the source ended.
+    void processChunk(qint64 frames);
     qint64 readyFrames() const;
     float readyValue(qint64 frame, int outputChannel) const;
 
