@@ -1,4 +1,4 @@
-#include "audio/ClipConverter.h"
+#include "audio/ShapedClip.h"
 #include "connection/StartUp.h"
 #include "editing/ui/PhraseRulesWiring.h"
 #include "lookup/ui/AudioWiring.h"
@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
     if (!outcome.showWindow)
         return outcome.exitCode;
 
-    tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
+    tessaly::QtSoundOutput sound(tessaly::learnerClipOpener(session));
     tessaly::MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
     tessaly::AudioWiring audioCommands(window, window.controls(), session, window.user(), sound, &window);
     tessaly::QtFileChooser fileChooser;

@@ -241,6 +241,12 @@ inline constexpr QLatin1String kRemoveWordListItems{"delete from word_list_items
 inline constexpr QLatin1String kPreference{"select value from preferences where name=?"};
 inline constexpr QLatin1String kSetPreference{
     "insert into preferences (name, value) values (?, ?) on conflict (name) do update set value=excluded.value"};
+inline constexpr QLatin1String kClipLoudness{
+    "select integrated_lufs, true_peak_dbtp, method from clip_loudness where hash=?"};
+inline constexpr QLatin1String kSetClipLoudness{
+    "insert into clip_loudness (hash, integrated_lufs, true_peak_dbtp, method) values (?, ?, ?, ?) "
+    "on conflict (hash) do update set integrated_lufs=excluded.integrated_lufs, "
+    "true_peak_dbtp=excluded.true_peak_dbtp, method=excluded.method"};
 inline constexpr QLatin1String kWordListItems{
     "select i.character, i.reading, i.note from word_list_items i join word_lists l on l.id=i.list_id "
     "where l.name=? order by i.id"};

@@ -8,7 +8,6 @@
 #include "lookup/ui/SyncWiring.h"
 #include "lookup/ui/PaneEditWiring.h"
 #include "lookup/ui/SearchWiring.h"
-#include "lookup/ui/SoundMenu.h"
 #include "learner/LearnerDialogue.h"
 #include "learner/ui/HistoryWindow.h"
 #include "learner/ui/WordListsWindow.h"
@@ -69,7 +68,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard,
     setWindowIcon(QIcon(QStringLiteral(":/ui/picture4.png")));
     buildControls();
     buildMenus();
-    new SoundMenu(*menuBar(), session_, this);
+    buildSoundMenu();
     connectCommands();
     // applyDisplay() gives the window its size at the learner's zoom.
     desktopDark_ = isDark(QApplication::palette());
