@@ -27,6 +27,8 @@ public:
     const QString& error() const { return error_; }
 
     QString convert(const QString& text) const;
+    // Each of `texts` converted, in one pass over them all.
+    QStringList convertEach(const QStringList& texts) const;
 
     // The converters to each script, loaded once from OpenCC's data folder.
     static const ScriptConverter& to(Script script);
