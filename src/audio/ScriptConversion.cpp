@@ -89,6 +89,29 @@ const ScriptConverter& ScriptConverter::to(Script script)
     return script == Script::Traditional ? toTraditional : toSimplified;
 }
 
+QHash<QString, QStringList> regionalVariants(const QStringList& characters)
+{
+    static const ScriptConverter toHongKong(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/t2hk.json"));
+    static const ScriptConverter fromHongKong(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/hk2t.json"));
+    static const ScriptConverter toTaiwan(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/t2tw.json"));
+    static const ScriptConverter fromTaiwan(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/tw2t.json"));
+    QHash<QString, QStringList> variants;
+    const auto pair = [&variants](const QString& one, const QString& other) {
+        if (!variants[one].contains(other))
+            variants[one] << other;
+    };
+    for (const ScriptConverter* converter : {&toHongKong, &fromHongKong, &toTaiwan, &fromTaiwan}) {
+        const QStringList converted = converter->convertEach(characters);
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            if (converted[i] != characters[i] && codePoints(converted[i]) == 1 && codePoints(characters[i]) == 1) {
+                pair(characters[i], converted[i]);
+                pair(converted[i], characters[i]);
+            }
+        }
+    }
+    return variants;
+}
+
 std::optional<Script> scriptOf(const QStringList& characters)
 {
     const ScriptConverter& toTraditional = ScriptConverter::to(Script::Traditional);

@@ -162,6 +162,16 @@ private:
         const QStringList inScript = converter ? converter->convertEach(texts) : texts;
 
         // Each word's variant forms: one character replaced, wherever it stands.
+        QHash<QString, QStringList> pairs = existing_.variants;
+        const QHash<QString, QStringList> regional = regionalVariants(QStringList(entryCharacters_.cbegin(), entryCharacters_.cend()));
+        for (auto it = regional.cbegin(); it != regional.cend(); ++it) {
+            QStringList& known = pairs[it.key()];
+            for (const QString& variant : it.value()) {
+                if (!known.contains(variant))
+                    known << variant;
+            }
+            known.sort(); // the rules' order must not depend on a hash's
+        }
         QStringList variants;
         std::vector<std::size_t> variantOf;
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -170,7 +180,7 @@ private:
                 for (std::size_t at = 0; at < characters.size(); ++at) {
                     if (characters.find(characters[at]) != at)
                         continue;
-                    for (const QString& variant : existing_.variants.value(characterOf(characters[at]))) {
+                    for (const QString& variant : pairs.value(characterOf(characters[at]))) {
                         const std::u32string other = variant.toStdU32String();
                         if (other.size() != 1 || !entryCharacters_.contains(asciiFolded(variant)))
                             continue;

@@ -320,7 +320,9 @@ TEST(RimeImportPlanTest, GivesTheFormsTheReaderMeetsTheWordsRules)
         {"a variant with entries", weiCharacters, "因爲\tjan1 wai6\n", wei, u({u"爲 因爲 wai6", u"為 因為 wai6"})},
         {"no variant without entries", "因\tjan1\n爲\twai4\t9\n爲\twai6\t1\n", "因爲\tjan1 wai6\n", wei,
          u({u"爲 因爲 wai6"})},
-        {"no variant known", weiCharacters, "因爲\tjan1 wai6\n", {}, u({u"爲 因爲 wai6"})},
+        // OpenCC's Hong Kong and Taiwan forms pair them too.
+        {"a variant of OpenCC's", weiCharacters, "因爲\tjan1 wai6\n", {}, u({u"爲 因爲 wai6", u"為 因為 wai6"})},
+        {"no variant known", "因\tjan1\n行\thang4\t9\n行\thong4\t1\n", "因行\tjan1 hong4\n", wei, u({u"行 因行 hong4"})},
         // The file's own word decides its text.
         {"a variant that is a word of its own", weiCharacters, "因爲\tjan1 wai6\n因為\tjan1 wai4\n", wei,
          u({u"爲 因爲 wai6"})},
