@@ -121,7 +121,10 @@ void BM_RimeLexiconReadings(benchmark::State& state)
     state.counters["rules"] = double(rules);
     state.counters["words"] = double(counted.words);
     state.counters["agree_pct"] = counted.words ? 100.0 * double(counted.agreeing) / double(counted.words) : 0;
+    // Counts beside the shares, which the results table rounds to three digits.
+    state.counters["words_read_otherwise"] = double(counted.words - counted.agreeing);
     state.counters["repeating_words"] = double(counted.repeating);
+    state.counters["repeating_read_otherwise"] = double(counted.repeating - counted.repeatingAgreeing);
     state.counters["repeating_agree_pct"] =
         counted.repeating ? 100.0 * double(counted.repeatingAgreeing) / double(counted.repeating) : 0;
     state.counters["han_variants"] = han ? 1 : 0;
