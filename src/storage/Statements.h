@@ -143,10 +143,22 @@ inline constexpr QLatin1String kInsertEntriesIfMissing{
     "insert into zidian1 (xin, pinyin, yx) select v.column1, v.column2, "
     "case when exists (select 1 from zidian1 where {xin}={v.column1} and yx=1) then 0 else v.column3 end "
     "from (values %1) as v where not exists (select 1 from zidian1 where {xin}={v.column1} and {pinyin}={v.column2})"};
-inline constexpr QLatin1String kImportPhraseRuleRow{"(cast(? as text), cast(? as text), cast(? as text))"};
+// The reader lets the last fitting rule win, so the import's rules keep the
+// batch's order: the last value of a row is its place.
+inline constexpr QLatin1String kImportPhraseRuleRow{
+    "(cast(? as text), cast(? as text), cast(? as text), cast(? as integer))"};
 inline constexpr QLatin1String kInsertPhraseRulesIfMissing{
     "insert into zidian3 (xin, ci, yin) select v.column1, v.column2, v.column3 from (values %1) as v "
-    "where not exists (select 1 from zidian3 where {xin}={v.column1} and {ci}={v.column2})"};
+    "where not exists (select 1 from zidian3 where {xin}={v.column1} and {ci}={v.column2}) order by v.column4"};
+// Rules an import writes again further on: removed only while they still
+// hold what it read.
+inline constexpr QLatin1String kPhraseRuleWithIdRow{
+    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text))"};
+inline constexpr QLatin1String kDeleteUnchangedPhraseRules{
+    "delete from zidian3 where id in (select z.id from (values %1) as v join zidian3 z on z.id=v.column1 "
+    "and {z.xin}={v.column2} and {z.ci}={v.column3} and {z.yin}={v.column4})"};
+// Rules moved after the others: taken out as they are now, then added again.
+inline constexpr QLatin1String kTakePhraseRules{"delete from zidian3 where id in (%1) returning id, xin, ci, yin"};
 // The key locks of the find-or-add below, for a batch of (table, key) rows at
 // once: the table's lock shared, then the key's as the columns compare it.
 inline constexpr QLatin1String kLockKeyRow{"(cast(? as text), cast(? as text))"};
@@ -209,6 +221,9 @@ inline constexpr QLatin1String kCreateTrigramExtension{"create extension pg_trgm
 // The local file's full-text table of the definitions rebuilt from the table.
 inline constexpr QLatin1String kRebuildDefinitionIndex{"insert into han_definitions (han_definitions) values ('rebuild')"};
 inline constexpr QLatin1String kCountHanCharacters{"select count(*) from han_characters"};
+inline constexpr QLatin1String kHanVariants{
+    "select character, simplified_variants, traditional_variants from han_characters "
+    "where coalesce(simplified_variants, '')<>'' or coalesce(traditional_variants, '')<>''"};
 
 // The learner's own file (user.sqlite): history and word lists.
 inline constexpr QLatin1String kUserFileVersion{"pragma user_version"};
