@@ -14,6 +14,7 @@
 #include "cli/ImportSoundCommand.h"
 #include "cli/SyncCommand.h"
 #include "cli/InitCommand.h"
+#include "platform/KeychainPasswordStore.h"
 #include "cli/LookupCommand.h"
 #include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
@@ -270,6 +271,8 @@ int CommandLine::runCommand(const QStringList& arguments)
     if (!remoteAddress.isEmpty())
         session.setRemoteAddress(remoteAddress);
     CliContext context(session, global.value(kPasswordFile), own, {out_, err_, in_});
+    KeychainPasswordStore keyring;
+    session.serverPassword().use(&keyring, &context);
     return command->run(context);
 }
 
