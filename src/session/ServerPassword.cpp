@@ -67,8 +67,7 @@ Database ServerPassword::open(const RemoteSettings& settings, const QString& add
         try {
             Database database = openWith(settings, address, candidate.password, citextKeys);
             known_ = Known{key, candidate.password};
-            if (candidate.source == Source::SettingsFile)
-                keep(*account, candidate.password);
+            settle(*account, candidate.password, candidate.source == Source::SettingsFile);
             return database;
         } catch (const ServerPasswordNeeded&) {
         } catch (const ServerPasswordRefused&) {
@@ -93,7 +92,7 @@ Database ServerPassword::asked(const RemoteSettings& settings, const QString& ad
         try {
             Database database = openWith(settings, address, *typed, citextKeys);
             known_ = Known{account.key(), *typed};
-            keep(account, *typed);
+            settle(account, *typed, true);
             return database;
         } catch (const ServerPasswordRefused&) {
             if (ask == kAsks)
@@ -103,23 +102,22 @@ Database ServerPassword::asked(const RemoteSettings& settings, const QString& ad
     }
 }
 
-// A password that logged in: to the keyring, out of the settings file; or
-// into the settings file when there is no keyring.
-void ServerPassword::keep(const PasswordAccount& account, const QString& password)
+void ServerPassword::settle(const PasswordAccount& account, const QString& password, bool keep)
 {
-    if (store_ && store_->available()) {
-        if (!store_->write(account, password) || settingsPassword_.isEmpty())
-            return;
-        if (writeSettingsPassword(settingsPath_, std::nullopt)) {
-            settingsPassword_.clear();
-            if (prompt_)
-                prompt_->tellAboutPassword(QStringLiteral("服务器密码已从 tessaly.ini 移到桌面的密钥环中保存，"
-                                                          "tessaly.ini 里不再有密码。"));
-        }
+    if (!store_ || !store_->available()) {
+        if (keep && password != settingsPassword_ && writeSettingsPassword(settingsPath_, password))
+            settingsPassword_ = password;
         return;
     }
-    if (password != settingsPassword_ && writeSettingsPassword(settingsPath_, password))
-        settingsPassword_ = password;
+    // Nothing to move when libpq's own sources logged in.
+    if (password.isEmpty() || (keep && !store_->write(account, password)))
+        return;
+    if (!settingsPassword_.isEmpty() && writeSettingsPassword(settingsPath_, std::nullopt)) {
+        settingsPassword_.clear();
+        if (prompt_)
+            prompt_->tellAboutPassword(QStringLiteral("服务器密码已从 tessaly.ini 移到桌面的密钥环中保存，"
+                                                      "tessaly.ini 里不再有密码。"));
+    }
 }
 
 RemoteSettings ServerPassword::withKnownPassword(RemoteSettings settings, const QString& address) const

@@ -10,7 +10,8 @@ namespace tessaly {
 
 // The server login's password and where it comes from. In this order: the
 // one that logged in last in this run; the keyring; [remote] password of the
-// settings file (moved to the keyring once it logs in, when there is one);
+// settings file (which keeps none once a password from it or the keyring
+// logs in while there is a keyring: it moves there);
 // libpq's own sources (PGPASSWORD, the password file) with none given; and
 // last the user, asked when the server wants a password none of these gave.
 // A password the server refuses is asked for again once and never kept; a
@@ -44,7 +45,10 @@ private:
                       Database::CitextKeys citextKeys);
     Database asked(const RemoteSettings& settings, const QString& address, const PasswordAccount& account,
                    bool again, Database::CitextKeys citextKeys);
-    void keep(const PasswordAccount& account, const QString& password);
+    // After `password` logged in: with a keyring, it goes there when `keep`
+    // (typed, or from the settings file) and the settings file keeps none;
+    // without one, a kept password goes to the settings file.
+    void settle(const PasswordAccount& account, const QString& password, bool keep);
 
     QString settingsPath_;
     QString settingsPassword_;

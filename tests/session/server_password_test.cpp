@@ -160,6 +160,28 @@ TEST_F(ServerPasswordTest, SettingsFilePasswordMovesToTheKeyringKeepingTheRestOf
     EXPECT_TRUE(prompt.asked.isEmpty());
 }
 
+TEST_F(ServerPasswordTest, SettingsFileLosesItsPasswordAlsoWhenTheKeyringHadOne)
+{
+    // The file's copy is stale; the keyring's logs in.
+    keyring.kept.insert(accountKey(), kPassword);
+    writeSettings("[remote]\npassword=stale\n");
+    EXPECT_EQ(loggedInAs(), login->name());
+    EXPECT_EQ(settingsText(), "[remote]\n");
+    EXPECT_EQ(prompt.notices.size(), 1);
+    EXPECT_TRUE(keyring.writes.isEmpty());
+
+    // Logged in by libpq's own sources, the keyring takes nothing and the
+    // file keeps what it has: there is no password that logged in to move.
+    keyring = MemoryPasswordStore();
+    prompt = ScriptedPasswordPrompt();
+    writeSettings("[remote]\npassword=stale\n");
+    const ScopedEnvironment variable("PGPASSWORD", kPassword.toUtf8());
+    EXPECT_EQ(loggedInAs(), login->name());
+    EXPECT_EQ(settingsText(), "[remote]\npassword=stale\n");
+    EXPECT_TRUE(keyring.writes.isEmpty());
+    EXPECT_TRUE(prompt.asked.isEmpty());
+}
+
 TEST_F(ServerPasswordTest, WrongSettingsFilePasswordIsReplacedByTheTypedOne)
 {
     struct Case {
