@@ -62,7 +62,7 @@ Database ServerPassword::open(const RemoteSettings& settings, const QString& add
     if (candidates.empty() || !candidates.front().password.isEmpty())
         candidates.push_back({Source::Libpq, QString()});
 
-    bool refused = false;
+    std::optional<ServerPasswordRefused> refusal;
     for (const Candidate& candidate : candidates) {
         try {
             Database database = openWith(settings, address, candidate.password, citextKeys);
@@ -70,15 +70,18 @@ Database ServerPassword::open(const RemoteSettings& settings, const QString& add
             settle(*account, candidate.password, candidate.source == Source::SettingsFile);
             return database;
         } catch (const ServerPasswordNeeded&) {
-        } catch (const ServerPasswordRefused&) {
-            refused = true;
+        } catch (const ServerPasswordRefused& refused) {
+            refusal = refused;
             if (candidate.source == Source::Known)
                 known_.reset();
             if (candidate.source == Source::Keyring)
                 store_->remove(*account);
         }
     }
-    return asked(settings, address, *account, refused, citextKeys);
+    // With nobody to ask, the server's refusal is the answer.
+    if (!prompt_ && refusal)
+        throw *refusal;
+    return asked(settings, address, *account, refusal.has_value(), citextKeys);
 }
 
 Database ServerPassword::asked(const RemoteSettings& settings, const QString& address, const PasswordAccount& account,
