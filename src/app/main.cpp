@@ -4,11 +4,13 @@
 #include "lookup/ui/AudioWiring.h"
 #include "lookup/ui/EditingWiring.h"
 #include "lookup/ui/MainWindow.h"
+#include "platform/KeychainPasswordStore.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/CjkFont.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtFileChooser.h"
+#include "platform/ui/QtPasswordPrompt.h"
 #include "platform/ui/QtTranslation.h"
 #include "session/Session.h"
 #include "widgets/WindowUserPort.h"
@@ -104,6 +106,9 @@ int main(int argc, char* argv[])
     tessaly::Session session(folder);
     tessaly::QtDialogs dialogs;
     tessaly::QtClipboard clipboard;
+    tessaly::KeychainPasswordStore keyring;
+    tessaly::QtPasswordPrompt passwordPrompt(dialogs);
+    session.serverPassword().use(&keyring, &passwordPrompt);
 
     tessaly::StartUpOutcome outcome;
     {

@@ -129,7 +129,12 @@ QString CliContext::readPassword()
 {
     if (!passwordFile_.isEmpty())
         return passwordFileLine(passwordFile_);
-    streams_.err << "请输入管理员密码:" << Qt::flush;
+    return readSecretLine(QStringLiteral("请输入管理员密码:"));
+}
+
+QString CliContext::readSecretLine(const QString& prompt)
+{
+    streams_.err << prompt << Qt::flush;
     QString line;
     {
         const EchoOff echoOff;
@@ -142,6 +147,13 @@ QString CliContext::readPassword()
         throw UsageError(QStringLiteral("the password given is longer than %1 characters").arg(kLongestPasswordLine));
     return line;
 }
+
+std::optional<QString> CliContext::askServerPassword(const PasswordAccount& account, bool again)
+{
+    return readSecretLine(serverPasswordQuestion(account, again));
+}
+
+void CliContext::tellAboutPassword(const QString& text) { streams_.err << text << '\n' << Qt::flush; }
 
 bool CliContext::passGate()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DataFolder.h"
+#include "platform/PasswordStore.h"
 #include "session/Session.h"
 
 #include <QStringList>
@@ -45,8 +46,9 @@ private:
 };
 
 // What a running command gets: the session on the chosen database, its own
-// parsed arguments and options, and the streams it reads and writes.
-class CliContext {
+// parsed arguments and options, and the streams it reads and writes. It asks
+// for the server's password on the terminal as it asks for the administrator's.
+class CliContext : public PasswordPrompt {
 public:
     struct Streams {
         QTextStream& out;
@@ -75,8 +77,13 @@ public:
     // is asked on the terminal without echo. On refusal prints "密码错误！".
     [[nodiscard]] bool passGate();
 
+    std::optional<QString> askServerPassword(const PasswordAccount& account, bool again) override;
+    void tellAboutPassword(const QString& text) override;
+
 private:
     QString readPassword();
+    // A line typed without echo after `prompt` (throws UsageError when too long).
+    QString readSecretLine(const QString& prompt);
 
     Session& session_;
     QString passwordFile_;

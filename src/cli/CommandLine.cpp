@@ -15,6 +15,7 @@
 #include "cli/SynthesiseMissingCommand.h"
 #include "cli/SyncCommand.h"
 #include "cli/InitCommand.h"
+#include "platform/KeychainPasswordStore.h"
 #include "cli/LookupCommand.h"
 #include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
@@ -272,6 +273,8 @@ int CommandLine::runCommand(const QStringList& arguments)
     if (!remoteAddress.isEmpty())
         session.setRemoteAddress(remoteAddress);
     CliContext context(session, global.value(kPasswordFile), own, {out_, err_, in_});
+    KeychainPasswordStore keyring;
+    session.serverPassword().use(&keyring, &context);
     return command->run(context);
 }
 

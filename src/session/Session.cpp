@@ -24,7 +24,7 @@ Session::Session(const DataFolder& folder)
 
 Session::Session(const DataFolder& folder, const Settings& settings)
     : folder_(folder), settings_(settings), gate_(settings.administratorPassword),
-      remoteAddress_(settings.remote.defaultAddress()) {}
+      serverPassword_(folder.settingsPath(), settings.remote.password), remoteAddress_(settings.remote.defaultAddress()) {}
 
 void Session::setRemoteAddress(const QString& address)
 {
@@ -68,7 +68,7 @@ Database Session::openRemote()
     if (remote_ && !remote_->lost())
         return remote_->share();
     remote_.reset();
-    Database database = Database::openRemote(settings_.remote, remoteAddress_);
+    Database database = serverPassword_.open(settings_.remote, remoteAddress_);
     remote_ = database.share();
     return database;
 }
@@ -86,7 +86,8 @@ Database ConnectionRecipe::open() const
 
 ConnectionRecipe Session::currentRecipe() const
 {
-    return {current_, folder_.localDatabasePath(), settings_.remote, remoteAddress_};
+    return {current_, folder_.localDatabasePath(), serverPassword_.withKnownPassword(settings_.remote, remoteAddress_),
+            remoteAddress_};
 }
 
 } // namespace tessaly

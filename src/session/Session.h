@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "session/AdminGate.h"
+#include "session/ServerPassword.h"
 #include "session/Settings.h"
 #include "storage/Database.h"
 #include "storage/Version.h"
@@ -35,6 +36,8 @@ public:
     const DataFolder& folder() const { return folder_; }
     const Settings& settings() const { return settings_; }
     AdminGate& gate() { return gate_; }
+    // The server login's password: where it is kept, who is asked for it.
+    ServerPassword& serverPassword() { return serverPassword_; }
 
     // Remote server address "host,port".
     const QString& remoteAddress() const { return remoteAddress_; }
@@ -79,6 +82,7 @@ private:
     DataFolder folder_;
     Settings settings_;
     AdminGate gate_;
+    ServerPassword serverPassword_;
     QString remoteAddress_;
     DatabaseKind current_ = DatabaseKind::Remote;
     qint16 readingGap_ = kDefaultReadingGap;

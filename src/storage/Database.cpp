@@ -75,9 +75,11 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
     const std::optional<RemoteAddress> where = RemoteAddress::parse(address);
     if (!where)
         throw DatabaseError(QStringLiteral("the remote address %1 has no port from 1 to 65535").arg(address));
+    settings.checkSslMode();
     // libpq takes a timeout of 0 as none at all.
-    const ServerLogin login{where->host, where->port, settings.database, settings.user, settings.password,
-                            qMax(1, settings.connectTimeoutSeconds)};
+    const ServerLogin login{where->host,          where->port,      settings.database,
+                            settings.user,        settings.password, qMax(1, settings.connectTimeoutSeconds),
+                            settings.sslMode,     settings.sslRootCert};
     Database database = open(DatabaseKind::Remote,
                              [login] { return std::make_unique<PostgresStatements>(connectToServer(login)); });
     // Its statements would find É1 and é1 as one key there. Asked once per

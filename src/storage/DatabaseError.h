@@ -28,6 +28,41 @@ public:
     }
 };
 
+// A login the server cannot accept as it stands (its settings, its password,
+// the server's certificate): not a passing outage, so the user is told what
+// to change rather than that the server is unreachable.
+class RemoteLoginError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// The server asked for a password and none was given (nor found by libpq).
+class ServerPasswordNeeded : public RemoteLoginError {
+public:
+    explicit ServerPasswordNeeded(const QString& reason)
+        : RemoteLoginError(QStringLiteral("服务器需要登录密码: ") + reason)
+    {
+    }
+};
+
+// The server refused the password given.
+class ServerPasswordRefused : public RemoteLoginError {
+public:
+    explicit ServerPasswordRefused(const QString& reason)
+        : RemoteLoginError(QStringLiteral("服务器拒绝了登录密码: ") + reason)
+    {
+    }
+};
+
+// The server's certificate failed the check its sslmode asks for.
+class ServerCertificateRefused : public RemoteLoginError {
+public:
+    explicit ServerCertificateRefused(const QString& reason)
+        : RemoteLoginError(QStringLiteral("服务器证书未通过验证: ") + reason)
+    {
+    }
+};
+
 // An error as a message to the user: a database's own words are marked as such.
 inline QString errorText(const Error& error)
 {
