@@ -18,6 +18,7 @@
 #include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
+#include "cli/ServerRoleCommands.h"
 #include "cli/ServerUpgradeCommand.h"
 #include "cli/SetCommonCommand.h"
 #include "cli/SettingCommands.h"
@@ -139,6 +140,9 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<AddPolyphonesCommand>());
     commands_.push_back(std::make_unique<RemoveDuplicatesCommand>());
     commands_.push_back(std::make_unique<ServerUpgradeCommand>());
+    commands_.push_back(std::make_unique<ServerSetupCommand>());
+    commands_.push_back(std::make_unique<ServerUserCommand>());
+    commands_.push_back(std::make_unique<ServerLogCommand>());
 }
 
 CommandLine::~CommandLine() = default;

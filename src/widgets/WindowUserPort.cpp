@@ -30,8 +30,24 @@ QString WindowUserPort::input(const QString& prompt, const QString& title, const
 
 void WindowUserPort::setTitle(const QString& title)
 {
-    if (window_)
-        window_->setWindowTitle(title);
+    title_ = title;
+    showTitle();
+}
+
+void WindowUserPort::setLoginCaption(const QString& caption)
+{
+    loginCaption_ = caption;
+    showTitle();
+}
+
+void WindowUserPort::showTitle()
+{
+    if (!window_)
+        return;
+    if (loginCaption_.isEmpty())
+        window_->setWindowTitle(title_);
+    else
+        window_->setWindowTitle(title_.isEmpty() ? loginCaption_ : title_ + QStringLiteral(" — ") + loginCaption_);
 }
 
 void WindowUserPort::showProgress(qint64 done, qint64 total, const QString& text)
