@@ -68,7 +68,8 @@ REVOKE ALL ON tessaly_audit FROM PUBLIC;
 GRANT SELECT ON tessaly_audit TO tessaly_administrator;
 
 -- A recording goes into the log as its size and SHA-256, not its bytes
--- (only zidian2 has one, so only its rows are asked for it).
+-- (only zidian2 has one, so only its rows are asked for it). Braces are
+-- the statements' key comparisons here, so paths are written as arrays.
 -- session_user names the login even inside this owner's function.
 CREATE OR REPLACE FUNCTION tessaly_audit_row() RETURNS trigger
   LANGUAGE plpgsql SECURITY DEFINER
@@ -81,7 +82,7 @@ BEGIN
     old_values := to_jsonb(OLD);
     IF TG_TABLE_NAME = 'zidian2' THEN
       IF OLD.du IS NOT NULL THEN
-        old_values := jsonb_set(old_values, '{du}',
+        old_values := jsonb_set(old_values, ARRAY['du'],
           jsonb_build_object('size', octet_length(OLD.du), 'sha256', encode(sha256(OLD.du), 'hex')));
       END IF;
     END IF;
@@ -90,7 +91,7 @@ BEGIN
     new_values := to_jsonb(NEW);
     IF TG_TABLE_NAME = 'zidian2' THEN
       IF NEW.du IS NOT NULL THEN
-        new_values := jsonb_set(new_values, '{du}',
+        new_values := jsonb_set(new_values, ARRAY['du'],
           jsonb_build_object('size', octet_length(NEW.du), 'sha256', encode(sha256(NEW.du), 'hex')));
       END IF;
     END IF;

@@ -5,11 +5,13 @@
 
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/TableRows.h"
 #include "support/TestDatabase.h"
 #include "support/TestStatements.h"
 
 #include "editing/NewEntry.h"
 #include "session/Session.h"
+#include "storage/Schema.h"
 #include "storage/ServerRights.h"
 
 #include <QCryptographicHash>
@@ -150,15 +152,19 @@ TEST_F(ServerRolesTest, EachRoleRunsOnlyWhatItMay)
         {{QStringLiteral("count")}, Least::Learner},
         {{QStringLiteral("lookup"), QStringLiteral("好")}, Least::Learner},
         {{QStringLiteral("search"), QStringLiteral("hou")}, Least::Learner},
-        {{QStringLiteral("add-entry"), QStringLiteral("新"), QStringLiteral("--reading"), QStringLiteral("san1")},
+        // Each may run again after a role before it, so each replaces what it finds.
+        {{QStringLiteral("add-entry"), QStringLiteral("新"), QStringLiteral("--reading"), QStringLiteral("san1"),
+          QStringLiteral("--replace")},
          Least::Editor},
-        {{QStringLiteral("add-reading"), QStringLiteral("san1")}, Least::Editor},
+        {{QStringLiteral("add-reading"), QStringLiteral("san1"), QStringLiteral("--replace")}, Least::Editor},
         {{QStringLiteral("add-phrase"), QStringLiteral("好"), QStringLiteral("好人"), QStringLiteral("hou2")},
          Least::Editor},
-        {{QStringLiteral("add-polyphone"), QStringLiteral("好"), QStringLiteral("hou3")}, Least::Editor},
         {{QStringLiteral("set-common"), QStringLiteral("好"), QStringLiteral("hou2")}, Least::Editor},
         {{QStringLiteral("reset-priorities")}, Least::Administrator},
         {{QStringLiteral("fill-lists"), QStringLiteral("pinyin")}, Least::Administrator},
+        {{QStringLiteral("clear-lists")}, Least::Administrator},
+        {{QStringLiteral("add-polyphones")}, Least::Administrator},
+        {{QStringLiteral("import-sound")}, Least::Administrator},
         {{QStringLiteral("remove-duplicates"), QStringLiteral("--yes")}, Least::Administrator},
         {{QStringLiteral("set-gap"), QStringLiteral("300")}, Least::Administrator},
         {{QStringLiteral("set-version"), QStringLiteral("9.1")}, Least::Administrator},
@@ -170,7 +176,8 @@ TEST_F(ServerRolesTest, EachRoleRunsOnlyWhatItMay)
     const std::pair<LoginFolder*, Least> roles[] = {
         {learner, Least::Learner}, {editor, Least::Editor}, {administrator, Least::Administrator}};
     for (const auto& [login, role] : roles) {
-        // A local file beside each login's folder, for the copies.
+        // A local file and a sound folder in each login's folder, for the copies and imports.
+        QDir(login->dir.path()).mkdir(QStringLiteral("sound"));
         Database::createLocal(QDir(login->dir.path()).filePath(QStringLiteral("zidian.mdb")));
         Database local = Database::openLocal(QDir(login->dir.path()).filePath(QStringLiteral("zidian.mdb")));
         createDictionary(local);
@@ -276,33 +283,38 @@ TEST_F(ServerRolesTest, TheLogNamesWhoChangedWhatAndKeepsRecordingsAsSizeAndHash
                          QJsonDocument::fromJson(fields[5].toUtf8()).object(),
                          QJsonDocument::fromJson(fields[6].toUtf8()).object()});
     }
-    ASSERT_EQ(lines.size(), 5u) << log.out.toStdString();
+    ASSERT_EQ(lines.size(), 6u) << log.out.toStdString();
 
-    const Line& reading = lines[0];
-    EXPECT_EQ(reading.login, editor->login);
-    EXPECT_EQ(reading.action, QStringLiteral("INSERT"));
-    EXPECT_EQ(reading.table, QStringLiteral("zidian2"));
-    EXPECT_TRUE(reading.before.isEmpty());
-    const QJsonObject recording = reading.after.value(QStringLiteral("du")).toObject();
+    // The reading is added, then given its recording.
+    EXPECT_EQ(lines[0].action, QStringLiteral("INSERT"));
+    EXPECT_TRUE(lines[0].before.isEmpty());
+    EXPECT_TRUE(lines[0].after.value(QStringLiteral("du")).isNull());
+    const Line& recorded = lines[1];
+    EXPECT_EQ(recorded.login, editor->login);
+    EXPECT_EQ(recorded.action, QStringLiteral("UPDATE"));
+    EXPECT_EQ(recorded.table, QStringLiteral("zidian2"));
+    EXPECT_EQ(recorded.rowId, lines[0].rowId);
+    EXPECT_EQ(recorded.after.value(QStringLiteral("yin")).toString(), QStringLiteral("san1"));
+    const QJsonObject recording = recorded.after.value(QStringLiteral("du")).toObject();
     EXPECT_EQ(recording.value(QStringLiteral("size")).toInteger(), wav.size());
     EXPECT_EQ(recording.value(QStringLiteral("sha256")).toString(),
               QString::fromLatin1(QCryptographicHash::hash(wav, QCryptographicHash::Sha256).toHex()));
     EXPECT_FALSE(log.out.contains(QString::fromLatin1(wav.left(16).toHex()))) << "recording bytes in the log";
 
-    EXPECT_EQ(lines[1].action, QStringLiteral("INSERT"));
-    EXPECT_EQ(lines[1].table, QStringLiteral("zidian1"));
-    EXPECT_EQ(lines[1].after.value(QStringLiteral("yi")).toString(), QStringLiteral("new"));
-    const Line& replaced = lines[2];
+    EXPECT_EQ(lines[2].action, QStringLiteral("INSERT"));
+    EXPECT_EQ(lines[2].table, QStringLiteral("zidian1"));
+    EXPECT_EQ(lines[2].after.value(QStringLiteral("yi")).toString(), QStringLiteral("new"));
+    const Line& replaced = lines[3];
     EXPECT_EQ(replaced.login, editor->login);
     EXPECT_EQ(replaced.action, QStringLiteral("UPDATE"));
-    EXPECT_EQ(replaced.rowId, lines[1].rowId);
+    EXPECT_EQ(replaced.rowId, lines[2].rowId);
     EXPECT_EQ(replaced.before.value(QStringLiteral("yi")).toString(), QStringLiteral("new"));
     EXPECT_EQ(replaced.after.value(QStringLiteral("yi")).toString(), QStringLiteral("fresh"));
-    EXPECT_EQ(lines[3].login, QStringLiteral("postgres"));
-    const Line& removed = lines[4];
+    EXPECT_EQ(lines[4].login, QStringLiteral("postgres"));
+    const Line& removed = lines[5];
     EXPECT_EQ(removed.login, administrator->login);
     EXPECT_EQ(removed.action, QStringLiteral("DELETE"));
-    EXPECT_EQ(removed.rowId, lines[3].rowId) << "the later duplicate goes";
+    EXPECT_EQ(removed.rowId, lines[4].rowId) << "the later duplicate goes";
     EXPECT_TRUE(removed.after.isEmpty());
     EXPECT_EQ(removed.before.value(QStringLiteral("xin")).toString(), QStringLiteral("新"));
 
@@ -312,12 +324,12 @@ TEST_F(ServerRolesTest, TheLogNamesWhoChangedWhatAndKeepsRecordingsAsSizeAndHash
         EXPECT_EQ(filtered.exitCode, 0) << filtered.err.toStdString();
         return filtered.out.count(QLatin1Char('\n'));
     };
-    EXPECT_EQ(count({QStringLiteral("--login"), editor->login}), 3);
+    EXPECT_EQ(count({QStringLiteral("--login"), editor->login}), 4);
     EXPECT_EQ(count({QStringLiteral("--login"), editor->login.toUpper()}), 0);
-    EXPECT_EQ(count({QStringLiteral("--table"), QStringLiteral("zidian2")}), 1);
+    EXPECT_EQ(count({QStringLiteral("--table"), QStringLiteral("zidian2")}), 2);
     EXPECT_EQ(count({QStringLiteral("--table"), QStringLiteral("config")}), 0);
     const QDate today = QDateTime::currentDateTimeUtc().date();
-    EXPECT_EQ(count({QStringLiteral("--since"), today.toString(Qt::ISODate)}), 5);
+    EXPECT_EQ(count({QStringLiteral("--since"), today.toString(Qt::ISODate)}), 6);
     EXPECT_EQ(count({QStringLiteral("--since"), today.addDays(1).toString(Qt::ISODate)}), 0);
     EXPECT_EQ(as(*administrator, {QStringLiteral("server-log"), QStringLiteral("--since"), QStringLiteral("yesterday")})
                   .exitCode,
@@ -337,8 +349,7 @@ TEST_F(ServerRolesTest, RunningTheSetUpAgainMendsItAndChangesNoRow)
     }
     const auto snapshot = [&] {
         Database database = server->open();
-        return std::make_pair(test::rows(database, sql::kTestReadEntries, {}).size(),
-                              test::rows(database, sql::kTestReadReadings, {}).size());
+        return test::dictionaryRows(database);
     };
     const auto before = snapshot();
     const CliResult again = owner({QStringLiteral("server-setup")});
@@ -436,10 +447,17 @@ TEST_F(ServerRolesTest, EditorsAddingTheSameEntryAtOnceLeaveOneRow)
                                                           QStringLiteral("--reading"), QStringLiteral("jat1")});
             running.push_back(std::move(process));
         }
+        int added = 0;
         for (const auto& process : running) {
             ASSERT_TRUE(process->waitForFinished(60000));
-            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+            const QString err = QString::fromUtf8(process->readAllStandardError());
+            if (process->exitCode() == 0)
+                ++added;
+            else
+                EXPECT_TRUE(err.contains(QStringLiteral("already exists")) || err.contains(QStringLiteral("刚刚被别人添加")))
+                    << err.toStdString();
         }
+        EXPECT_EQ(added, 1) << "round " << round;
         Database database = server->open();
         EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from zidian1 where xin=?"), {character}).toLongLong(), 1)
             << "round " << round;
@@ -461,7 +479,7 @@ TEST_F(ServerRolesTest, ARoleTakenAwayMidSessionRefusesTheNextWriteWhole)
     EXPECT_FALSE(rights.canDelete);
     EXPECT_FALSE(rights.canAdminister);
     Database database = session.openCurrentDatabase();
-    EXPECT_EQ(saveEntry(database, {QStringLiteral("甲"), QStringLiteral("gaap3")}, {}), SaveOutcome::Added);
+    EXPECT_EQ(saveEntry(database, {QStringLiteral("甲"), QStringLiteral("gaap3")}, ConfirmOverwrite::answeredInAdvance(false)), SaveOutcome::Added);
     {
         Database ownerConnection = server->open();
         const QString quoted = ownerConnection.scalar(QStringLiteral("select quote_ident(?)"), {editor->login}).toString();
@@ -469,7 +487,7 @@ TEST_F(ServerRolesTest, ARoleTakenAwayMidSessionRefusesTheNextWriteWhole)
         ownerConnection.execute(QStringLiteral("grant tessaly_learner to %1").arg(quoted));
     }
     try {
-        saveEntry(database, {QStringLiteral("乙"), QStringLiteral("jyut6")}, {});
+        saveEntry(database, {QStringLiteral("乙"), QStringLiteral("jyut6")}, ConfirmOverwrite::answeredInAdvance(false));
         ADD_FAILURE() << "the server took the write";
     } catch (const DatabaseError& error) {
         EXPECT_TRUE(error.isPermissionRefused()) << error.message().toStdString();
@@ -509,7 +527,7 @@ TEST_P(NeverSetUpTest, TheAdministratorPasswordStillGuards)
     const CliResult wrong = run(QStringLiteral("wrong.txt"), {QStringLiteral("reset-priorities")});
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_TRUE(wrong.err.contains(wrongPasswordText())) << wrong.err.toStdString();
-    EXPECT_EQ(test::rows(database, sql::kTestReadEntries, {}).front().at(7).toInt(), 1) << "a wrong password wrote";
+    EXPECT_EQ(test::rows(database, sql::kTestReadEntries).front().value(QStringLiteral("yx")).toInt(), 1) << "a wrong password wrote";
     EXPECT_EQ(run(QStringLiteral("right.txt"), {QStringLiteral("reset-priorities")}).exitCode, 0);
     EXPECT_EQ(run(QStringLiteral("wrong.txt"), {QStringLiteral("add-entry"), QStringLiteral("新"),
                                                QStringLiteral("--reading"), QStringLiteral("san1")})

@@ -113,7 +113,9 @@ TEST_P(RightsMenuTest, OnlyTheRolesWorkIsOfferedAndTheTitleNamesTheLogin)
     EXPECT_TRUE(window.windowTitle().contains(roleCaption(GetParam()))) << window.windowTitle().toStdString();
 
     // A refused entry triggered anyway (rights read before a change) says why and asks nothing.
-    window.findChild<QAction*>(QStringLiteral("kiuytrewrr"))->trigger();
+    auto* removeDuplicates = window.findChild<QAction*>(QStringLiteral("kiuytrewrr"));
+    removeDuplicates->setEnabled(true);
+    removeDuplicates->trigger();
     if (GetParam() != ServerRole::Administrator) {
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("当前登录"))) << dialogs.messages[0].toStdString();
