@@ -184,7 +184,8 @@ QString CommandLine::globalHelp() const
         text += QStringLiteral("  %1\n      %2\n").arg(synopsis(*command), command->summary());
     text += QStringLiteral("\n'%1 COMMAND --help' shows a command's own options.\n"
                            "Administrator commands ask for the password on the terminal, or read it\n"
-                           "from the first line of --password-file.\n")
+                           "from the first line of --password-file. On a server set up with roles\n"
+                           "(server-setup) the login's role decides instead, and no password is asked.\n")
                 .arg(kTool);
     return text;
 }

@@ -34,7 +34,7 @@ enum class Work {
 
 // The state one run of the program keeps outside its windows: where its files
 // are, its settings, the remote address, which database is current, the
-// administrator gate and the reading gap.
+// administrator gate, the login's rights on the server and the reading gap.
 class Session {
 public:
     explicit Session(const DataFolder& folder);

@@ -33,10 +33,9 @@ public:
     void setLoginCaption(const QString& caption);
 
 private:
-    void showTitle();
+    void showTitle(const QString& title);
 
     QPointer<QWidget> window_;
-    QString title_;
     QString loginCaption_;
     Dialogs& dialogs_;
     std::unique_ptr<ProgressDialog> progress_;

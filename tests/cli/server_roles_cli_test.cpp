@@ -239,6 +239,13 @@ TEST_F(ServerRolesTest, TheServerRefusesWritesBeyondTheRoleAndAnyChangeOfTheLog)
         }
     }
     Database database = server->open();
+    // Nothing is granted to PUBLIC: a login without a role does not even get in.
+    logins.push_back(std::make_unique<LoginFolder>(*server, uniqueName(QStringLiteral("stranger_")),
+                                                   QStringLiteral("stranger")));
+    database.execute(QStringLiteral("create role %1 login password 'stranger'").arg(logins.back()->login));
+    EXPECT_THROW(Database::openRemote(logins.back()->remote(*server), test::TestServer::address()), DatabaseError);
+    EXPECT_EQ(as(*logins.back(), {QStringLiteral("count")}).exitCode, 1);
+
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from tessaly_audit where login=?"),
                               {editor->login}).toLongLong(), 1);
     EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from zidian1")).toLongLong(), 2);

@@ -109,6 +109,7 @@ TEST_P(RightsMenuTest, OnlyTheRolesWorkIsOfferedAndTheTitleNamesTheLogin)
     }
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Command9"))->isEnabled(),
               rank(GetParam()) >= rank(ServerRole::Editor));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Tessaly v"))) << "the program's title stays";
     EXPECT_TRUE(window.windowTitle().contains(login)) << window.windowTitle().toStdString();
     EXPECT_TRUE(window.windowTitle().contains(roleCaption(GetParam()))) << window.windowTitle().toStdString();
 
