@@ -76,14 +76,19 @@ public:
     // Passes the administrator gate: the password comes from --password-file or
     // is asked on the terminal without echo. On refusal prints "密码错误！".
     [[nodiscard]] bool passGate();
+    // Checks that the login may do `work` on the database of `kind`: on a
+    // server set up with roles its role decides, and a refusal is printed;
+    // elsewhere work that `needsPassword` passes the gate, as before roles.
+    [[nodiscard]] bool authorise(Work work, DatabaseKind kind, bool needsPassword);
+
+    // A password typed on the terminal without echo after `prompt`, or the
+    // first line of `file` when one is given.
+    QString readPassword(const QString& prompt, const QString& file);
 
     std::optional<QString> askServerPassword(const PasswordAccount& account, bool again) override;
     void tellAboutPassword(const QString& text) override;
 
 private:
-    QString readPassword();
-    // A line typed without echo after `prompt` (throws UsageError when too long).
-    QString readSecretLine(const QString& prompt);
 
     Session& session_;
     QString passwordFile_;

@@ -9,7 +9,7 @@ int DatabaseCommand::run(CliContext& context)
 {
     if (!check(context))
         return 0;
-    if (needsAdministrator() && !context.passGate())
+    if (!context.authorise(work(), context.session().current(), needsAdministrator()))
         return 1;
     Database database = context.session().openCurrentDatabase();
     return run(context, database);

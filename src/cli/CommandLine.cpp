@@ -20,6 +20,7 @@
 #include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
+#include "cli/ServerRoleCommands.h"
 #include "cli/ServerUpgradeCommand.h"
 #include "cli/SetCommonCommand.h"
 #include "cli/SettingCommands.h"
@@ -142,6 +143,9 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<AddPolyphonesCommand>());
     commands_.push_back(std::make_unique<RemoveDuplicatesCommand>());
     commands_.push_back(std::make_unique<ServerUpgradeCommand>());
+    commands_.push_back(std::make_unique<ServerSetupCommand>());
+    commands_.push_back(std::make_unique<ServerUserCommand>());
+    commands_.push_back(std::make_unique<ServerLogCommand>());
 }
 
 CommandLine::~CommandLine() = default;
@@ -183,7 +187,8 @@ QString CommandLine::globalHelp() const
         text += QStringLiteral("  %1\n      %2\n").arg(synopsis(*command), command->summary());
     text += QStringLiteral("\n'%1 COMMAND --help' shows a command's own options.\n"
                            "Administrator commands ask for the password on the terminal, or read it\n"
-                           "from the first line of --password-file.\n")
+                           "from the first line of --password-file. On a server set up with roles\n"
+                           "(server-setup) the login's role decides instead, and no password is asked.\n")
                 .arg(kTool);
     return text;
 }

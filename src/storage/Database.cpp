@@ -288,18 +288,35 @@ bool Database::hasIndex(const QString& index)
     return hasSchemaObject(index, sql::kLocalIndexExists, sql::kServerIndexExists);
 }
 
+QByteArray Database::encryptedPassword(const QString& login, const QString& password)
+{
+    return statementsFor(1).encryptedPassword(login, password);
+}
+
 void Database::executeScript(const QString& script)
 {
-    QString withoutComments;
-    for (const QString& line : script.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            withoutComments += line + QLatin1Char('\n');
-    }
-    for (const QString& statement : withoutComments.split(QLatin1String(";\n"))) {
+    // A ";" ends a statement only outside a $$-quoted body (a function's).
+    QString statement;
+    bool insideBody = false;
+    const auto runStatement = [&] {
         const QString trimmed = statement.trimmed();
         if (!trimmed.isEmpty())
             run(trimmed, {}, false)->rowsAffected();
+        statement.clear();
+    };
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        if (!insideBody && line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            insideBody = !insideBody;
+        if (!insideBody && line.trimmed().endsWith(QLatin1Char(';'))) {
+            statement += line.trimmed().chopped(1);
+            runStatement();
+        } else {
+            statement += line + QLatin1Char('\n');
+        }
     }
+    runStatement();
 }
 
 } // namespace tessaly

@@ -225,6 +225,47 @@ inline constexpr QLatin1String kHanVariants{
     "select character, simplified_variants, traditional_variants from han_characters "
     "where coalesce(simplified_variants, '')<>'' or coalesce(traditional_variants, '')<>''"};
 
+// Roles and the change log of a shared server (ServerRoles). The log's table
+// exists once the server is set up with roles; until then every login does
+// what it did before. A privilege on a table is asked one at a time, since
+// has_table_privilege() with several answers whether any is held.
+inline constexpr QLatin1String kServerLoginAndSetUp{
+    "select session_user::text, cast(to_regclass('tessaly_audit') is not null as integer)"};
+inline constexpr QLatin1String kServerRights{
+    "select cast(has_table_privilege('zidian1', 'select') as integer), "
+    "cast(has_table_privilege('zidian1', 'insert') and has_table_privilege('zidian1', 'update') "
+    "and has_table_privilege('zidian2', 'insert') and has_table_privilege('zidian2', 'update') "
+    "and has_table_privilege('zidian3', 'insert') and has_table_privilege('zidian3', 'update') as integer), "
+    "cast(has_table_privilege('zidian1', 'delete') and has_table_privilege('zidian2', 'delete') "
+    "and has_table_privilege('zidian3', 'delete') as integer), "
+    "cast(has_table_privilege('config', 'update') and has_table_privilege('tessaly_audit', 'select') as integer), "
+    "(select r.rolname::text from pg_roles r where r.rolname in "
+    "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner') and pg_has_role(session_user, r.oid, 'member') "
+    "order by array_position(array['tessaly_administrator', 'tessaly_editor', 'tessaly_learner'], r.rolname::text) "
+    "limit 1)"};
+// A name and a literal written as the server quotes them, for the statements
+// about roles, which take no bound values.
+inline constexpr QLatin1String kQuotedIdentifier{"select quote_ident(cast(? as text))"};
+inline constexpr QLatin1String kQuotedLiteral{"select quote_literal(cast(? as text))"};
+inline constexpr QLatin1String kLoginExists{"select count(*) from pg_roles where rolname=?"};
+// The logins holding one of the three roles, each with the highest it holds.
+inline constexpr QLatin1String kServerUsers{
+    "select u.rolname::text, (select r.rolname::text from pg_roles r where r.rolname in "
+    "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner') and pg_has_role(u.oid, r.oid, 'member') "
+    "order by array_position(array['tessaly_administrator', 'tessaly_editor', 'tessaly_learner'], r.rolname::text) "
+    "limit 1) as role from pg_roles u where u.rolcanlogin and exists (select 1 from pg_auth_members m "
+    "join pg_roles r on r.oid=m.roleid where m.member=u.oid and r.rolname in "
+    "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner')) order by u.rolname"};
+inline constexpr QLatin1String kCreateLogin{"create role %1 login password %2 in role %3"};
+inline constexpr QLatin1String kDropLogin{"drop role %1"};
+// The change log, oldest first; a null value leaves its filter out.
+inline constexpr QLatin1String kAuditLog{
+    "select to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS'), login, table_name, row_id, action, "
+    "coalesce(old_values::text, ''), coalesce(new_values::text, '') from tessaly_audit "
+    "where (cast(? as timestamptz) is null or at >= cast(? as timestamptz)) "
+    "and (cast(? as text) is null or login=cast(? as text)) "
+    "and (cast(? as text) is null or table_name=cast(? as text)) order by id"};
+
 // The learner's own file (user.sqlite): history and word lists.
 inline constexpr QLatin1String kUserFileVersion{"pragma user_version"};
 inline constexpr QLatin1String kUserFileForeignKeys{"pragma foreign_keys=on"};

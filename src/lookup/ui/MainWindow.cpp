@@ -7,6 +7,7 @@
 #include "lookup/ui/MaintenanceWiring.h"
 #include "lookup/ui/SyncWiring.h"
 #include "lookup/ui/PaneEditWiring.h"
+#include "lookup/ui/RightsWiring.h"
 #include "lookup/ui/SearchWiring.h"
 #include "learner/LearnerDialogue.h"
 #include "learner/ui/HistoryWindow.h"
@@ -112,6 +113,7 @@ void MainWindow::connectCommands()
     onMenu(actions.history, [this] { showHistory(); });
     onMenu(actions.wordLists, [this] { showWordLists(); });
     onMenu(actions.addToWordList, [this] { addShownCharacterToWordList(); });
+    new RightsWiring(controls_, session_, user_, this);
 }
 
 void MainWindow::addShownCharacterToWordList()
