@@ -1,8 +1,11 @@
 // How long after a request the first samples of a clip are heard: read from
 // the monitor of a PulseAudio null sink as they arrive, for this program's
-// sound output and, in the same run and on the same clip, for paplay.
+// sound output (as recorded, and levelled with a loudness measured afresh at
+// each click, the cost of a clip never played before) and, in the same run
+// and on the same clip, for paplay.
 
 #include "audio/ClipConverter.h"
+#include "audio/Loudness.h"
 #include "platform/QtSoundOutput.h"
 #include "support/Fixtures.h"
 #include "support/NullSinkServer.h"
@@ -39,9 +42,9 @@ void settle()
     server->takeRecorded();
 }
 
-void QtSoundOutputFirstSound(benchmark::State& state)
+void firstSoundThrough(benchmark::State& state, const tessaly::ClipOpener& opener)
 {
-    tessaly::QtSoundOutput output(tessaly::ClipConverter::open);
+    tessaly::QtSoundOutput output(opener);
     settle();
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -50,6 +53,15 @@ void QtSoundOutputFirstSound(benchmark::State& state)
         timeFirstSound(state, timer);
         settle();
     }
+}
+
+void QtSoundOutputFirstSound(benchmark::State& state) { firstSoundThrough(state, tessaly::ClipConverter::open); }
+
+void QtSoundOutputLevelledFirstSound(benchmark::State& state)
+{
+    firstSoundThrough(state, [](const QByteArray& bytes) {
+        return tessaly::ClipConverter::openShaped(bytes, {tessaly::levellingGainFor(nullptr, bytes), 1.0});
+    });
 }
 
 void PaplayFirstSound(benchmark::State& state)
@@ -70,6 +82,7 @@ void PaplayFirstSound(benchmark::State& state)
 } // namespace
 
 BENCHMARK(QtSoundOutputFirstSound)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(QtSoundOutputLevelledFirstSound)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaplayFirstSound)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

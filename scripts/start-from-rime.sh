@@ -49,13 +49,14 @@ mkdir -p "$target/sound"
 touch "$target/127001.txt"
 tessaly() { "$cli" --data-dir "$target" --local "$@"; }
 [ -f "$target/zidian.mdb" ] || tessaly init
-tessaly import-rime "$chars" ${words:+"$words"}
+# The Han database first: its variants give the words' rules for their variant forms.
 unihan="${TESSALY_UNIHAN_DIR:-/usr/share/unicode}"
 if [ -f "$unihan/Unihan_Readings.txt.bz2" ] || [ -f "$unihan/Unihan_Readings.txt" ]; then
   tessaly import-unihan "$unihan"
 else
   echo "start-from-rime: no Han database in $unihan (sudo apt-get install unicode-data); meanings stay empty" >&2
 fi
+tessaly import-rime "$chars" ${words:+"$words"}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

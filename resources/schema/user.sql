@@ -25,3 +25,13 @@ CREATE TABLE IF NOT EXISTS preferences (
   name TEXT PRIMARY KEY,
   value TEXT NOT NULL
 );
+-- Schema 3: the loudness of each recording played, measured once so that
+-- clips can be played at one loudness. Keyed by the SHA-256 of the recording's
+-- bytes: a recording changed on the server gets a row of its own, and a login
+-- that may only read the server still keeps its measurements here.
+CREATE TABLE IF NOT EXISTS clip_loudness (
+  hash BLOB PRIMARY KEY,
+  integrated_lufs REAL NOT NULL,
+  true_peak_dbtp REAL NOT NULL,
+  method INTEGER NOT NULL   -- the measuring method's version; another one is measured again
+);

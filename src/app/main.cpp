@@ -1,4 +1,4 @@
-#include "audio/ClipConverter.h"
+#include "audio/ShapedClip.h"
 #include "connection/StartUp.h"
 #include "connection/ui/FirstStartDialog.h"
 #include "editing/ui/PhraseRulesWiring.h"
@@ -6,11 +6,13 @@
 #include "lookup/ui/EditingWiring.h"
 #include "lookup/ui/MainWindow.h"
 #include "platform/DataFolderChoice.h"
+#include "platform/KeychainPasswordStore.h"
 #include "platform/QtSoundOutput.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/CjkFont.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/QtFileChooser.h"
+#include "platform/ui/QtPasswordPrompt.h"
 #include "platform/ui/QtTranslation.h"
 #include "session/Session.h"
 #include "widgets/WindowUserPort.h"
@@ -103,13 +105,16 @@ int main(int argc, char* argv[])
     const tessaly::DataFolder folder(tessaly::chooseRunningDataFolder(parser.value(dataDir)).path);
     tessaly::QtDialogs dialogs;
     tessaly::QtClipboard clipboard;
+    tessaly::KeychainPasswordStore keyring;
+    tessaly::QtPasswordPrompt passwordPrompt(dialogs);
 
     if (tessaly::needsFirstStart(folder)) {
-        tessaly::FirstStartDialog firstStart(folder, tessaly::OpenDataSources::onThisMachine(), dialogs);
+        tessaly::FirstStartDialog firstStart(folder, tessaly::OpenDataSources::onThisMachine(), dialogs, keyring);
         if (firstStart.exec() != QDialog::Accepted)
             return 0;
     }
     tessaly::Session session(folder);
+    session.serverPassword().use(&keyring, &passwordPrompt);
     tessaly::StartUpOutcome outcome;
     {
         // Before any window: its messages stand alone.
@@ -119,7 +124,7 @@ int main(int argc, char* argv[])
     if (!outcome.showWindow)
         return outcome.exitCode;
 
-    tessaly::QtSoundOutput sound(tessaly::ClipConverter::open);
+    tessaly::QtSoundOutput sound(tessaly::learnerClipOpener(session));
     tessaly::MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
     tessaly::AudioWiring audioCommands(window, window.controls(), session, window.user(), sound, &window);
     tessaly::QtFileChooser fileChooser;

@@ -1,5 +1,8 @@
 #include "audio/ClipConverter.h"
 
+#include "audio/RateConverter.h"
+#include "audio/TempoStretch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,7 +11,10 @@ namespace tessaly {
 
 namespace {
 
-constexpr qint64 kChunkFrames = 4096;
+// Source frames decoded at once: enough to keep the stages busy, and no more
+// than a device asks for, so the first samples of a clip come quickly.
+constexpr qint64 kMinChunkFrames = 256;
+constexpr qint64 kMaxChunkFrames = 4096;
 
 void appendSample(QByteArray& out, float value, QAudioFormat::SampleFormat format)
 {
@@ -37,60 +43,87 @@ void appendSample(QByteArray& out, float value, QAudioFormat::SampleFormat forma
 
 } // namespace
 
-ClipConverter::ClipConverter(std::unique_ptr<WavStream> stream) : stream_(std::move(stream)) {}
+ClipConverter::ClipConverter(std::unique_ptr<WavStream> stream, ClipShape shape)
+    : stream_(std::move(stream)), shape_(shape)
+{
+}
 
-std::unique_ptr<ClipSource> ClipConverter::open(const QByteArray& bytes)
+ClipConverter::~ClipConverter() = default;
+
+std::unique_ptr<ClipSource> ClipConverter::open(const QByteArray& bytes) { return openShaped(bytes, ClipShape{}); }
+
+std::unique_ptr<ClipSource> ClipConverter::openShaped(const QByteArray& bytes, ClipShape shape)
 {
     std::unique_ptr<WavStream> stream = WavStream::open(bytes);
     if (!stream)
         return nullptr;
-    return std::make_unique<ClipConverter>(std::move(stream));
+    return std::make_unique<ClipConverter>(std::move(stream), shape);
 }
 
 void ClipConverter::setOutputFormat(const QAudioFormat& format)
 {
     format_ = format;
-    if (stream_ && format_.sampleRate() > 0)
-        step_ = double(stream_->sampleRate()) / format_.sampleRate();
-    sourceEnded_ = !stream_ || format_.channelCount() <= 0 || format_.bytesPerFrame() <= 0;
-}
-
-qint64 ClipConverter::windowEnd() const
-{
-    return windowStart_ + (stream_ ? qint64(window_.size()) / stream_->channels() : 0);
-}
-
-bool ClipConverter::atEnd() const
-{
-    return sourceEnded_ && qint64(double(nextOutput_) * step_) >= windowEnd();
-}
-
-bool ClipConverter::haveFrame(qint64 index)
-{
-    while (index >= windowEnd()) {
-        if (sourceEnded_)
-            return false;
-        const int channels = stream_->channels();
-        // Frames before the current output position are never needed again;
-        // when the output runs ahead of what was decoded, the whole window goes.
-        const qint64 keepFrom =
-            std::min(windowEnd(), std::max(windowStart_, qint64(double(nextOutput_) * step_)));
-        window_.erase(window_.begin(), window_.begin() + (keepFrom - windowStart_) * channels);
-        windowStart_ = keepFrom;
-        const std::size_t held = window_.size();
-        window_.resize(held + std::size_t(kChunkFrames * channels));
-        const qint64 read = stream_->read(window_.data() + held, kChunkFrames);
-        window_.resize(held + std::size_t(read * channels));
-        if (read == 0)
+    ready_.clear();
+    readyStart_ = 0;
+    stretch_.reset();
+    rate_.reset();
+    sourceEnded_ = !stream_ || format_.channelCount() <= 0 || format_.bytesPerFrame() <= 0
+                   || format_.sampleRate() <= 0;
+    if (sourceEnded_)
+        return;
+    if (shape_.tempo != 1.0)
+        stretch_ = std::make_unique<TempoStretch>(stream_->channels(), stream_->sampleRate(), shape_.tempo);
+    if (format_.sampleRate() != stream_->sampleRate()) {
+        rate_ = std::make_unique<RateConverter>(stream_->channels(), stream_->sampleRate(), format_.sampleRate());
+        // Rates too far apart to convert are not played at a wrong speed.
+        if (!rate_->isValid())
             sourceEnded_ = true;
     }
-    return true;
 }
 
-float ClipConverter::sourceValue(qint64 frame, int outputChannel) const
+qint64 ClipConverter::readyFrames() const
+{
+    return stream_ ? qint64(ready_.size() - readyStart_) / stream_->channels() : 0;
+}
+
+bool ClipConverter::atEnd() const { return sourceEnded_ && readyFrames() == 0; }
+
+void ClipConverter::processChunk(qint64 wanted)
 {
     const int channels = stream_->channels();
-    const float* samples = window_.data() + (frame - windowStart_) * channels;
+    // What was read already goes before more is added.
+    ready_.erase(ready_.begin(), ready_.begin() + std::ptrdiff_t(readyStart_));
+    readyStart_ = 0;
+
+    const double sourcePerOutput = double(stream_->sampleRate()) / format_.sampleRate() * shape_.tempo;
+    const qint64 chunkFrames =
+        std::clamp(qint64(std::ceil(double(wanted) * sourcePerOutput)), kMinChunkFrames, kMaxChunkFrames);
+    std::vector<float> chunk(std::size_t(chunkFrames * channels));
+    qint64 frames = stream_->read(chunk.data(), chunkFrames);
+    const bool last = frames == 0;
+    chunk.resize(std::size_t(frames * channels));
+    if (shape_.gain != 1.0f) {
+        for (float& sample : chunk)
+            sample *= shape_.gain;
+    }
+    if (stretch_) {
+        std::vector<float> stretched;
+        stretch_->process(chunk.data(), frames, last, stretched);
+        chunk = std::move(stretched);
+        frames = qint64(chunk.size()) / channels;
+    }
+    if (rate_)
+        rate_->process(chunk.data(), frames, last, ready_);
+    else
+        ready_.insert(ready_.end(), chunk.begin(), chunk.end());
+    if (last)
+        sourceEnded_ = true;
+}
+
+float ClipConverter::readyValue(qint64 frame, int outputChannel) const
+{
+    const int channels = stream_->channels();
+    const float* samples = ready_.data() + readyStart_ + std::size_t(frame * channels);
     if (channels == 1)
         return samples[0];
     if (format_.channelCount() == 1) {
@@ -105,24 +138,19 @@ float ClipConverter::sourceValue(qint64 frame, int outputChannel) const
 qint64 ClipConverter::read(char* data, qint64 maxSize)
 {
     const int frameBytes = format_.bytesPerFrame();
-    if (frameBytes <= 0)
+    if (frameBytes <= 0 || !stream_)
         return 0;
+    const qint64 wanted = maxSize / frameBytes;
+    while (readyFrames() < wanted && !sourceEnded_)
+        processChunk(wanted - readyFrames());
+    const qint64 frames = std::min(wanted, readyFrames());
     QByteArray out;
-    out.reserve(qsizetype(maxSize));
-    for (qint64 frames = maxSize / frameBytes; frames > 0; --frames) {
-        const double position = double(nextOutput_) * step_;
-        const auto first = qint64(position);
-        if (!haveFrame(first))
-            break;
-        const qint64 second = haveFrame(first + 1) ? first + 1 : first;
-        const auto weight = float(position - double(first));
-        for (int channel = 0; channel < format_.channelCount(); ++channel) {
-            const float value =
-                sourceValue(first, channel) * (1 - weight) + sourceValue(second, channel) * weight;
-            appendSample(out, value, format_.sampleFormat());
-        }
-        ++nextOutput_;
+    out.reserve(qsizetype(frames * frameBytes));
+    for (qint64 frame = 0; frame < frames; ++frame) {
+        for (int channel = 0; channel < format_.channelCount(); ++channel)
+            appendSample(out, readyValue(frame, channel), format_.sampleFormat());
     }
+    readyStart_ += std::size_t(frames * stream_->channels());
     std::memcpy(data, out.constData(), std::size_t(out.size()));
     return out.size();
 }

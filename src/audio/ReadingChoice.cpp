@@ -12,10 +12,6 @@ namespace tessaly {
 
 namespace {
 
-// Entries the dictionary's script is told from: enough for a clear majority,
-// few enough to read at every sentence.
-constexpr int kScriptSample = 1000;
-
 // Whether the rule's phrase stands in `text` with the rule's character, at its
 // first place in the phrase, at `position`.
 bool phraseFits(const PhraseRule& rule, const std::u32string& text, qsizetype position)
@@ -88,7 +84,7 @@ std::optional<Script> dictionaryScript(Database& database, std::optional<Script>
 {
     if (setting)
         return setting;
-    return scriptOf(EntryTable(database).firstCharacters(kScriptSample));
+    return scriptOf(EntryTable(database).firstCharacters(kScriptSampleEntries));
 }
 
 QString inDictionaryScript(const QString& text, std::optional<Script> script, QString* unavailable)

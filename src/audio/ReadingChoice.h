@@ -57,8 +57,12 @@ QStringList distinctCharacters(const QString& text);
 QHash<QString, QString> loadPreferredReadings(Database& database, const QStringList& characters);
 QHash<QString, QList<PhraseRule>> loadPhraseRules(Database& database, const QStringList& characters);
 
+// Entries the dictionary's script is told from: enough for a clear majority,
+// few enough to read at every sentence.
+inline constexpr int kScriptSampleEntries = 1000;
+
 // The script the dictionary is written in: `setting` when there is one, else
-// the script most of its first entries are written in; none when that cannot
+// the script most of its first kScriptSampleEntries entries are written in; none when that cannot
 // be told. Throws DatabaseError.
 std::optional<Script> dictionaryScript(Database& database, std::optional<Script> setting);
 

@@ -8,7 +8,7 @@ namespace tessaly {
 
 void importSoundFolder(Session& session, UserPort& user)
 {
-    if (!session.gate().pass(AdminGate::Form::Keeping, user))
+    if (!session.passAdministrator(session.current(), AdminGate::Form::Keeping, user))
         return;
     const QString folder = session.folder().soundFolder();
     const qint64 fileCount = recordingFilesIn(folder).count();

@@ -66,6 +66,22 @@ QString ScriptConverter::convert(const QString& text) const
     return converted;
 }
 
+QStringList ScriptConverter::convertEach(const QStringList& texts) const
+{
+    if (!opencc_)
+        return texts;
+    // Kept apart by line breaks, which no phrase of OpenCC's spans. A text
+    // whose length that changes is converted again on its own, phrase by phrase.
+    QStringList converted = opencc_->convert(texts.join(QLatin1Char('\n'))).split(QLatin1Char('\n'));
+    if (converted.size() != texts.size()) // a text of several lines
+        converted = QStringList(texts.size(), QString());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (converted[i].isNull() || codePoints(converted[i]) != codePoints(texts[i]))
+            converted[i] = convert(texts[i]);
+    }
+    return converted;
+}
+
 const ScriptConverter& ScriptConverter::to(Script script)
 {
     static const ScriptConverter toTraditional(configPath(Script::Traditional));
@@ -73,16 +89,35 @@ const ScriptConverter& ScriptConverter::to(Script script)
     return script == Script::Traditional ? toTraditional : toSimplified;
 }
 
+QHash<QString, QStringList> regionalVariants(const QStringList& characters)
+{
+    static const ScriptConverter toHongKong(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/t2hk.json"));
+    static const ScriptConverter fromHongKong(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/hk2t.json"));
+    static const ScriptConverter toTaiwan(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/t2tw.json"));
+    static const ScriptConverter fromTaiwan(QStringLiteral(TESSALY_OPENCC_DATA_DIR "/tw2t.json"));
+    QHash<QString, QStringList> variants;
+    const auto pair = [&variants](const QString& one, const QString& other) {
+        if (!variants[one].contains(other))
+            variants[one] << other;
+    };
+    for (const ScriptConverter* converter : {&toHongKong, &fromHongKong, &toTaiwan, &fromTaiwan}) {
+        const QStringList converted = converter->convertEach(characters);
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            if (converted[i] != characters[i] && codePoints(converted[i]) == 1 && codePoints(characters[i]) == 1) {
+                pair(characters[i], converted[i]);
+                pair(converted[i], characters[i]);
+            }
+        }
+    }
+    return variants;
+}
+
 std::optional<Script> scriptOf(const QStringList& characters)
 {
     const ScriptConverter& toTraditional = ScriptConverter::to(Script::Traditional);
     const ScriptConverter& toSimplified = ScriptConverter::to(Script::Simplified);
-    // One conversion of all of them each way, the characters kept apart by line breaks.
-    const QString joined = characters.join(QLatin1Char('\n'));
-    const QStringList asTraditional = toTraditional.convert(joined).split(QLatin1Char('\n'));
-    const QStringList asSimplified = toSimplified.convert(joined).split(QLatin1Char('\n'));
-    if (asTraditional.size() != characters.size() || asSimplified.size() != characters.size())
-        return std::nullopt;
+    const QStringList asTraditional = toTraditional.convertEach(characters);
+    const QStringList asSimplified = toSimplified.convertEach(characters);
     qsizetype traditional = 0;
     qsizetype simplified = 0;
     for (qsizetype i = 0; i < characters.size(); ++i) {

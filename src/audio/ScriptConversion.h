@@ -2,6 +2,7 @@
 
 #include "base/Script.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,8 @@ public:
     const QString& error() const { return error_; }
 
     QString convert(const QString& text) const;
+    // Each of `texts` converted, in one pass over them all.
+    QStringList convertEach(const QStringList& texts) const;
 
     // The converters to each script, loaded once from OpenCC's data folder.
     static const ScriptConverter& to(Script script);
@@ -36,6 +39,11 @@ private:
     std::unique_ptr<OpenCC> opencc_;
     QString error_;
 };
+
+// The other forms OpenCC's regional variant tables (Hong Kong's and Taiwan's
+// standard forms beside OpenCC's own traditional ones) pair each of
+// `characters` with, each way (爲 and 為); characters without any are absent.
+QHash<QString, QStringList> regionalVariants(const QStringList& characters);
 
 // The script most of `characters` are written in, counting those whose form
 // differs between the scripts; none when neither has more.

@@ -3,6 +3,7 @@
 #include "audio/ClipConverter.h"
 #include "audio/WavEncoder.h"
 #include "audio/WavStream.h"
+#include "learner/PlaybackPreferences.h"
 
 #include <QSaveFile>
 #include <sndfile.h>
@@ -52,14 +53,14 @@ public:
         return true;
     }
 
-    // The clip converted to the mix's rate, up to frame `end` (or its own end).
-    bool addClip(std::unique_ptr<WavStream> stream, qint64 end)
+    // The clip shaped and converted to the mix's rate, up to frame `end` (or its own end).
+    bool addClip(std::unique_ptr<WavStream> stream, ClipShape shape, qint64 end)
     {
         QAudioFormat format;
         format.setSampleRate(rate_);
         format.setChannelCount(1);
         format.setSampleFormat(QAudioFormat::Float);
-        ClipConverter converter(std::move(stream));
+        ClipConverter converter(std::move(stream), shape);
         converter.setOutputFormat(format);
         std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames));
         while (written_ < end) {
@@ -97,7 +98,8 @@ private:
 
 } // namespace
 
-SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips, int gapMs)
+SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips, int gapMs,
+                             const SentenceShaping& shaping)
 {
     SentenceWav result;
     const int rate = firstClipRate(clips);
@@ -105,14 +107,14 @@ SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips
         result.undecoded = clips.size();
         return result;
     }
-    const auto startOf = [&](qsizetype index) {
-        return qint64(std::llround(double(index) * std::max(0, gapMs) * rate / 1000.0));
-    };
+    const int gap = gapAtTempo(std::max(0, gapMs), shaping.tempo);
+    const auto startOf = [&](qsizetype index) { return qint64(std::llround(double(index) * gap * rate / 1000.0)); };
     // Refused before anything is written when the header of the last clip
     // already says the result will not fit.
     if (const std::unique_ptr<WavStream> last = WavStream::open(clips.last());
         !fitsInPcm16Wav(startOf(clips.size() - 1)
-                        + (last ? qint64(std::ceil(double(last->frames()) * rate / last->sampleRate())) : 0))) {
+                        + (last ? qint64(std::ceil(double(last->frames()) * rate / last->sampleRate() / shaping.tempo))
+                                : 0))) {
         result.error = tooLongText();
         return result;
     }
@@ -134,7 +136,9 @@ SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips
         }
         ++result.decoded;
         const bool last = index + 1 == clips.size();
-        ok = ok && mixer.addClip(std::move(stream), last ? std::numeric_limits<qint64>::max() : startOf(index + 1));
+        const ClipShape shape{shaping.gainOf ? shaping.gainOf(clips[index]) : 1.0f, shaping.tempo};
+        ok = ok && mixer.addClip(std::move(stream), shape,
+                                 last ? std::numeric_limits<qint64>::max() : startOf(index + 1));
     }
     ok = writer.close() && ok;
     if (!ok || !file.commit()) {

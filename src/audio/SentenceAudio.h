@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace tessaly {
 
@@ -15,6 +16,13 @@ struct SentenceWav {
     QString error;          // why the file was not written, or empty
 };
 
+// How the clips of a sentence are changed: one tempo for all and a gain for
+// each recording (none: every clip as recorded).
+struct SentenceShaping {
+    double tempo = 1.0;
+    std::function<float(const QByteArray& clip)> gainOf;
+};
+
 // Writes the clips of a sentence laid end to end as the reader plays them to
 // `path`, a mono 16-bit PCM WAV file: each clip starts `gapMs` after the
 // previous one and is cut where the next one starts; the last one is kept
@@ -22,7 +30,9 @@ struct SentenceWav {
 // resampled to it. A clip that does not decode keeps its place in silence.
 // The audio is mixed as it is written, never held whole; a result that would
 // pass the WAV format's 4 GB limit is refused with `error` set, and on any
-// error no file is left at `path`.
-SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips, int gapMs);
+// error no file is left at `path`. Shaped slower, the clips last longer and
+// the gap grows in proportion, so none is cut.
+SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips, int gapMs,
+                             const SentenceShaping& shaping = {});
 
 } // namespace tessaly

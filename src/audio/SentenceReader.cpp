@@ -3,6 +3,7 @@
 #include "audio/ReadingChoice.h"
 #include "audio/ReadingClip.h"
 #include "audio/SentenceNormaliser.h"
+#include "learner/PlaybackPreferences.h"
 #include "ports/MainWindowPort.h"
 #include "ports/UserPort.h"
 #include "platform/ScratchFile.h"
@@ -76,7 +77,8 @@ void SentenceReader::click()
     }
     user_.setTitle(title);
     nextClip_ = 1;
-    timer_.setInterval(qMax(0, int(session_.readingGap())));
+    // Clips played slower last longer: the gap grows with them, so none is cut.
+    timer_.setInterval(gapAtTempo(qMax(0, int(session_.readingGap())), loadPlaybackPreferences(session_).tempo));
     playNextClip();
 }
 

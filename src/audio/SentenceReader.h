@@ -14,7 +14,8 @@ class UserPort;
 // Reads the selected text of the main window's pane aloud: normalises it,
 // chooses a reading per character, writes the recordings as numbered clips
 // 1.wav, 2.wav, ... of the `sound` folder and plays them one after another,
-// each started the reading gap after the previous one. A timer paces the clips,
+// each started the reading gap after the previous one (longer in proportion
+// when the learner plays clips slower). A timer paces the clips,
 // so the window stays responsive and a stop click takes effect before the
 // next clip.
 //

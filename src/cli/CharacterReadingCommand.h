@@ -19,6 +19,7 @@ public:
 
 protected:
     // Takes the character (throws UsageError when it is empty).
+    Work work() const override { return Work::Editing; }
     bool check(CliContext& context) override;
     // What the READING argument says of the reading.
     virtual QString readingDescription() const = 0;

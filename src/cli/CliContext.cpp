@@ -125,11 +125,11 @@ void CliContext::printText(const QString& text)
     streams_.out << QString(text).replace(kLineBreak, QStringLiteral("\n")) << '\n';
 }
 
-QString CliContext::readPassword()
+QString CliContext::readPassword(const QString& prompt, const QString& file)
 {
-    if (!passwordFile_.isEmpty())
-        return passwordFileLine(passwordFile_);
-    streams_.err << "请输入管理员密码:" << Qt::flush;
+    if (!file.isEmpty())
+        return passwordFileLine(file);
+    streams_.err << prompt << Qt::flush;
     QString line;
     {
         const EchoOff echoOff;
@@ -143,12 +143,31 @@ QString CliContext::readPassword()
     return line;
 }
 
+std::optional<QString> CliContext::askServerPassword(const PasswordAccount& account, bool again)
+{
+    return readPassword(serverPasswordQuestion(account, again), QString());
+}
+
+void CliContext::tellAboutPassword(const QString& text) { streams_.err << text << '\n' << Qt::flush; }
+
 bool CliContext::passGate()
 {
-    if (session_.gate().hasCachedPassword() || session_.gate().accept(readPassword()))
+    if (session_.gate().hasCachedPassword()
+        || session_.gate().accept(readPassword(QStringLiteral("请输入管理员密码:"), passwordFile_)))
         return true;
     streams_.err << wrongPasswordText() << '\n' << Qt::flush;
     return false;
+}
+
+bool CliContext::authorise(Work work, DatabaseKind kind, bool needsPassword)
+{
+    if (const std::optional<QString> refused = session_.refusal(work, kind)) {
+        streams_.err << QString(*refused).replace(kLineBreak, QStringLiteral("\n")) << '\n' << Qt::flush;
+        return false;
+    }
+    if (needsPassword && !session_.rightsOn(kind).managed())
+        return passGate();
+    return true;
 }
 
 } // namespace tessaly::cli

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/DataFolderChoice.h"
+#include "platform/PasswordStore.h"
 #include "session/Session.h"
 
 #include <QStringList>
@@ -46,8 +47,9 @@ private:
 };
 
 // What a running command gets: the session on the chosen database, its own
-// parsed arguments and options, and the streams it reads and writes.
-class CliContext {
+// parsed arguments and options, and the streams it reads and writes. It asks
+// for the server's password on the terminal as it asks for the administrator's.
+class CliContext : public PasswordPrompt {
 public:
     struct Streams {
         QTextStream& out;
@@ -78,9 +80,19 @@ public:
     // Passes the administrator gate: the password comes from --password-file or
     // is asked on the terminal without echo. On refusal prints "密码错误！".
     [[nodiscard]] bool passGate();
+    // Checks that the login may do `work` on the database of `kind`: on a
+    // server set up with roles its role decides, and a refusal is printed;
+    // elsewhere work that `needsPassword` passes the gate, as before roles.
+    [[nodiscard]] bool authorise(Work work, DatabaseKind kind, bool needsPassword);
+
+    // A password typed on the terminal without echo after `prompt`, or the
+    // first line of `file` when one is given.
+    QString readPassword(const QString& prompt, const QString& file);
+
+    std::optional<QString> askServerPassword(const PasswordAccount& account, bool again) override;
+    void tellAboutPassword(const QString& text) override;
 
 private:
-    QString readPassword();
 
     Session& session_;
     QString passwordFile_;

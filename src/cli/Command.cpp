@@ -9,9 +9,11 @@ int DatabaseCommand::run(CliContext& context)
 {
     if (!check(context))
         return 0;
-    if (needsAdministrator() && !context.passGate())
-        return 1;
+    // Opened before the rights are read: a login the server refuses then ends
+    // the command with its own reason, its password asked for once.
     Database database = context.session().openCurrentDatabase();
+    if (!context.authorise(work(), context.session().current(), needsAdministrator()))
+        return 1;
     return run(context, database);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "session/Session.h"
 
 #include <QCommandLineOption>
 #include <QList>
@@ -52,7 +53,10 @@ public:
     int run(CliContext& context) final;
 
 protected:
+    // Whether the administrator password guards it where roles do not decide.
     virtual bool needsAdministrator() const { return false; }
+    // What it does, for the rights a server set up with roles asks of the login.
+    virtual Work work() const { return needsAdministrator() ? Work::Administering : Work::Reading; }
     // Checks what the database is not needed for (throws UsageError); false
     // when there is nothing to do.
     virtual bool check(CliContext&) { return true; }

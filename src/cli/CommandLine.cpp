@@ -16,10 +16,12 @@
 #include "cli/SyncCommand.h"
 #include "cli/WhereCommand.h"
 #include "cli/InitCommand.h"
+#include "platform/KeychainPasswordStore.h"
 #include "cli/LookupCommand.h"
 #include "cli/MaintenanceCommands.h"
 #include "cli/PlayCommand.h"
 #include "cli/SentenceCommands.h"
+#include "cli/ServerRoleCommands.h"
 #include "cli/ServerUpgradeCommand.h"
 #include "cli/SetCommonCommand.h"
 #include "cli/SettingCommands.h"
@@ -143,6 +145,9 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err, QTextStream& in) : 
     commands_.push_back(std::make_unique<AddPolyphonesCommand>());
     commands_.push_back(std::make_unique<RemoveDuplicatesCommand>());
     commands_.push_back(std::make_unique<ServerUpgradeCommand>());
+    commands_.push_back(std::make_unique<ServerSetupCommand>());
+    commands_.push_back(std::make_unique<ServerUserCommand>());
+    commands_.push_back(std::make_unique<ServerLogCommand>());
 }
 
 CommandLine::~CommandLine() = default;
@@ -184,7 +189,8 @@ QString CommandLine::globalHelp() const
         text += QStringLiteral("  %1\n      %2\n").arg(synopsis(*command), command->summary());
     text += QStringLiteral("\n'%1 COMMAND --help' shows a command's own options.\n"
                            "Administrator commands ask for the password on the terminal, or read it\n"
-                           "from the first line of --password-file.\n")
+                           "from the first line of --password-file. On a server set up with roles\n"
+                           "(server-setup) the login's role decides instead, and no password is asked.\n")
                 .arg(kTool);
     return text;
 }
@@ -276,6 +282,8 @@ int CommandLine::runCommand(const QStringList& arguments)
         session.setRemoteAddress(remoteAddress);
     CliContext context(session, global.value(kPasswordFile), own, {out_, err_, in_});
     context.setFolderOrigin(folder.origin);
+    KeychainPasswordStore keyring;
+    session.serverPassword().use(&keyring, &context);
     return command->run(context);
 }
 

@@ -21,6 +21,7 @@ public:
     QList<QCommandLineOption> options() const override;
 
 protected:
+    Work work() const override { return Work::Editing; }
     bool check(CliContext& context) override;
     int run(CliContext& context, Database& database) override;
 
@@ -43,6 +44,7 @@ public:
     QList<QCommandLineOption> options() const override;
 
 protected:
+    Work work() const override { return Work::Editing; }
     bool check(CliContext& context) override;
     int run(CliContext& context, Database& database) override;
 

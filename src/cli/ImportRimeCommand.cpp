@@ -23,7 +23,10 @@ int ImportRimeCommand::run(CliContext& context, Database& database)
     ProgressLine line = context.outProgressLine();
     const RimeImportProgress progress = line.rowsWritten();
     const RimeImportReport report = line.erasedAfter(
-        [&] { return importRime(database, characters_, charactersPath_, words_, wordsPath_, progress); });
+        [&] {
+            return importRime(database, characters_, charactersPath_, words_, wordsPath_, progress,
+                              context.session().settings().dictionaryScript);
+        });
     context.printText(report.text());
     return 0;
 }

@@ -20,6 +20,7 @@ public:
     }
 
 protected:
+    Work work() const override { return Work::Editing; }
     bool check(CliContext& context) override;
     int run(CliContext& context, Database& database) override;
 

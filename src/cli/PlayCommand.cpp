@@ -1,10 +1,11 @@
 #include "cli/PlayCommand.h"
 
-#include "audio/ClipConverter.h"
 #include "audio/PlayRecording.h"
 #include "audio/ReadingClip.h"
+#include "audio/ShapedClip.h"
 #include "audio/WavStream.h"
 #include "cli/CliContext.h"
+#include "cli/PlaybackOptions.h"
 #include "cli/SynthesisOption.h"
 #include "platform/QtSoundOutput.h"
 
@@ -12,12 +13,13 @@
 
 namespace tessaly::cli {
 
-QList<QCommandLineOption> PlayCommand::options() const { return {noSynthesisOption()}; }
+QList<QCommandLineOption> PlayCommand::options() const { return playbackOptions() << noSynthesisOption(); }
 
 bool PlayCommand::check(CliContext& context)
 {
     if (context.arguments().first().isEmpty())
         throw UsageError(QStringLiteral("usage: play READING"));
+    playback_ = playbackPreferencesOf(context);
     return true;
 }
 
@@ -35,7 +37,7 @@ int PlayCommand::run(CliContext& context, Database& database)
         return 1;
     }
 
-    QtSoundOutput sound(ClipConverter::open);
+    QtSoundOutput sound(clipOpenerWith(context.session(), playback_));
     QEventLoop loop;
     QObject::connect(&sound, &QtSoundOutput::finished, &loop, &QEventLoop::quit);
     if (clip->synthetic)

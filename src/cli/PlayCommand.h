@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "learner/PlaybackPreferences.h"
 
 namespace tessaly::cli {
 
@@ -22,6 +23,9 @@ public:
 protected:
     bool check(CliContext& context) override;
     int run(CliContext& context, Database& database) override;
+
+private:
+    PlaybackPreferences playback_;
 };
 
 } // namespace tessaly::cli

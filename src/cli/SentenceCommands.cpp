@@ -4,7 +4,9 @@
 #include "audio/ReadingClip.h"
 #include "audio/SentenceAudio.h"
 #include "audio/SentenceNormaliser.h"
+#include "audio/ShapedClip.h"
 #include "cli/CliContext.h"
+#include "cli/PlaybackOptions.h"
 #include "cli/RomanisationOption.h"
 #include "cli/SynthesisOption.h"
 #include "storage/ReadingGap.h"
@@ -58,12 +60,15 @@ int ReadCommand::run(CliContext& context, Database& database)
 
 QList<QCommandLineOption> SayCommand::options() const
 {
-    return {QCommandLineOption(QStringLiteral("out"), QStringLiteral("The WAV file to write (required)."),
-                               QStringLiteral("FILE.wav")),
-            QCommandLineOption(QStringLiteral("gap"),
-                               QStringLiteral("Milliseconds from one clip's start to the next, 0 to 32767 (default: config.slee)."),
-                               QStringLiteral("MS")),
-            noSynthesisOption()};
+    return QList<QCommandLineOption>{
+               QCommandLineOption(QStringLiteral("out"), QStringLiteral("The WAV file to write (required)."),
+                                  QStringLiteral("FILE.wav")),
+               QCommandLineOption(
+                   QStringLiteral("gap"),
+                   QStringLiteral("Milliseconds from one clip's start to the next, 0 to 32767 (default: config.slee)."),
+                   QStringLiteral("MS")),
+               noSynthesisOption()}
+           + playbackOptions();
 }
 
 bool SayCommand::check(CliContext& context)
@@ -80,6 +85,7 @@ bool SayCommand::check(CliContext& context)
             throw UsageError(QStringLiteral("--gap takes a number of milliseconds from 0 to 32767"));
         gap_ = gap;
     }
+    playback_ = playbackPreferencesOf(context);
     return true;
 }
 
@@ -97,7 +103,13 @@ int SayCommand::run(CliContext& context, Database& database)
             clips << clip->wav;
     }
 
-    const SentenceWav written = writeSentenceWav(outPath, clips, gap);
+    SentenceShaping shaping{playback_.tempo, {}};
+    std::optional<LoudnessLevels> levels;
+    if (playback_.levelLoudness) {
+        levels.emplace(context.session());
+        shaping.gainOf = [&levels](const QByteArray& clip) { return levels->gainFor(clip); };
+    }
+    const SentenceWav written = writeSentenceWav(outPath, clips, gap, shaping);
     if (!written.error.isEmpty()) {
         context.err() << "tessaly-cli: cannot write " << outPath << ": " << written.error << '\n';
         return 1;

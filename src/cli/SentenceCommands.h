@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/RomanisationOption.h"
+#include "learner/PlaybackPreferences.h"
 
 #include <optional>
 
@@ -62,6 +63,7 @@ protected:
 private:
     QString text_;
     std::optional<int> gap_;
+    PlaybackPreferences playback_;
 };
 
 } // namespace tessaly::cli

@@ -11,7 +11,7 @@ int ServerUpgradeCommand::run(CliContext& context)
         return 1;
     Session& session = context.session();
     Database server =
-        Database::openRemote(session.settings().remote, session.remoteAddress(), Database::CitextKeys::Accepted);
+        session.serverPassword().open(session.settings().remote, session.remoteAddress(), Database::CitextKeys::Accepted);
     const bool upgraded = upgradeServerKeys(server);
     context.out() << session.remoteAddress()
                   << (upgraded ? ": text keys now compare ignoring ASCII letter case only; every row kept\n"

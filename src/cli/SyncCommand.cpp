@@ -51,7 +51,8 @@ int SyncCommand::run(CliContext& context)
 {
     const sync::Direction direction = directionOf(context.arguments().first());
     const QSet<sync::Table> tables = tablesOf(context);
-    if (direction == sync::Direction::LocalToRemote && !context.passGate())
+    // On a server set up with roles only administrators copy, either way.
+    if (!context.authorise(Work::Administering, DatabaseKind::Remote, direction == sync::Direction::LocalToRemote))
         return 1;
     sync::SyncConnections connections = sync::openSyncConnections(context.session(), direction);
 

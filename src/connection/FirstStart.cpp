@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
+#include "session/SettingsPassword.h"
 #include "storage/Schema.h"
 
 #include <QDir>
@@ -66,24 +67,29 @@ std::optional<QString> serverRefusal(const ServerChoice& choice)
     }
 }
 
-void saveServerChoice(const DataFolder& folder, const ServerChoice& choice)
+void saveServerChoice(const DataFolder& folder, const ServerChoice& choice, PasswordStore& keyring)
 {
     prepareFolder(folder);
     const QString path = folder.settingsPath();
     {
-        // Made before anything is written, so the password never sits in a file others can read.
+        // Made before anything is written, so a password never sits in a file others can read.
         QFile file(path);
         if (!file.open(QIODevice::Append) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
             throw Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     }
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("remote/host"), choice.host);
-    ini.setValue(QStringLiteral("remote/port"), choice.port);
-    ini.setValue(QStringLiteral("remote/database"), choice.database);
-    ini.setValue(QStringLiteral("remote/user"), choice.user);
-    ini.setValue(QStringLiteral("remote/password"), choice.password);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("remote/host"), choice.host);
+        ini.setValue(QStringLiteral("remote/port"), choice.port);
+        ini.setValue(QStringLiteral("remote/database"), choice.database);
+        ini.setValue(QStringLiteral("remote/user"), choice.user);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw Error(QStringLiteral("cannot write %1").arg(path));
+    }
+    const PasswordAccount account{choice.host, choice.port, choice.database, choice.user};
+    const bool inKeyring = keyring.available() && keyring.write(account, choice.password);
+    if (!writeSettingsPassword(path, inKeyring ? std::nullopt : std::optional<QString>(choice.password)))
         throw Error(QStringLiteral("cannot write %1").arg(path));
     QFile::remove(folder.filePath(DataFolder::markerName()));
 }

@@ -2,6 +2,7 @@
 
 #include "editing/OpenDataDictionary.h"
 #include "platform/DataFolder.h"
+#include "platform/PasswordStore.h"
 
 #include <optional>
 
@@ -33,8 +34,9 @@ struct ServerChoice {
 // Connects once with `choice`; the reason when that fails, nothing when it works.
 std::optional<QString> serverRefusal(const ServerChoice& choice);
 
-// Keeps the choice in the folder's settings file, readable by its owner alone
-// since it holds the password.
-void saveServerChoice(const DataFolder& folder, const ServerChoice& choice);
+// Keeps the choice in the folder's settings file, readable by its owner
+// alone, and the password in `keyring`, or in that file when there is no
+// keyring to take it.
+void saveServerChoice(const DataFolder& folder, const ServerChoice& choice, PasswordStore& keyring);
 
 } // namespace tessaly

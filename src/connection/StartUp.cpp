@@ -52,6 +52,8 @@ std::optional<QString> probeRemoteDatabase(Session& session)
         return *config->version;
     } catch (const ServerUpgradeNeeded&) {
         throw;
+    } catch (const RemoteLoginError&) {
+        throw;
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
@@ -65,6 +67,8 @@ bool remoteDatabaseUsable(Session& session, UserPort& user, const QString& unrea
         user.message(unreachableText);
     } catch (const ServerUpgradeNeeded& refused) {
         user.message(refused.message());
+    } catch (const RemoteLoginError& refused) {
+        user.message(QStringLiteral("【Tessaly】") + refused.message());
     }
     return false;
 }

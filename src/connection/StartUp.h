@@ -18,11 +18,14 @@ struct StartUpOutcome {
 
 // Tests the remote database: the `ver` of its first config row; nullopt when
 // it cannot be reached, lacks the tables or has no version (null or empty).
-// Throws ServerUpgradeNeeded when its tables are still to be upgraded.
+// Throws ServerUpgradeNeeded when its tables are still to be upgraded, and
+// RemoteLoginError when the login itself was refused (settings, password,
+// the server's certificate).
 [[nodiscard]] std::optional<QString> probeRemoteDatabase(Session& session);
 
 // Whether the probe finds the remote database's version; when not, says why
-// through `user`: the upgrade an administrator must run, or `unreachableText`.
+// through `user`: the upgrade an administrator must run, the refused login,
+// or `unreachableText`.
 [[nodiscard]] bool remoteDatabaseUsable(Session& session, UserPort& user, const QString& unreachableText);
 
 // Chooses the current database (marker file, probe, fall-back to the local

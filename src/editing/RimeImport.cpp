@@ -2,17 +2,47 @@
 
 #include "base/Text.h"
 #include "editing/MalformedLines.h"
+#include "audio/ReadingChoice.h"
 #include "editing/RimeImportPlan.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
 #include "storage/EntryTable.h"
+#include "storage/HanCharacterTable.h"
 #include "storage/PhraseRuleTable.h"
 #include "storage/ReadingTable.h"
 #include "storage/ScopedTransaction.h"
 
+#include <QSet>
+
 namespace tessaly {
 
 namespace {
+
+// Characters paired with each other: a character and its variants, and the
+// traditional forms of one simplified character among themselves.
+QHash<QString, QStringList> variantPairs(const std::vector<HanVariantRow>& rows)
+{
+    QHash<QString, QSet<QString>> groups; // by simplified form
+    for (const HanVariantRow& row : rows) {
+        for (const QString& simplified : distinctCharacters(row.simplifiedVariants))
+            groups[simplified] << simplified << row.character;
+        for (const QString& traditional : distinctCharacters(row.traditionalVariants))
+            groups[row.character] << row.character << traditional;
+    }
+    QHash<QString, QSet<QString>> pairs;
+    for (const QSet<QString>& group : std::as_const(groups)) {
+        for (const QString& character : group)
+            pairs[character] += group;
+    }
+    QHash<QString, QStringList> variants;
+    for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        it->remove(it.key());
+        QStringList sorted(it->cbegin(), it->cend());
+        sorted.sort();
+        variants.insert(it.key(), sorted);
+    }
+    return variants;
+}
 
 ExistingRows readExisting(Database& database)
 {
@@ -25,9 +55,20 @@ ExistingRows readExisting(Database& database)
             existing.commonReadings.insert(character, reading);
     }
     existing.readings = ReadingTable(database).allNames();
-    for (const PhraseRuleRow& rule : PhraseRuleTable(database).allKeys())
-        existing.phraseRules.append({rule.character.value_or(QString()), rule.phrase.value_or(QString())});
+    for (const PhraseRuleRow& rule : PhraseRuleTable(database).all())
+        existing.phraseRules.push_back(
+            {rule.id, rule.character.value_or(QString()), rule.phrase.value_or(QString()), rule.reading});
+    existing.variants = variantPairs(HanCharacterTable(database).variants());
     return existing;
+}
+
+// The rows as the database holds them.
+std::vector<PhraseRuleRow> rowsOf(const std::vector<ExistingPhraseRule>& rules, std::size_t first, std::size_t count)
+{
+    std::vector<PhraseRuleRow> rows;
+    for (std::size_t i = first; i < first + count; ++i)
+        rows.push_back({rules[i].id, rules[i].character, rules[i].phrase, rules[i].reading});
+    return rows;
 }
 
 RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QString& path)
@@ -56,6 +97,8 @@ QString RimeImportReport::text() const
                          .arg(skippedWordLines);
     }
     lines << QStringLiteral("added: ") + addedText();
+    if (phraseRulesRewritten > 0)
+        lines << QStringLiteral("put in reading order: %1 phrase rules").arg(phraseRulesRewritten);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -69,9 +112,9 @@ QString RimeImportReport::addedText() const
 
 RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
                             const RimeDictionary& words, const QString& wordsPath,
-                            const RimeImportProgress& progress)
+                            const RimeImportProgress& progress, std::optional<Script> scriptSetting)
 {
-    const RimeImportPlan plan = planRimeImport(characters, words, readExisting(database));
+    const RimeImportPlan plan = planRimeImport(characters, words, readExisting(database), scriptSetting);
     RimeImportReport report;
     report.characters = fileReport(characters, charactersPath);
     if (!wordsPath.isEmpty())
@@ -80,19 +123,29 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
     report.skippedWordLines = plan.skippedWordLines;
 
     // Readings first, so an entry never names a reading that is not there yet.
-    const qint64 total = plan.readings.size() + qint64(plan.entries.size()) + qint64(plan.phraseRules.size());
+    const qint64 total = plan.readings.size() + qint64(plan.entries.size()) + qint64(plan.replacedPhraseRules.size())
+                         + qint64(plan.phraseRules.size()) + qint64(plan.movedPhraseRules.size());
     qint64 written = 0;
     // Each table's rows a batch at a time, each batch in its own transaction.
-    // `addMissing` adds the rows still missing of the batch from `first`,
-    // under the key locks the editing commands take, and gives how many it added.
-    const auto writeAll = [&](std::size_t size, qint64* added, const auto& addMissing) {
-        inBatches(database, size, addMissing, [&](std::size_t, std::size_t count, qint64 touched) {
-            // Counted once committed, so a failed batch is not reported as added.
-            *added += touched;
+    // `write` writes the rows of the batch from `first` that are still to be
+    // written, under the key locks the editing commands take, and gives how
+    // many it wrote.
+    const auto writeAll = [&](std::size_t size, qint64* touchedAll, const auto& write) {
+        inBatches(database, size, write, [&](std::size_t, std::size_t count, qint64 touched) {
+            // Counted once committed, so a failed batch is not reported as written.
+            *touchedAll += touched;
             written += qint64(count);
             if (progress)
                 progress(written, total);
         });
+    };
+    // Rules written again count as rewritten, not added.
+    qint64 removed = 0;
+    qint64 added = 0;
+    qint64 moved = 0;
+    const auto tellRules = [&] {
+        report.phraseRulesAdded = qMax<qint64>(0, added - removed);
+        report.phraseRulesRewritten = qMin(added, removed) + moved;
     };
     try {
         writeAll(std::size_t(plan.readings.size()), &report.readingsAdded, [&](std::size_t first, std::size_t count) {
@@ -110,7 +163,12 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
             }
             return EntryTable(database).addMissing(entries);
         });
-        writeAll(plan.phraseRules.size(), &report.phraseRulesAdded, [&](std::size_t first, std::size_t count) {
+        // The import's rules out of order go first, so the ones written after
+        // the rows kept stand in order; editors' rules then move after them all.
+        writeAll(plan.replacedPhraseRules.size(), &removed, [&](std::size_t first, std::size_t count) {
+            return PhraseRuleTable(database).removeUnchanged(rowsOf(plan.replacedPhraseRules, first, count));
+        });
+        writeAll(plan.phraseRules.size(), &added, [&](std::size_t first, std::size_t count) {
             std::vector<PhraseRuleRow> rules;
             for (std::size_t i = first; i < first + count; ++i) {
                 const PlannedPhraseRule& rule = plan.phraseRules[i];
@@ -118,11 +176,16 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
             }
             return PhraseRuleTable(database).addMissing(rules);
         });
+        writeAll(plan.movedPhraseRules.size(), &moved, [&](std::size_t first, std::size_t count) {
+            return PhraseRuleTable(database).moveToEnd(rowsOf(plan.movedPhraseRules, first, count));
+        });
     } catch (const DatabaseError& error) {
+        tellRules();
         throw RimeImportError(error.message() + kLineBreak
                               + QStringLiteral("import stopped; added before it stopped: %1 (run it again to add the rest)")
                                     .arg(report.addedText()));
     }
+    tellRules();
     return report;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/Script.h"
 #include "editing/RimeDictionary.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tessaly {
 
@@ -22,6 +24,9 @@ struct RimeImportReport {
     qint64 entriesAdded = 0;
     qint64 readingsAdded = 0;
     qint64 phraseRulesAdded = 0;
+    // Rules of an earlier import written again in reading order, and editors'
+    // rules moved after them.
+    qint64 phraseRulesRewritten = 0;
     qint64 skippedCharacterLines = 0; // not one character with one syllable
     qint64 skippedWordLines = 0;      // not 2 to 6 characters with one syllable each
 
@@ -41,15 +46,17 @@ public:
 // Rows written so far out of all the rows the import adds.
 using RimeImportProgress = std::function<void(qint64 written, qint64 total)>;
 
-// Adds what `characters` and `words` give and `database` lacks (see
-// planRimeImport): reads the existing rows once, then writes in transactions
-// of a batch of rows each, every row under its key's lock and only while it is
-// still missing, so re-running adds nothing and a concurrent editor's row is
-// never doubled. A failure keeps the batches written before it. Throws
-// DatabaseError while reading the existing rows, before anything is written,
-// and RimeImportError once writing has begun.
+// Adds what `characters` and `words` give and `database` lacks, and puts the
+// phrase rules in the order the reader needs (see planRimeImport, with
+// `scriptSetting` as the reader's setting): reads the existing rows once, then
+// writes in transactions of a batch of rows each, every row under its key's
+// lock and only while it is still missing (or, removed, still as read), so
+// re-running writes nothing and a concurrent editor's row is never doubled or
+// lost. A failure keeps the batches written before it; a re-run writes the
+// rest. Throws DatabaseError while reading the existing rows, before anything
+// is written, and RimeImportError once writing has begun.
 RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
                             const RimeDictionary& words, const QString& wordsPath,
-                            const RimeImportProgress& progress = {});
+                            const RimeImportProgress& progress = {}, std::optional<Script> scriptSetting = std::nullopt);
 
 } // namespace tessaly

@@ -10,7 +10,7 @@ namespace tessaly {
 
 void askLatestVersion(Session& session, UserPort& user)
 {
-    if (!session.gate().pass(AdminGate::Form::Keeping, user))
+    if (!session.passAdministrator(session.current(), AdminGate::Form::Keeping, user))
         return;
     Database database = session.openCurrentDatabase();
     const QString answer = user.input(
@@ -25,6 +25,8 @@ void askLatestVersion(Session& session, UserPort& user)
 
 void askReadingGap(Session& session, UserPort& user)
 {
+    if (!session.permits(Work::Administering, user))
+        return;
     Database database = session.openCurrentDatabase();
     session.setReadingGap(readReadingGap(database));
     const QString current = QString::number(session.readingGap());

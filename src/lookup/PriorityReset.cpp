@@ -8,7 +8,7 @@ namespace tessaly {
 
 void resetAllPriorities(Session& session, UserPort& user)
 {
-    if (!session.gate().pass(AdminGate::Form::Clearing, user))
+    if (!session.passAdministrator(session.current(), AdminGate::Form::Clearing, user))
         return;
     qint64 count = 0;
     {

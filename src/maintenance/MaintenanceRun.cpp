@@ -35,7 +35,7 @@ void report(UserPort& user, const QString& text)
 
 void runListJobShowing(Session& session, UserPort& user, ListJob job)
 {
-    if (!session.gate().pass(AdminGate::Form::Keeping, user))
+    if (!session.passAdministrator(session.current(), AdminGate::Form::Keeping, user))
         return;
     CharacterListOutcome outcome;
     {
@@ -49,7 +49,7 @@ void runListJobShowing(Session& session, UserPort& user, ListJob job)
 
 void addMissingPolyphones(Session& session, MainWindowPort& window, UserPort& user)
 {
-    if (!session.gate().pass(AdminGate::Form::Clearing, user))
+    if (!session.passAdministrator(session.current(), AdminGate::Form::Clearing, user))
         return;
     PolyphoneOutcome outcome;
     {
@@ -65,7 +65,7 @@ void addMissingPolyphones(Session& session, MainWindowPort& window, UserPort& us
 
 void removeDuplicates(Session& session, MainWindowPort& window, UserPort& user)
 {
-    if (!session.gate().pass(AdminGate::Form::Clearing, user))
+    if (!session.passAdministrator(session.current(), AdminGate::Form::Clearing, user))
         return;
     Database database = session.openCurrentDatabase();
     DuplicateOutcome found;

@@ -61,7 +61,11 @@ SyncOutcome copyBetween(SyncConnections& connections, Direction direction, const
 
 std::optional<SyncOutcome> runSync(Session& session, Direction direction, UserPort& user)
 {
-    if (direction == Direction::LocalToRemote && !session.gate().pass(AdminGate::Form::Keeping, user))
+    // On a server set up with roles only administrators copy, either way;
+    // elsewhere only a copy to the server asks for the password, as before.
+    const bool rolesDecide = session.rightsOn(DatabaseKind::Remote).managed();
+    if ((direction == Direction::LocalToRemote || rolesDecide)
+        && !session.passAdministrator(DatabaseKind::Remote, AdminGate::Form::Keeping, user))
         return std::nullopt;
     std::optional<SyncConnections> connections;
     try {

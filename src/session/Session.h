@@ -2,8 +2,10 @@
 
 #include "platform/DataFolder.h"
 #include "session/AdminGate.h"
+#include "session/ServerPassword.h"
 #include "session/Settings.h"
 #include "storage/Database.h"
+#include "storage/ServerRights.h"
 #include "storage/Version.h"
 
 #include <optional>
@@ -24,9 +26,16 @@ struct ConnectionRecipe {
     Database open() const;
 };
 
+// What a feature does to the dictionary, for the rights it needs.
+enum class Work {
+    Reading,
+    Editing,       // adds or changes entries, readings or phrase rules
+    Administering, // maintenance, deletion, settings, synchronisation, bulk imports
+};
+
 // The state one run of the program keeps outside its windows: where its files
 // are, its settings, the remote address, which database is current, the
-// administrator gate and the reading gap.
+// administrator gate, the login's rights on the server and the reading gap.
 class Session {
 public:
     explicit Session(const DataFolder& folder);
@@ -35,6 +44,8 @@ public:
     const DataFolder& folder() const { return folder_; }
     const Settings& settings() const { return settings_; }
     AdminGate& gate() { return gate_; }
+    // The server login's password: where it is kept, who is asked for it.
+    ServerPassword& serverPassword() { return serverPassword_; }
 
     // Remote server address "host,port".
     const QString& remoteAddress() const { return remoteAddress_; }
@@ -60,6 +71,20 @@ public:
     Database openCurrentDatabase();
     Database openLocal();
     Database openRemote();
+    // What the login may do on the database of `kind`, read from the server
+    // once per connection (opening it when needed). The local file, a server
+    // never set up with roles and one that cannot be reached are unmanaged.
+    ServerRights rightsOn(DatabaseKind kind);
+    // Why the login may not do `work` on the database of `kind`; nothing
+    // when it may (on an unmanaged database it may, as before roles).
+    std::optional<QString> refusal(Work work, DatabaseKind kind);
+    // Passes the administrator's check for work on the database of `kind`: on
+    // a server set up with roles the login's role decides and no password is
+    // asked (a refusal is shown); elsewhere the administrator gate asks.
+    [[nodiscard]] bool passAdministrator(DatabaseKind kind, AdminGate::Form form, Dialogs& dialogs);
+    // Whether the login may do `work` on the current database; shows the refusal when not.
+    [[nodiscard]] bool permits(Work work, Dialogs& dialogs);
+
     // How to open the current database on a connection of its own.
     ConnectionRecipe currentRecipe() const;
     // Closes the held connections (once the handles given out are gone).
@@ -79,12 +104,17 @@ private:
     DataFolder folder_;
     Settings settings_;
     AdminGate gate_;
+    ServerPassword serverPassword_;
     QString remoteAddress_;
     DatabaseKind current_ = DatabaseKind::Remote;
     qint16 readingGap_ = kDefaultReadingGap;
     bool synthesis_ = false;
     std::optional<HeldLocal> local_;
-    std::optional<Database> remote_;
+    struct HeldRemote {
+        Database database;
+        std::optional<ServerRights> rights; // read on first ask
+    };
+    std::optional<HeldRemote> remote_;
 };
 
 } // namespace tessaly

@@ -22,6 +22,8 @@ Settings Settings::load(const QString& programFolder)
     remote.database = ini.value(QStringLiteral("remote/database"), remote.database).toString();
     remote.connectTimeoutSeconds =
         ini.value(QStringLiteral("remote/connect_timeout"), remote.connectTimeoutSeconds).toInt();
+    remote.sslMode = ini.value(QStringLiteral("remote/sslmode")).toString().trimmed();
+    remote.sslRootCert = ini.value(QStringLiteral("remote/sslrootcert")).toString();
 
     settings.recordHistory = ini.value(QStringLiteral("history/record"), true).toBool();
     settings.dictionaryScript = scriptNamed(ini.value(QStringLiteral("dictionary/script")).toString());

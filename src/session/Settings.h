@@ -9,7 +9,7 @@
 namespace tessaly {
 
 // The optional settings file `tessaly.ini` of the program folder:
-//   [remote]  host, port, user, password, database, connect_timeout
+//   [remote]  host, port, user, password, database, connect_timeout, sslmode, sslrootcert
 //   [admin]   password_salt, password_hash (base64), password_iterations
 //   [history] record: false to keep no history of lookups and readings played
 //   [dictionary] script: traditional or simplified; detected from the entries otherwise

@@ -75,9 +75,11 @@ Database Database::openRemote(const RemoteSettings& settings, const QString& add
     const std::optional<RemoteAddress> where = RemoteAddress::parse(address);
     if (!where)
         throw DatabaseError(QStringLiteral("the remote address %1 has no port from 1 to 65535").arg(address));
+    settings.checkSslMode();
     // libpq takes a timeout of 0 as none at all.
-    const ServerLogin login{where->host, where->port, settings.database, settings.user, settings.password,
-                            qMax(1, settings.connectTimeoutSeconds)};
+    const ServerLogin login{where->host,          where->port,      settings.database,
+                            settings.user,        settings.password, qMax(1, settings.connectTimeoutSeconds),
+                            settings.sslMode,     settings.sslRootCert};
     Database database = open(DatabaseKind::Remote,
                              [login] { return std::make_unique<PostgresStatements>(connectToServer(login)); });
     // Its statements would find É1 and é1 as one key there. Asked once per
@@ -286,18 +288,35 @@ bool Database::hasIndex(const QString& index)
     return hasSchemaObject(index, sql::kLocalIndexExists, sql::kServerIndexExists);
 }
 
+QByteArray Database::encryptedPassword(const QString& login, const QString& password)
+{
+    return statementsFor(1).encryptedPassword(login, password);
+}
+
 void Database::executeScript(const QString& script)
 {
-    QString withoutComments;
-    for (const QString& line : script.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            withoutComments += line + QLatin1Char('\n');
-    }
-    for (const QString& statement : withoutComments.split(QLatin1String(";\n"))) {
+    // A ";" ends a statement only outside a $$-quoted body (a function's).
+    QString statement;
+    bool insideBody = false;
+    const auto runStatement = [&] {
         const QString trimmed = statement.trimmed();
         if (!trimmed.isEmpty())
             run(trimmed, {}, false)->rowsAffected();
+        statement.clear();
+    };
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        if (!insideBody && line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            insideBody = !insideBody;
+        if (!insideBody && line.trimmed().endsWith(QLatin1Char(';'))) {
+            statement += line.trimmed().chopped(1);
+            runStatement();
+        } else {
+            statement += line + QLatin1Char('\n');
+        }
     }
+    runStatement();
 }
 
 } // namespace tessaly

@@ -114,7 +114,11 @@ public:
     // The same for an index.
     bool hasIndex(const QString& index);
 
-    // Runs statements separated by ";" at line ends (schema files).
+    // What the server stores for a login's password (see StatementRunner).
+    QByteArray encryptedPassword(const QString& login, const QString& password);
+
+    // Runs statements separated by ";" at line ends (schema files), a $$-quoted
+    // body (a function's) taken whole.
     void executeScript(const QString& script);
 
     // Transactions; use ScopedTransaction rather than these. Begin and commit

@@ -15,6 +15,20 @@ public:
         const QString text = message.trimmed();
         return DatabaseError(text.isEmpty() ? QStringLiteral("unknown database error") : text);
     }
+    // The server refused a statement for want of a privilege (SQLSTATE 42501):
+    // the login's role does not allow it, perhaps since it was changed while
+    // the program ran. Shown as a plain message, not as the database's words.
+    static DatabaseError permissionRefused(const QString& login)
+    {
+        DatabaseError error(
+            QStringLiteral("服务器拒绝了这次操作：当前登录（%1）没有这项权限，什么也没有改。").arg(login));
+        error.permissionRefused_ = true;
+        return error;
+    }
+    bool isPermissionRefused() const { return permissionRefused_; }
+
+private:
+    bool permissionRefused_ = false;
 };
 
 // A server whose key columns still compare as citext does (folding É to é and
@@ -28,10 +42,46 @@ public:
     }
 };
 
+// A login the server cannot accept as it stands (its settings, its password,
+// the server's certificate): not a passing outage, so the user is told what
+// to change rather than that the server is unreachable.
+class RemoteLoginError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// The server asked for a password and none was given (nor found by libpq).
+class ServerPasswordNeeded : public RemoteLoginError {
+public:
+    explicit ServerPasswordNeeded(const QString& reason)
+        : RemoteLoginError(QStringLiteral("服务器需要登录密码: ") + reason)
+    {
+    }
+};
+
+// The server refused the password given.
+class ServerPasswordRefused : public RemoteLoginError {
+public:
+    explicit ServerPasswordRefused(const QString& reason)
+        : RemoteLoginError(QStringLiteral("服务器拒绝了登录密码: ") + reason)
+    {
+    }
+};
+
+// The server's certificate failed the check its sslmode asks for.
+class ServerCertificateRefused : public RemoteLoginError {
+public:
+    explicit ServerCertificateRefused(const QString& reason)
+        : RemoteLoginError(QStringLiteral("服务器证书未通过验证: ") + reason)
+    {
+    }
+};
+
 // An error as a message to the user: a database's own words are marked as such.
 inline QString errorText(const Error& error)
 {
-    if (dynamic_cast<const DatabaseError*>(&error))
+    const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
+    if (databaseError && !databaseError->isPermissionRefused())
         return QStringLiteral("【数据库错误】") + error.message();
     return error.message();
 }

@@ -63,6 +63,17 @@ qint64 HanCharacterTable::count()
     return database_.hasTable(hanCharacterTableName()) ? database_.scalar(sql::kCountHanCharacters).toLongLong() : 0;
 }
 
+std::vector<HanVariantRow> HanCharacterTable::variants()
+{
+    std::vector<HanVariantRow> rows;
+    if (!database_.hasTable(hanCharacterTableName()))
+        return rows;
+    database_.forEachRow(sql::kHanVariants, {}, [&rows](const StatementRow& r) {
+        rows.push_back({r.text(0), optionalText(r, 1).value_or(QString()), optionalText(r, 2).value_or(QString())});
+    });
+    return rows;
+}
+
 void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, const HanCharacterProgress& progress)
 {
     if (!database_.hasTable(hanCharacterTableName()))

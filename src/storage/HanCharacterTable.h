@@ -22,6 +22,14 @@ struct HanCharacterRow {
     bool operator==(const HanCharacterRow&) const = default;
 };
 
+// The variant forms the Han database gives a character (the characters, in
+// the database's order).
+struct HanVariantRow {
+    QString character;
+    QString simplifiedVariants;
+    QString traditionalVariants;
+};
+
 // The table's name, for Database::hasTable.
 inline QString hanCharacterTableName() { return QStringLiteral("han_characters"); }
 
@@ -42,6 +50,8 @@ public:
 
     std::optional<HanCharacterRow> of(const QString& character);
     qint64 count();
+    // The rows that give a character variant forms.
+    std::vector<HanVariantRow> variants();
     // Puts `rows` in place of every row, in one transaction (creating the
     // table when it is missing): a failure leaves the rows as they were.
     void replaceAll(const std::vector<HanCharacterRow>& rows, const HanCharacterProgress& progress = {});

@@ -4,11 +4,24 @@
 #include "storage/DatabaseError.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace tessaly {
+
+namespace {
+
+// libpq has no code for a refused certificate, only its message: OpenSSL's
+// reason stays English, libpq's own words follow the language (Chinese here).
+bool namesCertificate(const QString& message)
+{
+    return message.contains(QLatin1String("certificate"), Qt::CaseInsensitive)
+           || message.contains(QStringLiteral("证书")) || message.contains(QStringLiteral("根认证文件"));
+}
+
+} // namespace
 
 void CloseFile::operator()(sqlite3* file) const { sqlite3_close_v2(file); }
 
@@ -40,11 +53,14 @@ ServerHandle connectToServer(const ServerLogin& login)
     const QByteArray user = login.user.toUtf8();
     const QByteArray password = login.password.toUtf8();
     const QByteArray timeout = QByteArray::number(login.connectTimeoutSeconds);
+    const QByteArray sslMode = login.sslMode.toUtf8();
+    const QByteArray sslRootCert = QFile::encodeName(login.sslRootCert);
     // An empty value leaves libpq its default, as if it were not given.
     const char* const keywords[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
-                                    "client_encoding", nullptr};
+                                    "sslmode", "sslrootcert", "client_encoding", nullptr};
     const char* const values[] = {host.constData(), port.constData(), database.constData(), user.constData(),
-                                  password.constData(), timeout.constData(), "UTF8", nullptr};
+                                  password.constData(), timeout.constData(), sslMode.constData(),
+                                  sslRootCert.constData(), "UTF8", nullptr};
     ServerHandle server(PQconnectdbParams(keywords, values, 0));
     if (!server)
         throw DatabaseError(QStringLiteral("out of memory"));
@@ -55,7 +71,16 @@ ServerHandle connectToServer(const ServerLogin& login)
             if (!line.trimmed().isEmpty())
                 lines << line.trimmed();
         }
-        throw DatabaseError::fromMessage(lines.join(kLineBreak));
+        const QString message = lines.join(kLineBreak);
+        if (PQconnectionNeedsPassword(server.get()))
+            throw ServerPasswordNeeded(message);
+        // libpq says no more than that a password was sent: a server that took
+        // it and then refused the login (a missing database) lands here too.
+        if (PQconnectionUsedPassword(server.get()))
+            throw ServerPasswordRefused(message);
+        if (namesCertificate(message))
+            throw ServerCertificateRefused(message);
+        throw DatabaseError::fromMessage(message);
     }
     return server;
 }

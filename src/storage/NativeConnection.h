@@ -33,12 +33,16 @@ struct ServerLogin {
     int port = 0;
     QString database;
     QString user;
-    QString password;
+    QString password; // empty: libpq's own sources (PGPASSWORD, the password file)
     int connectTimeoutSeconds = 0;
+    QString sslMode;     // empty: libpq's default
+    QString sslRootCert; // empty: libpq's default
 };
 
 // Connects to the server, texts travelling as UTF-8. Throws DatabaseError
-// with libpq's message, each line trimmed and the lines joined by kLineBreak.
+// with libpq's message, each line trimmed and the lines joined by kLineBreak:
+// ServerPasswordNeeded or ServerPasswordRefused when the login's password was
+// missing or wrong, ServerCertificateRefused when the server's certificate was.
 ServerHandle connectToServer(const ServerLogin& login);
 
 } // namespace tessaly

@@ -5,6 +5,8 @@
 #include "storage/TableColumns.h"
 #include "storage/TextBatch.h"
 
+#include <algorithm>
+
 namespace tessaly {
 
 namespace {
@@ -57,26 +59,53 @@ QHash<QString, QList<PhraseRuleRow>> PhraseRuleTable::ofCharacters(const QString
     return rules;
 }
 
-std::vector<PhraseRuleRow> PhraseRuleTable::allKeys()
-{
-    std::vector<PhraseRuleRow> rules;
-    database_.forEachRow(sql::kAllPhraseRuleKeys, {}, [&rules](const StatementRow& r) {
-        rules.push_back({0, r.text(0), r.text(1), {}});
-    });
-    return rules;
-}
-
 qint64 PhraseRuleTable::addMissing(const std::vector<PhraseRuleRow>& rules)
 {
     QStringList keys;
     QVariantList values;
     for (const PhraseRuleRow& rule : rules) {
         keys << keyOf(rule.character, rule.phrase);
-        values += valuesOf(rule);
+        values += valuesOf(rule) << keys.size();
     }
     database_.lockKeys(kTable, keys);
     return database_.execute(sql::withRows(sql::kInsertPhraseRulesIfMissing, sql::kImportPhraseRuleRow, keys.size()),
                              values);
+}
+
+qint64 PhraseRuleTable::removeUnchanged(const std::vector<PhraseRuleRow>& rules)
+{
+    if (rules.empty())
+        return 0;
+    QStringList keys;
+    QVariantList values;
+    for (const PhraseRuleRow& rule : rules) {
+        keys << keyOf(rule.character, rule.phrase);
+        values << rule.id;
+        values += valuesOf(rule);
+    }
+    database_.lockKeys(kTable, keys);
+    return database_.execute(sql::withRows(sql::kDeleteUnchangedPhraseRules, sql::kPhraseRuleWithIdRow, keys.size()),
+                             values);
+}
+
+qint64 PhraseRuleTable::moveToEnd(const std::vector<PhraseRuleRow>& rules)
+{
+    if (rules.empty())
+        return 0;
+    QStringList keys;
+    QVariantList ids;
+    for (const PhraseRuleRow& rule : rules) {
+        keys << keyOf(rule.character, rule.phrase);
+        ids << rule.id;
+    }
+    database_.lockKeys(kTable, keys);
+    std::vector<PhraseRuleRow> taken;
+    database_.forEachRow(sql::withRows(sql::kTakePhraseRules, sql::kIdRow, ids.size()), ids,
+                         [&taken](const StatementRow& r) { taken.push_back(wholeRow(r)); });
+    std::sort(taken.begin(), taken.end(), [](const PhraseRuleRow& a, const PhraseRuleRow& b) { return a.id < b.id; });
+    if (!taken.empty())
+        insertAll(taken);
+    return qint64(taken.size());
 }
 
 std::vector<PhraseRuleRow> PhraseRuleTable::all() { return columns().readAll<PhraseRuleRow>(database_, wholeRow); }

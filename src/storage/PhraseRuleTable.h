@@ -31,11 +31,18 @@ public:
     // character and phrase as stored).
     QHash<QString, QList<PhraseRuleRow>> ofCharacters(const QStringList& characters);
 
-    // Every rule's character and phrase, in id order.
-    std::vector<PhraseRuleRow> allKeys();
-    // Adds the rules whose character and phrase are still missing, under their
-    // key locks, inside the caller's write transaction; gives how many were added.
+    // Adds the rules whose character and phrase are still missing, in their
+    // order, under their key locks, inside the caller's write transaction;
+    // gives how many were added.
     qint64 addMissing(const std::vector<PhraseRuleRow>& rules);
+    // Removes the rules of `rules`' ids that still hold their character, phrase
+    // and reading, under their key locks, inside the caller's write
+    // transaction; gives how many were removed.
+    qint64 removeUnchanged(const std::vector<PhraseRuleRow>& rules);
+    // Gives the rules of `rules`' ids new ids after every other, in their
+    // order and as they are now, under their key locks, inside the caller's
+    // write transaction; gives how many were moved.
+    qint64 moveToEnd(const std::vector<PhraseRuleRow>& rules);
 
     // Every rule in id order, and whole rules added or rewritten (the copy's reads and writes).
     std::vector<PhraseRuleRow> all();

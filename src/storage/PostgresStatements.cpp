@@ -208,6 +208,17 @@ private:
 
 bool PostgresStatements::connectionLost() const { return lost_ || PQstatus(connection_.get()) == CONNECTION_BAD; }
 
+QByteArray PostgresStatements::encryptedPassword(const QString& login, const QString& password)
+{
+    char* encrypted = PQencryptPasswordConn(connection_.get(), password.toUtf8().constData(),
+                                            login.toUtf8().constData(), nullptr);
+    if (!encrypted)
+        throw failure(nullptr);
+    const QByteArray result(encrypted);
+    PQfreemem(encrypted);
+    return result;
+}
+
 DatabaseError PostgresStatements::failure(const PGresult* result)
 {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -216,6 +227,8 @@ DatabaseError PostgresStatements::failure(const PGresult* result)
     // to 57P03) lose the connection; libpq may notice only at the next call.
     if (PQstatus(connection_.get()) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P"))
         lost_ = true;
+    if (code == "42501")
+        return DatabaseError::permissionRefused(QString::fromUtf8(PQuser(connection_.get())));
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : "").trimmed();
     return DatabaseError::fromMessage(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(connection_.get())) : message);
 }

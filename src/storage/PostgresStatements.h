@@ -26,6 +26,8 @@ public:
     std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) override;
     // Lost when a failure said so, or libpq found the link broken.
     bool connectionLost() const override;
+    // With the server's own password_encryption (SCRAM-SHA-256 on a current server).
+    QByteArray encryptedPassword(const QString& login, const QString& password) override;
 
 private:
     class Cursor;

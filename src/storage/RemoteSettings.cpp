@@ -1,12 +1,24 @@
 #include "storage/RemoteSettings.h"
 
+#include "storage/DatabaseError.h"
+
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace tessaly {
 
 QString RemoteSettings::defaultAddress() const
 {
     return defaultHost + QLatin1Char(',') + QString::number(defaultPort);
+}
+
+void RemoteSettings::checkSslMode() const
+{
+    static const QStringList modes{QStringLiteral("disable"), QStringLiteral("allow"),   QStringLiteral("prefer"),
+                                   QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    if (!sslMode.isEmpty() && !modes.contains(sslMode))
+        throw RemoteLoginError(QStringLiteral("tessaly.ini 中 [remote] sslmode=%1 无效，可用的值: %2")
+                                   .arg(sslMode, modes.join(QStringLiteral(", "))));
 }
 
 std::optional<RemoteAddress> RemoteAddress::parse(const QString& address)

@@ -10,12 +10,18 @@ struct RemoteSettings {
     QString defaultHost = QStringLiteral("dict.ostrand.lan");
     int defaultPort = 17938;
     QString user = QStringLiteral("sa");
-    QString password = QStringLiteral("873");
+    // Empty: the keyring or libpq's own sources (PGPASSWORD, the password file) give it.
+    QString password;
     QString database = QStringLiteral("cidbank");
     int connectTimeoutSeconds = 3;
+    // libpq's sslmode (empty: libpq's default) and the certificate authority's file.
+    QString sslMode;
+    QString sslRootCert;
 
     // The remote address as the program writes it: "host,port".
     QString defaultAddress() const;
+    // Throws RemoteLoginError naming the values allowed when sslMode is none of libpq's.
+    void checkSslMode() const;
 };
 
 // A remote address "host,port"; a missing port means PostgreSQL's default.

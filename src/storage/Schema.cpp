@@ -57,6 +57,11 @@ void createUserFileTables(Database& database)
     runSchemaScript(database, QStringLiteral("user.sql"));
 }
 
+void runServerRolesScript(Database& server)
+{
+    runSchemaScript(server, QStringLiteral("postgres-roles.sql"));
+}
+
 bool upgradeServerKeys(Database& server)
 {
     ScopedTransaction transaction(server);

@@ -23,6 +23,10 @@ void createLocalDefinitionIndex(Database& database);
 // The tables of the learner's own file (see UserFile).
 void createUserFileTables(Database& database);
 
+// The roles, grants and change log of a server where each person logs in as
+// themselves (in the caller's transaction; see setUpServerRoles).
+void runServerRolesScript(Database& server);
+
 // Makes a server whose tables were created with citext key columns compare
 // its keys as a new one does (ASCII letter case only), in one transaction:
 // the columns become text, every row kept, and the function and indexes of a

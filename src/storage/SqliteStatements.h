@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/DatabaseError.h"
 #include "storage/NativeConnection.h"
 #include "storage/StatementCursor.h"
 
@@ -23,6 +24,10 @@ public:
     // One after another, each answer read as its cursor is stepped.
     std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) override;
     bool connectionLost() const override { return false; }
+    QByteArray encryptedPassword(const QString&, const QString&) override
+    {
+        throw DatabaseError(QStringLiteral("the local file has no logins"));
+    }
 
 private:
     struct Kept {

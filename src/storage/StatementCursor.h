@@ -54,6 +54,10 @@ public:
     virtual std::vector<std::unique_ptr<StatementCursor>> runAll(const std::vector<StatementCall>& calls) = 0;
     // Whether the connection itself is gone (a remote server went away).
     virtual bool connectionLost() const = 0;
+    // What the server stores for `password` of the login `login`, hashed on
+    // this side so that the password itself never travels in a statement.
+    // Throws DatabaseError where there is no server.
+    virtual QByteArray encryptedPassword(const QString& login, const QString& password) = 0;
 };
 
 // A bound value that stands for NULL: an empty variant, or a null text or

@@ -143,10 +143,22 @@ inline constexpr QLatin1String kInsertEntriesIfMissing{
     "insert into zidian1 (xin, pinyin, yx) select v.column1, v.column2, "
     "case when exists (select 1 from zidian1 where {xin}={v.column1} and yx=1) then 0 else v.column3 end "
     "from (values %1) as v where not exists (select 1 from zidian1 where {xin}={v.column1} and {pinyin}={v.column2})"};
-inline constexpr QLatin1String kImportPhraseRuleRow{"(cast(? as text), cast(? as text), cast(? as text))"};
+// The reader lets the last fitting rule win, so the import's rules keep the
+// batch's order: the last value of a row is its place.
+inline constexpr QLatin1String kImportPhraseRuleRow{
+    "(cast(? as text), cast(? as text), cast(? as text), cast(? as integer))"};
 inline constexpr QLatin1String kInsertPhraseRulesIfMissing{
     "insert into zidian3 (xin, ci, yin) select v.column1, v.column2, v.column3 from (values %1) as v "
-    "where not exists (select 1 from zidian3 where {xin}={v.column1} and {ci}={v.column2})"};
+    "where not exists (select 1 from zidian3 where {xin}={v.column1} and {ci}={v.column2}) order by v.column4"};
+// Rules an import writes again further on: removed only while they still
+// hold what it read.
+inline constexpr QLatin1String kPhraseRuleWithIdRow{
+    "(cast(? as bigint), cast(? as text), cast(? as text), cast(? as text))"};
+inline constexpr QLatin1String kDeleteUnchangedPhraseRules{
+    "delete from zidian3 where id in (select z.id from (values %1) as v join zidian3 z on z.id=v.column1 "
+    "and {z.xin}={v.column2} and {z.ci}={v.column3} and {z.yin}={v.column4})"};
+// Rules moved after the others: taken out as they are now, then added again.
+inline constexpr QLatin1String kTakePhraseRules{"delete from zidian3 where id in (%1) returning id, xin, ci, yin"};
 // The key locks of the find-or-add below, for a batch of (table, key) rows at
 // once: the table's lock shared, then the key's as the columns compare it.
 inline constexpr QLatin1String kLockKeyRow{"(cast(? as text), cast(? as text))"};
@@ -209,6 +221,50 @@ inline constexpr QLatin1String kCreateTrigramExtension{"create extension pg_trgm
 // The local file's full-text table of the definitions rebuilt from the table.
 inline constexpr QLatin1String kRebuildDefinitionIndex{"insert into han_definitions (han_definitions) values ('rebuild')"};
 inline constexpr QLatin1String kCountHanCharacters{"select count(*) from han_characters"};
+inline constexpr QLatin1String kHanVariants{
+    "select character, simplified_variants, traditional_variants from han_characters "
+    "where coalesce(simplified_variants, '')<>'' or coalesce(traditional_variants, '')<>''"};
+
+// Roles and the change log of a shared server (ServerRoles). The log's table
+// exists once the server is set up with roles; until then every login does
+// what it did before. A privilege on a table is asked one at a time, since
+// has_table_privilege() with several answers whether any is held.
+inline constexpr QLatin1String kServerLoginAndSetUp{
+    "select session_user::text, cast(to_regclass('tessaly_audit') is not null as integer)"};
+inline constexpr QLatin1String kServerRights{
+    "select cast(has_table_privilege('zidian1', 'select') as integer), "
+    "cast(has_table_privilege('zidian1', 'insert') and has_table_privilege('zidian1', 'update') "
+    "and has_table_privilege('zidian2', 'insert') and has_table_privilege('zidian2', 'update') "
+    "and has_table_privilege('zidian3', 'insert') and has_table_privilege('zidian3', 'update') as integer), "
+    "cast(has_table_privilege('zidian1', 'delete') and has_table_privilege('zidian2', 'delete') "
+    "and has_table_privilege('zidian3', 'delete') as integer), "
+    "cast(has_table_privilege('config', 'update') and has_table_privilege('tessaly_audit', 'select') as integer), "
+    "(select r.rolname::text from pg_roles r where r.rolname in "
+    "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner') and pg_has_role(session_user, r.oid, 'member') "
+    "order by array_position(array['tessaly_administrator', 'tessaly_editor', 'tessaly_learner'], r.rolname::text) "
+    "limit 1)"};
+// A name and a literal written as the server quotes them, for the statements
+// about roles, which take no bound values.
+inline constexpr QLatin1String kQuotedIdentifier{"select quote_ident(cast(? as text))"};
+inline constexpr QLatin1String kQuotedLiteral{"select quote_literal(cast(? as text))"};
+inline constexpr QLatin1String kLoginExists{"select count(*) from pg_roles where rolname=?"};
+// The logins holding one of the three roles, each with the highest it holds.
+inline constexpr QLatin1String kServerUsers{
+    "select u.rolname::text, (select r.rolname::text from pg_roles r where r.rolname in "
+    "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner') and pg_has_role(u.oid, r.oid, 'member') "
+    "order by array_position(array['tessaly_administrator', 'tessaly_editor', 'tessaly_learner'], r.rolname::text) "
+    "limit 1) as role from pg_roles u where u.rolcanlogin and exists (select 1 from pg_auth_members m "
+    "join pg_roles r on r.oid=m.roleid where m.member=u.oid and r.rolname in "
+    "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner')) order by u.rolname"};
+inline constexpr QLatin1String kCreateLogin{"create role %1 login password %2 in role %3"};
+inline constexpr QLatin1String kDropLogin{"drop role %1"};
+// The change log, oldest first; a null value leaves its filter out.
+inline constexpr QLatin1String kAuditLog{
+    "select to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS'), login, table_name, row_id, action, "
+    "coalesce(old_values::text, ''), coalesce(new_values::text, '') from tessaly_audit "
+    "where (cast(? as timestamptz) is null or at >= cast(? as timestamptz)) "
+    "and (cast(? as text) is null or login=cast(? as text)) "
+    "and (cast(? as text) is null or table_name=cast(? as text)) order by id"};
 
 // The learner's own file (user.sqlite): history and word lists.
 inline constexpr QLatin1String kUserFileVersion{"pragma user_version"};
@@ -241,6 +297,12 @@ inline constexpr QLatin1String kRemoveWordListItems{"delete from word_list_items
 inline constexpr QLatin1String kPreference{"select value from preferences where name=?"};
 inline constexpr QLatin1String kSetPreference{
     "insert into preferences (name, value) values (?, ?) on conflict (name) do update set value=excluded.value"};
+inline constexpr QLatin1String kClipLoudness{
+    "select integrated_lufs, true_peak_dbtp, method from clip_loudness where hash=?"};
+inline constexpr QLatin1String kSetClipLoudness{
+    "insert into clip_loudness (hash, integrated_lufs, true_peak_dbtp, method) values (?, ?, ?, ?) "
+    "on conflict (hash) do update set integrated_lufs=excluded.integrated_lufs, "
+    "true_peak_dbtp=excluded.true_peak_dbtp, method=excluded.method"};
 inline constexpr QLatin1String kWordListItems{
     "select i.character, i.reading, i.note from word_list_items i join word_lists l on l.id=i.list_id "
     "where l.name=? order by i.id"};

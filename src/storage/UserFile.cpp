@@ -206,3 +206,26 @@ void UserFile::setPreference(const QString& name, const QString& value)
 }
 
 } // namespace tessaly
+
+namespace tessaly {
+
+std::optional<ClipLoudness> UserFile::loudness(const QByteArray& hash)
+{
+    return guarded([&] {
+        std::optional<ClipLoudness> found;
+        database_.forEachRow(sql::kClipLoudness, {hash}, [&found](const StatementRow& row) {
+            found = ClipLoudness{row.value(0).toDouble(), row.value(1).toDouble(), int(row.integer(2))};
+        });
+        return found;
+    });
+}
+
+void UserFile::setLoudness(const QByteArray& hash, const ClipLoudness& loudness)
+{
+    guarded([&] {
+        database_.execute(sql::kSetClipLoudness,
+                          {hash, loudness.integratedLufs, loudness.truePeakDbtp, loudness.method});
+    });
+}
+
+} // namespace tessaly

@@ -27,6 +27,14 @@ struct HistoryEntry {
     friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
 };
 
+// A recording's measured loudness, kept under the hash of its bytes.
+struct ClipLoudness {
+    double integratedLufs = 0; // the clip's programme loudness
+    double truePeakDbtp = 0;
+    int method = 0; // the measuring method's version
+    friend bool operator==(const ClipLoudness&, const ClipLoudness&) = default;
+};
+
 struct WordListSummary {
     QString name;
     qint64 size = 0;
@@ -40,7 +48,8 @@ struct WordListItem {
     friend bool operator==(const WordListItem&, const WordListItem&) = default;
 };
 
-// The learner's own SQLite file of history and word lists: created on first
+// The learner's own SQLite file of history, word lists, preferences and the
+// loudness of the recordings played: created on first
 // use, apart from the dictionary, never copied. Every method throws
 // UserFileUnavailable.
 class UserFile {
@@ -48,7 +57,7 @@ public:
     // The newest history entries kept.
     static constexpr int kHistoryKept = 10000;
     // The schema version this program writes.
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     static UserFile open(const QString& path);
 
@@ -78,6 +87,12 @@ public:
     // A preference of the learner's; none when never set.
     std::optional<QString> preference(const QString& name);
     void setPreference(const QString& name, const QString& value);
+
+    // The loudness measured for the recording whose bytes hash to `hash`;
+    // none when it was never measured.
+    std::optional<ClipLoudness> loudness(const QByteArray& hash);
+    // Keeps it, replacing an earlier measurement of the same bytes.
+    void setLoudness(const QByteArray& hash, const ClipLoudness& loudness);
 
 private:
     explicit UserFile(Database database) : database_(std::move(database)) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/Session.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,6 +18,20 @@ template <typename Command>
 auto guarded(Dialogs& dialogs, Command command)
 {
     return [&dialogs, command] { runCommand(dialogs, command); };
+}
+
+// `command` made ready to connect, run only when the session's login may do
+// `work` on the current database; otherwise the refusal is shown and nothing
+// is asked or written.
+template <typename Command>
+auto guardedFor(Dialogs& dialogs, Session& session, Work work, Command command)
+{
+    return [&dialogs, &session, work, command] {
+        runCommand(dialogs, [&] {
+            if (session.permits(work, dialogs))
+                command();
+        });
+    };
 }
 
 } // namespace tessaly

@@ -10,6 +10,7 @@ namespace tessaly {
 namespace {
 // Only a job that lasts more than a moment shows its dialog.
 constexpr int kProgressDelayMs = 500;
+const QString kCaptionSeparator = QStringLiteral(" — ");
 } // namespace
 
 WindowUserPort::WindowUserPort(QWidget* window, Dialogs& dialogs) : window_(window), dialogs_(dialogs) {}
@@ -30,8 +31,32 @@ QString WindowUserPort::input(const QString& prompt, const QString& title, const
 
 void WindowUserPort::setTitle(const QString& title)
 {
-    if (window_)
+    showTitle(title);
+}
+
+void WindowUserPort::setLoginCaption(const QString& caption)
+{
+    if (!window_ || caption == loginCaption_)
+        return;
+    // The window's own title may have been set without this port: keep it, without the caption before.
+    QString title = window_->windowTitle();
+    if (!loginCaption_.isEmpty() && title.endsWith(loginCaption_)) {
+        title.chop(loginCaption_.size());
+        if (title.endsWith(kCaptionSeparator))
+            title.chop(kCaptionSeparator.size());
+    }
+    loginCaption_ = caption;
+    showTitle(title);
+}
+
+void WindowUserPort::showTitle(const QString& title)
+{
+    if (!window_)
+        return;
+    if (loginCaption_.isEmpty())
         window_->setWindowTitle(title);
+    else
+        window_->setWindowTitle(title.isEmpty() ? loginCaption_ : title + kCaptionSeparator + loginCaption_);
 }
 
 void WindowUserPort::showProgress(qint64 done, qint64 total, const QString& text)

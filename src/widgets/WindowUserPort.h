@@ -29,8 +29,14 @@ public:
     void endProgress() override;
     bool stopRequested() override;
 
+    // A caption kept after every title (the server login and its role); empty for none.
+    void setLoginCaption(const QString& caption);
+
 private:
+    void showTitle(const QString& title);
+
     QPointer<QWidget> window_;
+    QString loginCaption_;
     Dialogs& dialogs_;
     std::unique_ptr<ProgressDialog> progress_;
 };

@@ -92,27 +92,27 @@ TEST(ToDeviceFormat, MapsChannels)
 
 TEST(ToDeviceFormat, ResamplesToTheDeviceRate)
 {
-    const DecodedAudio audio = clip(8000, 1, {0.0f, 0.5f, 1.0f, 0.5f});
-
-    const std::vector<float> doubled =
-        samplesOf<float>(toDeviceFormat(audio, audioFormat(16000, 1, QAudioFormat::Float)));
-    EXPECT_EQ(doubled, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.5f}));
-
-    const std::vector<float> halved =
-        samplesOf<float>(toDeviceFormat(audio, audioFormat(4000, 1, QAudioFormat::Float)));
-    EXPECT_EQ(halved, (std::vector<float>{0.0f, 1.0f}));
-
-    // Well below the clip's rate every sixth frame is taken, across many decoding windows.
-    const std::vector<float> tone = test::sineTone(48000, 1, 1.0, 440);
-    const std::vector<float> sixth =
-        samplesOf<float>(toDeviceFormat(clip(48000, 1, tone), audioFormat(8000, 1, QAudioFormat::Float)));
-    ASSERT_EQ(sixth.size(), 8000u);
-    for (std::size_t i = 0; i < sixth.size(); i += 997)
-        EXPECT_FLOAT_EQ(sixth[i], tone[i * 6]) << i;
-
-    // One second of a clip stays one second long at any device rate.
-    const DecodedAudio second = clip(22050, 2, test::sineTone(22050, 2, 1.0, 440));
-    EXPECT_EQ(toDeviceFormat(second, audioFormat(48000, 2, QAudioFormat::Int16)).size(), 48000 * 2 * 2);
+    struct Case {
+        int clipRate;
+        int deviceRate;
+        int channels;
+    };
+    // Up, down by a whole factor and by an uneven one, over many decoding windows.
+    const Case cases[] = {{8000, 16000, 1}, {48000, 8000, 1}, {22050, 48000, 2}, {44100, 22050, 2}, {11025, 44100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clipRate << " to " << c.deviceRate << ", " << c.channels << " channels");
+        const DecodedAudio second = clip(c.clipRate, c.channels, test::sineTone(c.clipRate, c.channels, 1.0, 440));
+        const std::vector<float> out =
+            samplesOf<float>(toDeviceFormat(second, audioFormat(c.deviceRate, c.channels, QAudioFormat::Float)));
+        // One second of a clip stays one second long at any device rate.
+        ASSERT_NEAR(double(out.size()), double(c.deviceRate * c.channels), 2.0 * c.channels);
+        // The same tone, sample for sample, at the device's rate (away from the ends, where the filter starts).
+        const std::vector<float> ideal = test::sineTone(c.deviceRate, c.channels, 1.0, 440);
+        double worst = 0;
+        for (std::size_t i = out.size() / 100; i < out.size() - out.size() / 100; ++i)
+            worst = std::max(worst, double(std::abs(out[i] - ideal[i])));
+        EXPECT_LT(worst, 2e-3);
+    }
 }
 
 TEST(ToDeviceFormat, EmptyClipGivesNoBytes)

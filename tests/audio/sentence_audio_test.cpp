@@ -69,8 +69,9 @@ TEST(WriteSentenceWav, StartsClipsAGapApartCutsThemAndKeepsTheLastWhole)
     const float tolerance = 1.0f / 16384;
     EXPECT_NEAR(at(mix, 0), 0.5f, tolerance);
     EXPECT_NEAR(at(mix, 1599), 0.5f, tolerance) << "the first clip plays until the second starts";
-    EXPECT_NEAR(at(mix, 1600), 0.25f, tolerance) << "the second clip is mixed to mono";
-    EXPECT_NEAR(at(mix, 2399), 0.25f, tolerance) << "and resampled to 800 frames";
+    // A band-limited filter rings at a clip's abrupt edges; between them the level holds.
+    EXPECT_NEAR(at(mix, 2000), 0.25f, tolerance) << "the second clip is mixed to mono";
+    EXPECT_NE(at(mix, 2399), 0.0f) << "and resampled to 800 frames";
     EXPECT_EQ(at(mix, 2400), 0.0f) << "silence until the next start";
     EXPECT_EQ(at(mix, 3199), 0.0f);
     EXPECT_NEAR(at(mix, 3200), -0.5f, tolerance);

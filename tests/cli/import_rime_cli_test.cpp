@@ -134,11 +134,12 @@ TEST_P(ImportRimeCliTest, SkipsCharacterLinesAndWordsOutsideTheirShapeAndReadsNo
                               .arg(characters, words))
         << result.out.toStdString();
     EXPECT_EQ(entries(), (QStringList{s(u"行 hong4 1"), s(u"𠮶 ko3 1"), s(u"一 jat1 1")}));
+    // Shortest phrase first.
     EXPECT_EQ(rulesOf(s(u"行")),
-              (QStringList{s(u"行一 hang4"), s(u"一一一一一行 hang6"), s(u"𠮶行 hang4")}));
+              (QStringList{s(u"行一 hang4"), s(u"𠮶行 hang4"), s(u"一一一一一行 hang6")}));
     EXPECT_EQ(rulesOf(s(u"𠮶")), QStringList{s(u"𠮶行 go2")});
     EXPECT_TRUE(rulesOf(s(u"一")).isEmpty());
-    EXPECT_EQ(readings(), (QStringList{"hong4", "ko3", "jat1", "hang4", "hang6", "go2"}));
+    EXPECT_EQ(readings(), (QStringList{"hong4", "ko3", "jat1", "hang4", "go2", "hang6"}));
 }
 
 TEST_P(ImportRimeCliTest, CountsMalformedLinesAndNamesTheFirstTen)

@@ -21,6 +21,35 @@ protected:
                             environment);
     }
 
+    struct PlayedAloud {
+        int exitCode = -1;
+        QString err;
+        std::vector<qint16> recorded;
+        qint64 tookMs = 0;
+    };
+    // Runs `play ARGUMENTS` on the server's sink alongside, so that what is
+    // heard is read while the clip plays.
+    PlayedAloud playAloud(test::NullSinkServer& server, const QStringList& arguments)
+    {
+        QProcess cli;
+        cli.setProcessEnvironment(server.environment());
+        QElapsedTimer timer;
+        timer.start();
+        cli.start(QStringLiteral(TESSALY_CLI_PATH), test::dictionaryOptions(*dictionary) << QStringLiteral("play")
+                                                                                        << arguments);
+        PlayedAloud played;
+        while (cli.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents();
+            cli.waitForFinished(10);
+            const std::vector<qint16> more = server.takeRecorded();
+            played.recorded.insert(played.recorded.end(), more.begin(), more.end());
+        }
+        played.tookMs = timer.elapsed();
+        played.exitCode = cli.exitCode();
+        played.err = QString::fromUtf8(cli.readAllStandardError());
+        return played;
+    }
+
     // Where no sound server can be reached.
     static QProcessEnvironment withoutSound(const QTemporaryDir& dir)
     {
@@ -42,27 +71,10 @@ TEST_P(PlayCliTest, PlaysTheRecordingAndReturnsWhenItHasBeenHeard)
     addReading(QStringLiteral("ka5"), test::toneWav(8000, 0.8, 440));
     server.takeRecorded();
 
-    // Run alongside, so that the recording is read while the clip plays.
-    QProcess cli;
-    cli.setProcessEnvironment(server.environment());
-    QElapsedTimer timer;
-    timer.start();
-    cli.start(QStringLiteral(TESSALY_CLI_PATH), test::dictionaryOptions(*dictionary) << QStringLiteral("play")
-                                                                                    << QStringLiteral("KA5"));
-    std::vector<qint16> recorded;
-    while (cli.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents();
-        cli.waitForFinished(10);
-        const std::vector<qint16> more = server.takeRecorded();
-        recorded.insert(recorded.end(), more.begin(), more.end());
-    }
-    const qint64 took = timer.elapsed();
-
-    test::CliResult result{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                           QString::fromUtf8(cli.readAllStandardError())};
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_GE(took, 800) << "returned before the clip was over";
-    const test::Heard heard = test::listen(recorded);
+    const PlayedAloud played = playAloud(server, {QStringLiteral("KA5")});
+    EXPECT_EQ(played.exitCode, 0) << played.err.toStdString();
+    EXPECT_GE(played.tookMs, 800) << "returned before the clip was over";
+    const test::Heard heard = test::listen(played.recorded);
     EXPECT_GE(heard.audibleSeconds, 0.7);
     EXPECT_LE(heard.audibleSeconds, 0.95);
     EXPECT_TRUE(QFile::exists(QDir(dictionary->folder()).filePath(QStringLiteral("temp.wav"))))
@@ -86,6 +98,47 @@ TEST_P(PlayCliTest, RefusesWhatCannotBeHeard)
         EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
     }
     EXPECT_EQ(play(QString(), withoutSound(dir)).exitCode, 2);
+}
+
+// The tempo's bounds are taken and a step past them refused before anything
+// is played; a tempo taken is heard in the clip's length.
+TEST_P(PlayCliTest, PlaysAtATempoWithinItsBounds)
+{
+    addReading(QStringLiteral("ka5"), test::toneWav(8000, 0.8, 440));
+    QTemporaryDir dir;
+    const auto playAt = [&](const QString& tempo, const QProcessEnvironment& environment) {
+        return test::runCli(test::dictionaryOptions(*dictionary)
+                                << QStringLiteral("play") << QStringLiteral("ka5") << QStringLiteral("--tempo") << tempo,
+                            {}, environment);
+    };
+    struct Case {
+        QString tempo;
+        int exitCode; // 1: taken, then no sound device here
+    };
+    for (const Case& c : {Case{QStringLiteral("0.5"), 1}, Case{QStringLiteral("1.5"), 1}, Case{QStringLiteral("0.49"), 2},
+                          Case{QStringLiteral("1.51"), 2}, Case{QStringLiteral("slow"), 2}}) {
+        const test::CliResult result = playAt(c.tempo, withoutSound(dir));
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.tempo.toStdString() << ": " << result.err.toStdString();
+    }
+
+    test::NullSinkServer server;
+    if (!server.start()) {
+        if (qEnvironmentVariableIsSet("TESSALY_REQUIRE_PG"))
+            FAIL() << "could not start a PulseAudio null sink";
+        GTEST_SKIP() << "PulseAudio cannot run here";
+    }
+    struct Heard {
+        QString tempo;
+        double seconds;
+    };
+    for (const Heard& h : {Heard{QStringLiteral("0.5"), 1.6}, Heard{QStringLiteral("1.5"), 0.8 / 1.5}}) {
+        SCOPED_TRACE(h.tempo.toStdString());
+        server.takeRecorded();
+        const PlayedAloud played =
+            playAloud(server, {QStringLiteral("ka5"), QStringLiteral("--tempo"), h.tempo});
+        ASSERT_EQ(played.exitCode, 0) << played.err.toStdString();
+        EXPECT_NEAR(test::listen(played.recorded).audibleSeconds, h.seconds, 0.15);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, PlayCliTest, TESSALY_BOTH_DATABASES, test::kindName);

@@ -1,3 +1,5 @@
+#include "audio/Loudness.h"
+#include "audio/PlayRecording.h"
 #include "audio/WavEncoder.h"
 #include "storage/Statements.h"
 #include "support/CliRunner.h"
@@ -142,6 +144,96 @@ TEST_F(SentenceCliTest, SayCountsClipsThatDoNotDecodeApart)
         cli({QStringLiteral("say"), QStringLiteral("坏"), QStringLiteral("--out"), outPath(), QStringLiteral("--no-synthesis")});
     EXPECT_EQ(nothing.exitCode, 1);
     EXPECT_TRUE(nothing.err.contains(QStringLiteral("1 clips not decoded"))) << nothing.err.toStdString();
+}
+
+// Slowed down, every clip lasts longer and the gap grows with it, so none is
+// cut; faster clips keep the gap. The bounds of the tempo are taken, a step
+// past them refused.
+TEST_F(SentenceCliTest, SayAtATempoStretchesClipsAndGaps)
+{
+    struct Case {
+        QString tempo;
+        int exitCode;
+        sf_count_t frames;
+    };
+    // Clips hou3, jan4 and hou2 (300 ms, kept whole) 100 ms apart at normal speed.
+    const Case cases[] = {
+        {QStringLiteral("1"), 0, 800 + 800 + 2400},
+        {QStringLiteral("0.5"), 0, 1600 + 1600 + 4800},
+        {QStringLiteral("0.75"), 0, 1064 + 1064 + 3200}, // the gap in whole milliseconds: 133
+        {QStringLiteral("1.5"), 0, 800 + 800 + 1600},
+        {QStringLiteral("0.49"), 2, 0},
+        {QStringLiteral("1.51"), 2, 0},
+        {QStringLiteral("0"), 2, 0},
+        {QStringLiteral("-1"), 2, 0},
+        {QStringLiteral("nan"), 2, 0},
+        {QStringLiteral("fast"), 2, 0},
+        {QString(), 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tempo.toStdString());
+        QFile::remove(outPath());
+        const test::CliResult result =
+            cli({QStringLiteral("say"), QStringLiteral("好人，好"), QStringLiteral("--gap"), QStringLiteral("100"),
+                 QStringLiteral("--tempo"), c.tempo, QStringLiteral("--out"), outPath()});
+        ASSERT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(result.err.contains(QStringLiteral("--tempo"))) << result.err.toStdString();
+            EXPECT_FALSE(QFile::exists(outPath()));
+            continue;
+        }
+        SF_INFO info{};
+        sf_close(sf_open(QFile::encodeName(outPath()).constData(), SFM_READ, &info));
+        EXPECT_NEAR(double(info.frames), double(c.frames), 2.0);
+    }
+}
+
+// Each clip of the sentence is levelled on its own; --no-level keeps them as
+// recorded, and the stored recordings never change.
+TEST_F(SentenceCliTest, SayLevelsEachClipUnlessToldNot)
+{
+    const QByteArray quiet = encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 1.0, 300, 0.02));
+    const QByteArray loud = encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 1.0, 300, 0.9));
+    {
+        Database db = dictionary.open();
+        test::addEntry(db, QStringLiteral("高"), QStringLiteral("gou1"), 1);
+        test::addEntry(db, QStringLiteral("低"), QStringLiteral("dai1"), 1);
+        test::addRecording(db, QStringLiteral("gou1"), quiet);
+        test::addRecording(db, QStringLiteral("dai1"), loud);
+    }
+    // The loudness of each one-second clip in the written sentence.
+    const auto halves = [this](const QStringList& extra) {
+        const test::CliResult result = cli(QStringList{QStringLiteral("say"), QStringLiteral("高低"), QStringLiteral("--gap"),
+                                                       QStringLiteral("1000"), QStringLiteral("--out"), outPath()}
+                                           + extra);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QFile file(outPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::optional<DecodedAudio> audio = test::decodeWav(file.readAll());
+        std::vector<double> loudness;
+        if (!audio || audio->samples.size() != 16000u) {
+            ADD_FAILURE() << "not two one-second clips";
+            return loudness;
+        }
+        for (std::size_t start : {std::size_t(0), std::size_t(8000)}) {
+            LoudnessMeter meter(1, 8000);
+            meter.add(audio->samples.data() + start, 8000);
+            loudness.push_back(meter.result().integratedLufs);
+        }
+        return loudness;
+    };
+    const std::vector<double> levelled = halves({});
+    ASSERT_EQ(levelled.size(), 2u);
+    EXPECT_NEAR(levelled[0], kLoudnessTarget, 1.0);
+    EXPECT_NEAR(levelled[1], kLoudnessTarget, 1.0);
+
+    const std::vector<double> asRecorded = halves({QStringLiteral("--no-level")});
+    ASSERT_EQ(asRecorded.size(), 2u);
+    EXPECT_NEAR(asRecorded[1] - asRecorded[0], 20 * std::log10(0.9 / 0.02), 1.0);
+
+    Database db = dictionary.open();
+    EXPECT_EQ(fetchRecording(db, QStringLiteral("gou1")), quiet);
+    EXPECT_EQ(fetchRecording(db, QStringLiteral("dai1")), loud);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "session/Settings.h"
 #include "support/OpenDataFixture.h"
 #include "support/ScriptedUser.h"
+#include "support/ServerLogins.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -39,13 +40,14 @@ protected:
     QTemporaryDir dir;
     DataFolder folder{dir.path()};
     ScriptedUser user;
+    test::MemoryPasswordStore keyring;
 };
 
 TEST_F(FirstStartDialogTest, OpenDataIsDisabledAndNamesThePackageWhenTheLexiconIsMissing)
 {
     test::OpenDataFixture data(/*withHanDatabase=*/false);
     QFile::remove(QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")));
-    FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user);
+    FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user, keyring);
     QCommandLinkButton* openData = button(dialog, "firstStartOpenData");
     ASSERT_NE(openData, nullptr);
     EXPECT_FALSE(openData->isEnabled());
@@ -58,7 +60,7 @@ TEST_F(FirstStartDialogTest, EachChoiceCreatesWhatItSays)
 {
     test::OpenDataFixture data(/*withHanDatabase=*/false);
     {
-        FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user);
+        FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user, keyring);
         EXPECT_TRUE(button(dialog, "firstStartOpenData")->description().contains(QStringLiteral("unicode-data")));
         button(dialog, "firstStartOpenData")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -69,7 +71,7 @@ TEST_F(FirstStartDialogTest, EachChoiceCreatesWhatItSays)
     }
     QTemporaryDir other;
     const DataFolder emptyFolder(other.path());
-    FirstStartDialog dialog(emptyFolder, OpenDataSources::onThisMachine(), user);
+    FirstStartDialog dialog(emptyFolder, OpenDataSources::onThisMachine(), user, keyring);
     button(dialog, "firstStartEmpty")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(emptyFolder.hasLocalDatabase());
@@ -78,7 +80,7 @@ TEST_F(FirstStartDialogTest, EachChoiceCreatesWhatItSays)
 TEST_F(FirstStartDialogTest, CancellingTheBuildLeavesNoDictionaryAndTheChoicesOpen)
 {
     test::OpenDataFixture data;
-    FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user);
+    FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user, keyring);
     whenModalOpens([](QWidget* modal) {
         if (auto* progress = qobject_cast<QProgressDialog*>(modal))
             progress->findChild<QPushButton*>()->click();
@@ -94,7 +96,7 @@ TEST_F(FirstStartDialogTest, ServerChoiceIsTriedBeforeItIsKept)
     TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
     const RemoteSettings server = test::TestServer::settings(QStringLiteral("postgres"));
     const RemoteAddress address = *RemoteAddress::parse(test::TestServer::address());
-    FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user);
+    FirstStartDialog dialog(folder, OpenDataSources::onThisMachine(), user, keyring);
     // First a database that does not exist: refused, the form stays; then the right one.
     whenModalOpens([&](QWidget* form) {
         form->findChild<QLineEdit*>(QStringLiteral("serverHost"))->setText(address.host);

@@ -3,6 +3,7 @@
 #include "storage/Database.h"
 #include "storage/HanCharacterTable.h"
 #include "support/OpenDataFixture.h"
+#include "support/ServerLogins.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -192,23 +193,39 @@ TEST_F(FirstStartTest, EmptyDictionaryKeepsAServerTheSettingsName)
     EXPECT_FALSE(withServer.hasMarker());
 }
 
-TEST_F(FirstStartTest, ServerChoiceIsKeptForItsOwnerAloneAndReadBack)
+TEST_F(FirstStartTest, ServerChoiceIsKeptWithItsPasswordInTheKeyringWhenThereIsOne)
 {
-    test::writeFile(folder.settingsPath(), "[admin]\npassword_iterations=1000\n");
-    test::writeFile(folder.filePath(DataFolder::markerName()), "");
     const ServerChoice choice{QStringLiteral("db.example"), 6543, QStringLiteral("words"), QStringLiteral("李 o'b"),
                               QStringLiteral("p\"a's\\s")};
-    saveServerChoice(folder, choice);
-    const QFile::Permissions permissions = QFile::permissions(folder.settingsPath());
-    EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
-    EXPECT_FALSE(folder.hasMarker());
-    const Settings settings = Settings::load(folder.path());
-    EXPECT_EQ(settings.remote.defaultAddress(), QStringLiteral("db.example,6543"));
-    EXPECT_EQ(settings.remote.database, choice.database);
-    EXPECT_EQ(settings.remote.user, choice.user);
-    EXPECT_EQ(settings.remote.password, choice.password);
-    EXPECT_TRUE(test::readFile(folder.settingsPath()).contains("password_iterations=1000"));
+    for (const bool keyringThere : {true, false}) {
+        SCOPED_TRACE(keyringThere ? "keyring" : "no keyring");
+        QTemporaryDir other;
+        const DataFolder target(other.path());
+        test::writeFile(target.settingsPath(), "[admin]\npassword_iterations=1000\n");
+        test::writeFile(target.filePath(DataFolder::markerName()), "");
+        test::MemoryPasswordStore keyring;
+        keyring.isAvailable = keyringThere;
+        saveServerChoice(target, choice, keyring);
+
+        const QFile::Permissions permissions = QFile::permissions(target.settingsPath());
+        EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+        EXPECT_FALSE(target.hasMarker());
+        const Settings settings = Settings::load(target.path());
+        EXPECT_EQ(settings.remote.defaultAddress(), QStringLiteral("db.example,6543"));
+        EXPECT_EQ(settings.remote.database, choice.database);
+        EXPECT_EQ(settings.remote.user, choice.user);
+        EXPECT_TRUE(test::readFile(target.settingsPath()).contains("password_iterations=1000"));
+        const PasswordAccount account{choice.host, choice.port, choice.database, choice.user};
+        if (keyringThere) {
+            EXPECT_EQ(keyring.kept.value(account.key()), choice.password);
+            EXPECT_TRUE(settings.remote.password.isEmpty());
+            EXPECT_FALSE(test::readFile(target.settingsPath()).contains("password="));
+        } else {
+            EXPECT_TRUE(keyring.kept.isEmpty());
+            EXPECT_EQ(settings.remote.password, choice.password);
+        }
+    }
 }
 
 TEST(ServerRefusal, NamesWhyAConnectionFails)

@@ -231,14 +231,31 @@ TEST(StartUpTest, AServerStillToBeUpgradedIsRefusedNamingTheUpgrade)
     EXPECT_EQ(session.current(), DatabaseKind::Local);
 }
 
-TEST(StartUpTest, RemoteThatRefusesTheLoginCountsAsUnreachable)
+// A refused login is the user's to mend, not an outage: it says so.
+TEST(StartUpTest, RemoteThatRefusesTheLoginSaysSoRatherThanUnreachable)
 {
     TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
     TestDictionary dictionary(DatabaseKind::Remote);
-    Settings settings = dictionary.settings();
-    settings.remote.user = QStringLiteral("no_such_login");
-    Session session(DataFolder(dictionary.folder()), settings);
-    EXPECT_EQ(probeRemoteDatabase(session), std::nullopt);
+    struct Case {
+        const char* password;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("【Tessaly】服务器需要登录密码: no_such_login@")},
+        {"x", QStringLiteral("【Tessaly】服务器拒绝了登录密码: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        Settings settings = dictionary.settings();
+        settings.remote.user = QStringLiteral("no_such_login");
+        settings.remote.password = QString::fromUtf8(c.password);
+        Session session(DataFolder(dictionary.folder()), settings);
+        EXPECT_THROW((void)probeRemoteDatabase(session), RemoteLoginError);
+        ScriptedUser user;
+        EXPECT_FALSE(remoteDatabaseUsable(session, user, kRemoteFailure));
+        ASSERT_EQ(user.messages.size(), 1);
+        EXPECT_TRUE(user.messages[0].startsWith(c.message)) << user.messages[0].toStdString();
+    }
 }
 
 // Any announced version other than the running one is reported, older ones too.

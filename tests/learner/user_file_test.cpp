@@ -164,3 +164,29 @@ TEST_F(UserFileTest, TwoWritersLoseNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A file of the last schema gains the loudness table and keeps what it held.
+TEST_F(UserFileTest, SchemaTwoFileGainsTheLoudnessTable)
+{
+    {
+        UserFile file = open();
+        file.setPreference(QStringLiteral("zoom"), QStringLiteral("150"));
+        Database raw = Database::openLocal(path());
+        raw.execute(QStringLiteral("drop table clip_loudness"));
+        raw.execute(QStringLiteral("pragma user_version=2"));
+    }
+    UserFile file = open();
+    EXPECT_EQ(Database::openLocal(path()).scalar(QStringLiteral("pragma user_version")).toInt(), 3);
+    EXPECT_EQ(file.preference(QStringLiteral("zoom")), QStringLiteral("150"));
+    const QByteArray hash(32, '\x01');
+    EXPECT_EQ(file.loudness(hash), std::nullopt);
+    file.setLoudness(hash, {-23.5, -4.25, 1});
+    EXPECT_EQ(file.loudness(hash), (ClipLoudness{-23.5, -4.25, 1}));
+    file.setLoudness(hash, {-18.0, -1.5, 2});
+    EXPECT_EQ(file.loudness(hash), (ClipLoudness{-18.0, -1.5, 2})) << "a new measurement replaces the old";
+    EXPECT_EQ(file.loudness(QByteArray(32, '\x02')), std::nullopt) << "other bytes have none";
+}
+
+} // namespace

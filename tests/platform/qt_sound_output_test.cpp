@@ -145,39 +145,48 @@ TEST_F(QtSoundOutputPlayback, PlaysEveryEncodingAndANewClipCutsTheOldOne)
     EXPECT_GE(heard.highestCrossings, 70) << "the second clip (880 Hz) was heard";
 }
 
-// Once a clip has been heard to its end its stream is closed, so the server
-// may let the device sleep; the next click still sounds at once, and closing
-// never cuts the clip's last samples.
-TEST_F(QtSoundOutputPlayback, ClosesTheStreamWhenAClipEnds)
+// The stream is opened once and kept ready between clips, so a click goes
+// straight to the device; after a quiet while it is closed, so the server may
+// let the device sleep. Neither keeping nor closing cuts a clip's last samples.
+TEST_F(QtSoundOutputPlayback, KeepsTheStreamReadyBetweenClipsThenClosesIt)
 {
     const QString clip = writeClip(dir_, QStringLiteral("tone.wav"),
                                    toneClip(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0.6, 440));
     const auto streams = [this] { return server_.run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).trimmed(); };
-    QtSoundOutput output(ClipConverter::open);
+    const int keepReadyMs = 1500;
+    QtSoundOutput output(ClipConverter::open, nullptr, keepReadyMs);
     int finished = 0;
     QObject::connect(&output, &QtSoundOutput::finished, [&finished] { ++finished; });
+    QString firstStream;
     for (int click = 0; click < 2; ++click) {
         SCOPED_TRACE(click);
         server_.takeRecorded();
         output.playFile(clip);
         ASSERT_TRUE(output.isPlaying());
         ASSERT_TRUE(server_.waitForSound(300)) << "the clip sounds at once";
-        EXPECT_FALSE(streams().isEmpty()) << "a stream is open while the clip plays";
         for (int waited = 0; waited < 3000 && output.isPlaying(); waited += 20)
             QTest::qWait(20);
         EXPECT_FALSE(output.isPlaying());
         EXPECT_EQ(finished, click + 1);
-        EXPECT_TRUE(streams().isEmpty()) << streams().toStdString();
+        EXPECT_TRUE(output.isReady());
+        if (click == 0)
+            firstStream = streams();
+        EXPECT_FALSE(firstStream.isEmpty());
+        EXPECT_EQ(streams(), firstStream) << "the same stream plays the next clip";
         QTest::qWait(200);
         const test::Heard heard = test::listen(server_.takeRecorded());
         EXPECT_GE(heard.audibleSeconds, 0.45) << "heard to its end";
         EXPECT_LE(heard.audibleSeconds, 0.7);
     }
+    QTest::qWait(keepReadyMs + 300);
+    EXPECT_FALSE(output.isReady());
+    EXPECT_TRUE(streams().isEmpty()) << streams().toStdString();
 
-    // A clip cut by a new one, or stopped, does not count as finished.
+    // A clip cut by a new one, or stopped, does not count as finished; stopping closes the stream at once.
     output.playFile(clip);
     output.playFile(clip);
     output.stop();
+    EXPECT_FALSE(output.isReady());
     QTest::qWait(1000);
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(streams().isEmpty());

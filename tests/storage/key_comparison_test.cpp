@@ -197,9 +197,9 @@ TEST_P(KeyComparisonTest, WritesByKeyTouchOnlyTheAsciiFoldedMatches)
                                     QStringLiteral("II40")}));
 
     db->execute(sql::withRows(sql::kInsertPhraseRulesIfMissing, sql::kImportPhraseRuleRow, 3),
-                {QStringLiteral("行"), QStringLiteral("é行"), QStringLiteral("hong4"), QStringLiteral("行"),
-                 QStringLiteral("É行"), QStringLiteral("hang4"), QStringLiteral("a"), QStringLiteral("ab"),
-                 QStringLiteral("a2")});
+                {QStringLiteral("行"), QStringLiteral("é行"), QStringLiteral("hong4"), 1, QStringLiteral("行"),
+                 QStringLiteral("É行"), QStringLiteral("hang4"), 2, QStringLiteral("a"), QStringLiteral("ab"),
+                 QStringLiteral("a2"), 3});
     QStringList rules;
     db->forEachRow(sql::kAllPhraseRuleKeys, {}, [&](const StatementRow& row) { rules << row.text(0) + row.text(1); });
     EXPECT_EQ(rules, (QStringList{QStringLiteral("行É行"), QStringLiteral("AAB"), QStringLiteral("行é行")}));

@@ -51,25 +51,35 @@ TEST(ServerConnection, LoginSettingsReachTheServer)
     struct Case {
         const char* database;
         const char* user;
+        const char* password;
         QString failure; // empty: it opens
     };
+    // Logins other than the owner's give a password, which the server checks
+    // before it says whether the role exists.
     const Case cases[] = {
-        {"postgres", nullptr, {}},
-        {"tessaly_no_such_database", nullptr,
+        {"postgres", nullptr, nullptr, {}},
+        {"tessaly_no_such_database", nullptr, nullptr,
          prefix + QStringLiteral("FATAL:  database \"tessaly_no_such_database\" does not exist")},
-        {"postgres", "tessaly_no_such_role", prefix + QStringLiteral("FATAL:  role \"tessaly_no_such_role\" does not exist")},
+        {"postgres", "tessaly_no_such_role", "x",
+         QStringLiteral("服务器拒绝了登录密码: ") + prefix
+             + QStringLiteral("FATAL:  password authentication failed for user \"tessaly_no_such_role\"")},
     };
     for (const Case& c : cases) {
         RemoteSettings settings = server;
         settings.database = QString::fromUtf8(c.database);
         if (c.user)
             settings.user = QString::fromUtf8(c.user);
+        if (c.password) {
+            settings.password = QString::fromUtf8(c.password);
+            // Under "prefer" libpq tries again without TLS and says it twice.
+            settings.sslMode = QStringLiteral("require");
+        }
         const QString failure = openFailure([&] {
             Database database = Database::openRemote(settings, test::TestServer::address());
             EXPECT_EQ(database.scalar(QStringLiteral("select current_database()")).toString(), settings.database);
             EXPECT_EQ(database.scalar(QStringLiteral("select current_user")).toString(), settings.user);
         });
-        EXPECT_EQ(failure, c.failure.isEmpty() ? QStringLiteral("<opened>") : c.failure) << c.database;
+        EXPECT_EQ(failure, c.failure.isEmpty() ? QStringLiteral("<opened>") : c.failure) << c.database << ": " << failure.toStdString();
     }
 }
 

@@ -49,8 +49,8 @@ QString openDataDescription(const OpenDataSources& sources)
 } // namespace
 
 FirstStartDialog::FirstStartDialog(const DataFolder& folder, const OpenDataSources& sources, Dialogs& dialogs,
-                                   QWidget* parent)
-    : QDialog(parent), folder_(folder), sources_(sources), dialogs_(dialogs)
+                                   PasswordStore& keyring, QWidget* parent)
+    : QDialog(parent), folder_(folder), sources_(sources), dialogs_(dialogs), keyring_(keyring)
 {
     setObjectName(QStringLiteral("firstStart"));
     setWindowTitle(programTitle());
@@ -149,7 +149,7 @@ void FirstStartDialog::connectToServer()
     if (choice.exec() != QDialog::Accepted)
         return;
     try {
-        saveServerChoice(folder_, choice.choice());
+        saveServerChoice(folder_, choice.choice(), keyring_);
         accept();
     } catch (const Error& error) {
         dialogs_.message(error.message());

@@ -18,7 +18,7 @@ class FirstStartDialog : public QDialog {
     Q_OBJECT
 public:
     FirstStartDialog(const DataFolder& folder, const OpenDataSources& sources, Dialogs& dialogs,
-                     QWidget* parent = nullptr);
+                     PasswordStore& keyring, QWidget* parent = nullptr);
 
 private:
     void createFromOpenData();
@@ -28,6 +28,7 @@ private:
     DataFolder folder_;
     OpenDataSources sources_;
     Dialogs& dialogs_;
+    PasswordStore& keyring_;
 };
 
 } // namespace tessaly

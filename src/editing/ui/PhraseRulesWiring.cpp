@@ -14,7 +14,7 @@ PhraseRulesWiring::PhraseRulesWiring(MainWindowPort& port, QAction* menuEntry, S
     : QObject(mainWindow), port_(port), session_(session), user_(user), clipboard_(clipboard), sound_(sound),
       mainWindow_(mainWindow)
 {
-    connect(menuEntry, &QAction::triggered, this, guarded(user, [this] { open(); }));
+    connect(menuEntry, &QAction::triggered, this, guardedFor(user, session, Work::Editing, [this] { open(); }));
 }
 
 void PhraseRulesWiring::open()

@@ -17,8 +17,8 @@ EditingWiring::EditingWiring(const MainWindowControls& controls, Session& sessio
       chooser_(chooser), sound_(sound)
 {
     const MainWindowActions& actions = controls.actions;
-    connect(actions.addCharacter, &QAction::triggered, this, guarded(user, [this] { addCharacter(); }));
-    connect(actions.addReading, &QAction::triggered, this, guarded(user, [this] { addReading(); }));
+    connect(actions.addCharacter, &QAction::triggered, this, guardedFor(user, session, Work::Editing, [this] { addCharacter(); }));
+    connect(actions.addReading, &QAction::triggered, this, guardedFor(user, session, Work::Editing, [this] { addReading(); }));
     connect(actions.setLatestVersion, &QAction::triggered, this,
             guarded(user, [this] { askLatestVersion(session_, user_); }));
     connect(actions.setReadingGap, &QAction::triggered, this,

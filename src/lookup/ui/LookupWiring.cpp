@@ -24,7 +24,7 @@ LookupWiring::LookupWiring(MainWindowPort& window, const MainWindowControls& con
                 lookUpCharacter();
             }));
     connect(buttons.setCommonReading, &QAbstractButton::clicked, this,
-            guarded(user, [this] { setCommonReading(); }));
+            guardedFor(user, session, Work::Editing, [this] { setCommonReading(); }));
     connect(controls.readingSlots, &ReadingSlots::optionClicked, this, [this](int slot) { showSlotEntry(slot); });
 }
 

@@ -7,8 +7,8 @@
 #include "lookup/ui/MaintenanceWiring.h"
 #include "lookup/ui/SyncWiring.h"
 #include "lookup/ui/PaneEditWiring.h"
+#include "lookup/ui/RightsWiring.h"
 #include "lookup/ui/SearchWiring.h"
-#include "lookup/ui/SoundMenu.h"
 #include "learner/LearnerDialogue.h"
 #include "learner/ui/HistoryWindow.h"
 #include "learner/ui/WordListsWindow.h"
@@ -69,7 +69,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard,
     setWindowIcon(QIcon(QStringLiteral(":/ui/picture4.png")));
     buildControls();
     buildMenus();
-    new SoundMenu(*menuBar(), session_, this);
+    buildSoundMenu();
     connectCommands();
     // applyDisplay() gives the window its size at the learner's zoom.
     desktopDark_ = isDark(QApplication::palette());
@@ -113,6 +113,7 @@ void MainWindow::connectCommands()
     onMenu(actions.history, [this] { showHistory(); });
     onMenu(actions.wordLists, [this] { showWordLists(); });
     onMenu(actions.addToWordList, [this] { addShownCharacterToWordList(); });
+    new RightsWiring(controls_, session_, user_, this);
 }
 
 void MainWindow::addShownCharacterToWordList()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "learner/DisplayPreferences.h"
+#include "learner/PlaybackPreferences.h"
 
 #include "lookup/ui/MainWindowControls.h"
 #include "ports/MainWindowPort.h"
@@ -80,6 +81,8 @@ private:
     // Draws the window as the display preferences say.
     void applyDisplay();
     bool darkColours() const;
+    // The "声音" menu: loudness levelling and tempo, kept in the learner's file.
+    void buildSoundMenu();
     bool readingsAreJyutping();
     // Ctrl+D: the character the reading slots show, with the chosen reading, into the default word list.
     void addShownCharacterToWordList();
@@ -104,6 +107,7 @@ private:
     PaneEditWiring* paneEditCommands_ = nullptr;
     SearchWiring* searchCommands_ = nullptr;
     DisplayPreferences display_;
+    PlaybackPreferences playback_;
     bool desktopDark_ = false; // the desktop's colours when the window was made
     bool paneDark_ = false;    // the pane drawn in the dark colours
     std::vector<std::pair<QLabel*, QPixmap>> pictures_; // the banner and background as drawn

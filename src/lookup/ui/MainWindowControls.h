@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QAction;
 class QLineEdit;
 class QListWidget;
@@ -12,7 +14,8 @@ namespace tessaly {
 class ReadingSlots;
 
 // The main window's menu items, named for what they do. Each is paired with
-// its object name in the one table that builds the menus.
+// its object name in the one table that builds the menus, but for the sound
+// menu's, which is built on its own.
 struct MainWindowActions {
     // File
     QAction* readSentence = nullptr;
@@ -55,6 +58,10 @@ struct MainWindowActions {
     QAction* romanisationStored = nullptr;
     QAction* romanisationYale = nullptr;
     QAction* romanisationIpa = nullptr;
+    // Sound
+    QAction* levelLoudness = nullptr;
+    std::vector<QAction*> tempoSteps; // one per step of kTempoSteps, in order
+    QAction* syntheticVoice = nullptr;
     // Help
     QAction* help = nullptr;
     QAction* aboutProgram = nullptr;

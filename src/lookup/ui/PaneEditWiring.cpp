@@ -18,8 +18,8 @@ PaneEditWiring::PaneEditWiring(MainWindowPort& window, const MainWindowControls&
     : QObject(parent), window_(window), controls_(controls), session_(session), user_(user)
 {
     connect(controls.actions.createPolyphone, &QAction::triggered, this,
-            guarded(user, [this] { createPolyphone(); }));
-    connect(controls.actions.saveScenario, &QAction::triggered, this, guarded(user, [this] { saveScenario(); }));
+            guardedFor(user, session, Work::Editing, [this] { createPolyphone(); }));
+    connect(controls.actions.saveScenario, &QAction::triggered, this, guardedFor(user, session, Work::Administering, [this] { saveScenario(); }));
 }
 
 void PaneEditWiring::createPolyphone()

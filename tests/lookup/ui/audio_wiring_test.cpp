@@ -1,3 +1,5 @@
+#include "audio/Loudness.h"
+#include "audio/ShapedClip.h"
 #include "lookup/ui/AudioWiring.h"
 #include "lookup/ui/MainWindow.h"
 #include "widgets/ReadingSlots.h"
@@ -7,6 +9,7 @@
 #include "session/Session.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/WavFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -128,6 +131,66 @@ TEST_F(AudioWiringTest, ImportMenuItemPassesTheGateAndReports)
     const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式图片1个");
     EXPECT_EQ(dialogs.messages, QStringList{report});
     EXPECT_EQ(window.windowTitle(), report);
+}
+
+// What the sound menu chooses is kept in the learner's file, shown again after
+// a restart, and followed by the next clip opened for the sound device and by
+// the reader's gap.
+TEST_F(AudioWiringTest, SoundMenuChoicesShapeTheNextClipAndSurviveARestart)
+{
+    auto* level = window.findChild<QAction*>(QStringLiteral("levelLoudness"));
+    ASSERT_TRUE(level->isChecked()) << "levelled unless turned off";
+    const QByteArray loud =
+        encodeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 16000, 1, sineTone(16000, 1, 1.0, 440, 0.9));
+    // What the device would get of `loud` as the saved choices say now.
+    const ClipOpener open = learnerClipOpener(session);
+    const auto heard = [&] {
+        QAudioFormat format;
+        format.setSampleRate(16000);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Float);
+        std::unique_ptr<ClipSource> clip = open(loud);
+        clip->setOutputFormat(format);
+        std::vector<float> samples;
+        float piece[512];
+        for (qint64 read; (read = clip->read(reinterpret_cast<char*>(piece), sizeof piece)) > 0;)
+            samples.insert(samples.end(), piece, piece + read / qint64(sizeof(float)));
+        LoudnessMeter meter(1, 16000);
+        meter.add(samples.data(), qint64(samples.size()));
+        return std::pair{samples.size(), meter.result().integratedLufs};
+    };
+    const auto [levelledLength, levelledLoudness] = heard();
+    EXPECT_EQ(levelledLength, 16000u);
+    EXPECT_NEAR(levelledLoudness, kLoudnessTarget, 1.0);
+
+    level->trigger();
+    window.findChild<QAction*>(QStringLiteral("tempo50"))->trigger();
+    const auto [slowLength, asRecorded] = heard();
+    EXPECT_NEAR(double(slowLength), 32000.0, 64.0);
+    EXPECT_GT(asRecorded, kLoudnessTarget + 10) << "as loud as recorded";
+
+    struct Gap {
+        const char* step;
+        int gapMs;
+    };
+    session.setReadingGap(300);
+    for (const Gap& g : {Gap{"tempo50", 600}, Gap{"tempo75", 400}, Gap{"tempo100", 300}, Gap{"tempo125", 300},
+                         Gap{"tempo150", 300}}) {
+        SCOPED_TRACE(g.step);
+        window.findChild<QAction*>(QLatin1String(g.step))->trigger();
+        selectInPane(QStringLiteral("许"));
+        QSignalSpy finished(&commands->reader(), &SentenceReader::finished);
+        button("Command5")->click();
+        EXPECT_EQ(commands->reader().clipGap(), g.gapMs);
+        ASSERT_TRUE(finished.wait(5000));
+    }
+
+    window.findChild<QAction*>(QStringLiteral("tempo75"))->trigger();
+    MainWindow restarted{session, dialogs, clipboard, QString()};
+    EXPECT_FALSE(restarted.findChild<QAction*>(QStringLiteral("levelLoudness"))->isChecked());
+    for (const char* step : {"tempo50", "tempo75", "tempo100", "tempo125", "tempo150"})
+        EXPECT_EQ(restarted.findChild<QAction*>(QLatin1String(step))->isChecked(), QLatin1String(step) == "tempo75")
+            << step;
 }
 
 } // namespace

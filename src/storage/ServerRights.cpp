@@ -1,0 +1,67 @@
+#include "storage/ServerRights.h"
+
+#include "storage/Database.h"
+#include "storage/Statements.h"
+
+namespace tessaly {
+
+namespace {
+
+ServerRole roleNamed(const QString& name, bool canAdminister)
+{
+    if (name == QLatin1String("tessaly_administrator"))
+        return ServerRole::Administrator;
+    if (name == QLatin1String("tessaly_editor"))
+        return ServerRole::Editor;
+    if (name == QLatin1String("tessaly_learner"))
+        return ServerRole::Learner;
+    // Holding every right without a role: the owner who set the server up.
+    return canAdminister ? ServerRole::Owner : ServerRole::None;
+}
+
+} // namespace
+
+ServerRights ServerRights::of(Database& database)
+{
+    ServerRights rights;
+    if (database.kind() == DatabaseKind::Local)
+        return rights;
+    bool setUp = false;
+    database.forEachRow(sql::kServerLoginAndSetUp, {}, [&](const StatementRow& row) {
+        rights.login = row.text(0);
+        setUp = row.integer(1) != 0;
+    });
+    if (!setUp)
+        return rights;
+    QString roleName;
+    database.forEachRow(sql::kServerRights, {}, [&](const StatementRow& row) {
+        rights.canRead = row.integer(0) != 0;
+        rights.canEdit = row.integer(1) != 0;
+        rights.canDelete = row.integer(2) != 0;
+        rights.canAdminister = row.integer(3) != 0;
+        roleName = row.text(4);
+    });
+    rights.role = roleNamed(roleName, rights.canAdminister);
+    return rights;
+}
+
+QString roleCaption(ServerRole role)
+{
+    switch (role) {
+    case ServerRole::Unmanaged:
+        return QString();
+    case ServerRole::None:
+        return QStringLiteral("无角色");
+    case ServerRole::Learner:
+        return QStringLiteral("学习者");
+    case ServerRole::Editor:
+        return QStringLiteral("编辑");
+    case ServerRole::Administrator:
+        return QStringLiteral("管理员");
+    case ServerRole::Owner:
+        return QStringLiteral("所有者");
+    }
+    return QString();
+}
+
+} // namespace tessaly
