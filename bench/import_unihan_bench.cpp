@@ -74,12 +74,3 @@ BENCHMARK(BM_ImportUnihanLocal)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ImportUnihanRemote)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -132,12 +132,3 @@ void BM_RimeLexiconReadings(benchmark::State& state)
 BENCHMARK(BM_RimeLexiconReadings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -133,12 +133,3 @@ BENCHMARK(BM_SearchRadical)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SearchCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
