@@ -93,8 +93,8 @@ float levellingGain(const ClipLoudness& loudness)
 {
     if (loudness.integratedLufs <= kSilentLoudness)
         return 1.0f;
-    const double gainDb =
-        std::min(kLoudnessTarget - loudness.integratedLufs, kTruePeakCeiling - loudness.truePeakDbtp);
+    const double gainDb = std::min({kLoudnessTarget - loudness.integratedLufs,
+                                    kTruePeakCeiling - loudness.truePeakDbtp, kLargestRaiseDb});
     return float(std::pow(10.0, gainDb / 20));
 }
 

@@ -14,6 +14,9 @@ inline constexpr double kLoudnessTarget = -20.0;  // LUFS
 inline constexpr double kTruePeakCeiling = -1.0;  // dBTP
 // Below the absolute gate of the loudness measure a clip counts as silent.
 inline constexpr double kSilentLoudness = -70.0;
+// The most a clip is raised: below -50 LUFS a recording is mostly its noise
+// floor, which a larger raise would bring up to speech level.
+inline constexpr double kLargestRaiseDb = 30.0;
 // The version of the measure below: rows measured by another are measured again.
 inline constexpr int kLoudnessMethod = 1;
 
@@ -43,7 +46,8 @@ private:
 std::optional<ClipLoudness> measureLoudness(const QByteArray& bytes);
 
 // The linear gain that brings a clip to kLoudnessTarget, lowered as far as
-// its true peak must stay at or under kTruePeakCeiling; 1 for a silent clip.
+// its true peak must stay at or under kTruePeakCeiling and at most
+// kLargestRaiseDb; 1 for a silent clip.
 float levellingGain(const ClipLoudness& loudness);
 
 // The key a recording's loudness is kept under: the SHA-256 of its bytes.

@@ -192,7 +192,10 @@ TEST(Levelling, GainAtTheEdgesOfTheMeasure)
         {"peak_at_ceiling_after_raise", -30, -11, 10}, // both limits give 10 dB
         {"peak_one_past", -30, -10.9, 9.9},
         {"silent", kSilentLoudness, kSilentLoudness, 0},
-        {"just_above_silence", kSilentLoudness + 0.1, -60, 49.9},
+        {"raise_at_its_largest", kLoudnessTarget - kLargestRaiseDb, -40, kLargestRaiseDb},
+        {"raise_one_past_its_largest", kLoudnessTarget - kLargestRaiseDb - 0.1, -40, kLargestRaiseDb},
+        {"raise_just_under_its_largest", kLoudnessTarget - kLargestRaiseDb + 0.1, -40, kLargestRaiseDb - 0.1},
+        {"just_above_silence", kSilentLoudness + 0.1, -60, kLargestRaiseDb},
         {"target_already", kLoudnessTarget, -3, 0},
     };
     for (const Case& c : cases) {
