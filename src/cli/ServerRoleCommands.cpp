@@ -22,20 +22,6 @@ bool authorisedOnSetUpServer(CliContext& context)
     return context.authorise(Work::Administering, DatabaseKind::Remote, false);
 }
 
-QString roleOption(ServerRole role)
-{
-    switch (role) {
-    case ServerRole::Learner:
-        return QStringLiteral("learner");
-    case ServerRole::Editor:
-        return QStringLiteral("editor");
-    case ServerRole::Administrator:
-        return QStringLiteral("administrator");
-    default:
-        return QStringLiteral("none");
-    }
-}
-
 // A date ("2026-12-01") or a time ("2026-12-01T08:30", "2026-12-01 08:30:00"), in UTC.
 QDateTime sinceOf(const QString& text)
 {
@@ -105,7 +91,7 @@ int ServerUserCommand::run(CliContext& context)
 
     if (action == QLatin1String("list")) {
         for (const ServerLogin& known : serverLogins(server))
-            context.out() << known.name << '\t' << roleOption(known.role) << '\n';
+            context.out() << known.name << '\t' << roleOptionName(known.role) << '\n';
         return 0;
     }
     if (action == QLatin1String("remove")) {
@@ -121,7 +107,7 @@ int ServerUserCommand::run(CliContext& context)
     if (password.isEmpty())
         throw UsageError(QStringLiteral("server-user add: the password is empty"));
     addServerLogin(server, login, *role, password);
-    context.out() << "added login " << login << " as " << roleOption(*role) << '\n';
+    context.out() << "added login " << login << " as " << roleOptionName(*role) << '\n';
     return 0;
 }
 

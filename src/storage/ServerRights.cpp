@@ -7,14 +7,14 @@ namespace tessaly {
 
 namespace {
 
+constexpr ServerRole kLoginRoles[] = {ServerRole::Learner, ServerRole::Editor, ServerRole::Administrator};
+
 ServerRole roleNamed(const QString& name, bool canAdminister)
 {
-    if (name == QLatin1String("tessaly_administrator"))
-        return ServerRole::Administrator;
-    if (name == QLatin1String("tessaly_editor"))
-        return ServerRole::Editor;
-    if (name == QLatin1String("tessaly_learner"))
-        return ServerRole::Learner;
+    for (ServerRole role : kLoginRoles) {
+        if (name == roleIdentifier(role))
+            return role;
+    }
     // Holding every right without a role: the owner who set the server up.
     return canAdminister ? ServerRole::Owner : ServerRole::None;
 }
@@ -62,6 +62,35 @@ QString roleCaption(ServerRole role)
         return QStringLiteral("所有者");
     }
     return QString();
+}
+
+QString roleOptionName(ServerRole role)
+{
+    switch (role) {
+    case ServerRole::Learner:
+        return QStringLiteral("learner");
+    case ServerRole::Editor:
+        return QStringLiteral("editor");
+    case ServerRole::Administrator:
+        return QStringLiteral("administrator");
+    default:
+        return QString();
+    }
+}
+
+QString roleIdentifier(ServerRole role)
+{
+    const QString option = roleOptionName(role);
+    return option.isEmpty() ? QString() : QStringLiteral("tessaly_") + option;
+}
+
+std::optional<ServerRole> loginRoleNamed(const QString& name)
+{
+    for (ServerRole role : kLoginRoles) {
+        if (name == roleOptionName(role))
+            return role;
+    }
+    return std::nullopt;
 }
 
 } // namespace tessaly

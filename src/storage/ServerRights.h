@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tessaly {
 
@@ -35,5 +36,13 @@ struct ServerRights {
 
 // The role as the user reads it ("编辑").
 QString roleCaption(ServerRole role);
+
+// The names of the three roles a login is given: as the command line takes
+// it ("editor") and as the server knows it ("tessaly_editor"); empty for the
+// other roles.
+QString roleOptionName(ServerRole role);
+QString roleIdentifier(ServerRole role);
+// The role of an option name; nothing for any other text.
+std::optional<ServerRole> loginRoleNamed(const QString& name);
 
 } // namespace tessaly

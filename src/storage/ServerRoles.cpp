@@ -27,31 +27,6 @@ void setUpServerRoles(Database& server)
     transaction.commit();
 }
 
-std::optional<ServerRole> loginRoleNamed(const QString& name)
-{
-    if (name == QLatin1String("learner"))
-        return ServerRole::Learner;
-    if (name == QLatin1String("editor"))
-        return ServerRole::Editor;
-    if (name == QLatin1String("administrator"))
-        return ServerRole::Administrator;
-    return std::nullopt;
-}
-
-QString roleIdentifier(ServerRole role)
-{
-    switch (role) {
-    case ServerRole::Learner:
-        return QStringLiteral("tessaly_learner");
-    case ServerRole::Editor:
-        return QStringLiteral("tessaly_editor");
-    case ServerRole::Administrator:
-        return QStringLiteral("tessaly_administrator");
-    default:
-        return QString();
-    }
-}
-
 void addServerLogin(Database& server, const QString& login, ServerRole role, const QString& password)
 {
     const QString group = roleIdentifier(role);

@@ -22,10 +22,6 @@ class Database;
 // changes no row. Run as the tables' owner.
 void setUpServerRoles(Database& server);
 
-// The role a login is given: one of the three.
-std::optional<ServerRole> loginRoleNamed(const QString& name); // "learner", "editor", "administrator"
-QString roleIdentifier(ServerRole role);                        // "tessaly_editor"
-
 // A new login holding `role` (Learner, Editor or Administrator).
 void addServerLogin(Database& server, const QString& login, ServerRole role, const QString& password);
 // Drops a login holding one of the three roles; false (nothing done) for any
