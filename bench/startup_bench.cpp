@@ -41,6 +41,7 @@ public:
         ++shown;
         return {};
     }
+    QString secretInput(const QString& prompt, const QString& title) override { return input(prompt, title, {}); }
     int shown = 0;
 };
 

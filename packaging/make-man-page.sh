@@ -1,25 +1,36 @@
 #!/bin/sh
-# Writes the gzipped manual page of tessaly-cli from its own help texts: the
-# global help, then each command's.
-# Usage: make-man-page.sh TESSALY_CLI VERSION OUTPUT.1.gz
+# Writes the gzipped manual page of one of the programs from its own help
+# texts: the global help, then each command's where it has commands.
+# Usage: make-man-page.sh PROGRAM VERSION OUTPUT.1.gz
 set -eu
-cli="$1"
+program="$1"
 version="$2"
 output="$3"
 include="$(mktemp)"
 trap 'rm -f "$include"' EXIT
 
+case "$(basename "$program")" in
+  tessaly-cli)
+    name="look up, hear and edit a dialect dictionary from the command line"
+    other="tessaly" ;;
+  *)
+    name="a dialect dictionary with recorded pronunciations"
+    other="tessaly\\-cli" ;;
+esac
+
 # Help text as roff: backslashes escaped, no line starting a request.
 as_roff() { sed -e 's/\\/\\e/g' -e "s/^[.']/\\\\\\&&/"; }
 
 {
-  echo "[COMMANDS]"
-  "$cli" --help | awk '/^Commands:/ { inside = 1; next } inside && /^  [a-z]/ { print $1 }' |
-    while read -r command; do
+  commands="$("$program" --help | awk '/^Commands:/ { inside = 1; next } inside && /^  [a-z]/ { print $1 }')"
+  if [ -n "$commands" ]; then
+    echo "[COMMANDS]"
+    for command in $commands; do
       printf '.SS %s\n.nf\n' "$command"
-      "$cli" "$command" --help | tail -n +2 | as_roff
+      "$program" "$command" --help | tail -n +2 | as_roff
       printf '.fi\n'
     done
+  fi
   cat <<'TEXT'
 [FILES]
 The programs keep their files in one folder: the folder named by \fB\-\-data\-dir\fR;
@@ -40,12 +51,10 @@ the learner's history, word lists and preferences
 when present, the programs work on the local dictionary without trying a server
 .TP
 .I sound/
-recordings to import, and the sentence reader's clips
-[SEE ALSO]
-.BR tessaly (1)
+recordings to import
 TEXT
+  printf '[SEE ALSO]\n.BR %s (1)\n' "$other"
 } >"$include"
 
 help2man --no-info --no-discard-stderr --version-string="$version" \
-  --name="look up, hear and edit a dialect dictionary from the command line" \
-  --include="$include" "$cli" | gzip -9n >"$output"
+  --name="$name" --include="$include" "$program" | gzip -9n >"$output"

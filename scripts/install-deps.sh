@@ -13,7 +13,7 @@ packages=(
   xvfb xauth pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-wqy-microhei fonts-hanazono fonts-babelstone-han qt6-translations-l10n
   espeak-ng
-  desktop-file-utils appstream dpkg-dev file help2man
+  desktop-file-utils appstream dpkg-dev file help2man man-db bsdextrautils
 )
 
 missing=()

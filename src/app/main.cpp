@@ -26,13 +26,17 @@
 
 namespace {
 
+// The folder of the running program, known before Qt's application exists.
+QString programFolder() { return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path(); }
+
 // Qt's own complaint about a missing display is several lines of plugin names;
-// say plainly what is wrong and how to run without a screen.
+// say plainly what is wrong and how to run without a screen, with the command
+// this copy of the program is run by.
 void explainMissingDisplay()
 {
-    std::fputs("tessaly: no display available; run it under a virtual one, "
-               "e.g. xvfb-run -a build/src/tessaly --data-dir demo\n",
-               stderr);
+    const bool installed = !tessaly::installedResourceFolder(programFolder()).isEmpty();
+    std::fprintf(stderr, "tessaly: no display available; run it under a virtual one, e.g. %s\n",
+                 installed ? "xvfb-run -a tessaly" : "xvfb-run -a build/src/tessaly --data-dir demo");
 }
 
 bool displayNamed()
@@ -81,7 +85,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // Before Qt's application exists the parser cannot name the program itself.
+        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tessaly"))),
+                   stdout);
         return 0;
     }
     if (parser.isSet(dataDir) && !QFileInfo(parser.value(dataDir)).isDir()) {
@@ -127,6 +133,7 @@ int main(int argc, char* argv[])
     tessaly::QtSoundOutput sound(tessaly::learnerClipOpener(session));
     tessaly::MainWindow window(session, dialogs, clipboard, outcome.scenarioText);
     tessaly::AudioWiring audioCommands(window, window.controls(), session, window.user(), sound, &window);
+    QObject::connect(&sound, &tessaly::QtSoundOutput::finished, &audioCommands, &tessaly::AudioWiring::soundEnded);
     tessaly::QtFileChooser fileChooser;
     tessaly::EditingWiring editingCommands(window.controls(), session, window.user(), clipboard, fileChooser, sound, &window);
     tessaly::PhraseRulesWiring phraseRuleCommands(window, window.controls().actions.addPhraseRule, session,

@@ -27,6 +27,8 @@ public:
     // An input box; Cancel gives the empty text.
     virtual QString input(const QString& prompt, const QString& title = programTitle(),
                           const QString& defaultText = QString()) = 0;
+    // An input box that hides what is typed (a password); Cancel gives the empty text.
+    virtual QString secretInput(const QString& prompt, const QString& title = programTitle()) = 0;
 };
 
 } // namespace tessaly

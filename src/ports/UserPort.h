@@ -13,6 +13,8 @@ namespace tessaly {
 class UserPort : public Dialogs {
 public:
     virtual void setTitle(const QString& title) = 0;
+    // Puts the window's own title back once the work a title described has ended.
+    virtual void showIdleTitle() = 0;
 
     // How far a long job has come: `done` of `total`, described by `text`.
     // The first report opens the progress display.

@@ -29,8 +29,26 @@ QString WindowUserPort::input(const QString& prompt, const QString& title, const
     return dialogs_.input(prompt, title, defaultText);
 }
 
+QString WindowUserPort::secretInput(const QString& prompt, const QString& title)
+{
+    return dialogs_.secretInput(prompt, title);
+}
+
 void WindowUserPort::setTitle(const QString& title)
 {
+    showTitle(title);
+}
+
+void WindowUserPort::showIdleTitle()
+{
+    // A port that was never given a title of its own leaves the last one standing.
+    if (!idleTitle_.isEmpty())
+        showTitle(idleTitle_);
+}
+
+void WindowUserPort::setIdleTitle(const QString& title)
+{
+    idleTitle_ = title;
     showTitle(title);
 }
 

@@ -23,8 +23,12 @@ public:
     bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
     QString input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
+    QString secretInput(const QString& prompt, const QString& title = programTitle()) override;
 
     void setTitle(const QString& title) override;
+    void showIdleTitle() override;
+    // The window's own title, shown now and whenever its work has ended.
+    void setIdleTitle(const QString& title);
     void showProgress(qint64 done, qint64 total, const QString& text) override;
     void endProgress() override;
     bool stopRequested() override;
@@ -37,6 +41,7 @@ private:
 
     QPointer<QWidget> window_;
     QString loginCaption_;
+    QString idleTitle_;
     Dialogs& dialogs_;
     std::unique_ptr<ProgressDialog> progress_;
 };

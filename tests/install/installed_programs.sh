@@ -20,7 +20,7 @@ expect_line() { # OUTPUT LINE
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "install"; }
 for file in bin/tessaly bin/tessaly-cli share/tessaly/schema share/applications/org.tessaly.Tessaly.desktop \
   share/metainfo/org.tessaly.Tessaly.metainfo.xml share/icons/hicolor/48x48/apps/tessaly.png \
-  share/icons/hicolor/scalable/apps/tessaly.svg share/man/man1/tessaly-cli.1.gz; do
+  share/icons/hicolor/scalable/apps/tessaly.svg share/man/man1/tessaly-cli.1.gz share/man/man1/tessaly.1.gz; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 
@@ -29,6 +29,10 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.tessaly.Tessaly.metai
 man_text="$(zcat "$prefix/share/man/man1/tessaly-cli.1.gz" | MANWIDTH=80 man -l - 2>/dev/null | col -b)"
 grep -q "import-rime" <<<"$man_text" || fail "the manual page lacks the commands"
 grep -q "usually ~/.local/share/tessaly" <<<"$man_text" || fail "the manual page lacks the data folder"
+grep -q "tessaly(1)" <<<"$man_text" || fail "the manual page of tessaly-cli does not refer to the window's"
+window_man="$(zcat "$prefix/share/man/man1/tessaly.1.gz" | MANWIDTH=80 man -l - 2>/dev/null | col -b)"
+grep -q -- "--data-dir" <<<"$window_man" || fail "the window's manual page lacks its options"
+grep -q "tessaly-cli(1)" <<<"$window_man" || fail "the window's manual page does not refer to the tool's"
 
 # A tiny lexicon stands in for the installed one.
 mkdir -p "$work/rime"
@@ -40,7 +44,13 @@ as_user() {
 }
 data="$home/.local/share/tessaly"
 
-as_user "$prefix/bin/tessaly" --help | grep -q "data-dir" || fail "tessaly --help"
+window_help="$(as_user "$prefix/bin/tessaly" --help)"
+grep -q "data-dir" <<<"$window_help" || fail "tessaly --help"
+grep -q "^Usage: tessaly " <<<"$window_help" || fail "tessaly --help names no program: $window_help"
+# Without a display the installed window suggests the installed command.
+no_display="$(cd "$work/elsewhere" && env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$prefix/bin/tessaly" 2>&1 || true)"
+grep -q "xvfb-run -a tessaly" <<<"$no_display" || fail "no display: $no_display"
+grep -q "build/src" <<<"$no_display" && fail "the installed window suggests the build folder: $no_display"
 help="$(as_user "$prefix/bin/tessaly-cli" --help)"
 grep -q "usually ~/.local/share/tessaly" <<<"$help" || fail "tessaly-cli --help does not say where the files are"
 

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -102,6 +103,29 @@ TEST_F(QtDialogsInChinese, MessageAndInputBoxesHaveChineseButtons)
     dialogs.input(QStringLiteral("请输入密码"));
     captions.sort();
     EXPECT_EQ(captions, QStringList({QStringLiteral("取消"), QStringLiteral("确定")}));
+}
+
+// A password box hides what is typed, while an ordinary input box shows it;
+// both give back the typed text.
+TEST_F(QtDialogsInChinese, SecretInputHidesWhatIsTyped)
+{
+    struct Case {
+        bool secret;
+        QLineEdit::EchoMode echo;
+    };
+    for (const Case& c : {Case{true, QLineEdit::Password}, Case{false, QLineEdit::Normal}}) {
+        QLineEdit::EchoMode shown = QLineEdit::NoEcho;
+        onNextModal([&](QWidget* widget) {
+            auto* edit = widget->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            shown = edit->echoMode();
+            QTest::keyClicks(edit, QStringLiteral("5169470"));
+        });
+        const QString answer = c.secret ? dialogs.secretInput(QStringLiteral("请输入管理员密码:"))
+                                        : dialogs.input(QStringLiteral("请输入管理员密码:"));
+        EXPECT_EQ(shown, c.echo) << "secret " << c.secret;
+        EXPECT_EQ(answer, QStringLiteral("5169470")) << "secret " << c.secret;
+    }
 }
 
 // Every glyph of `text`, laid out in `font` as a window draws it, comes from

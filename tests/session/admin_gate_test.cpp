@@ -48,6 +48,8 @@ TEST(AdminGate, StateTable)
         EXPECT_EQ(dialogs.prompts.size(), step.answer ? 1 : 0) << "step " << index;
         if (step.answer) {
             EXPECT_EQ(dialogs.prompts.first(), QStringLiteral("请输入管理员密码:"));
+            // The password is typed into a box that hides it.
+            EXPECT_EQ(dialogs.secretPrompts, dialogs.prompts);
         }
         EXPECT_EQ(dialogs.messages, step.passes ? QStringList() : QStringList{QStringLiteral("密码错误！")})
             << "step " << index;

@@ -25,6 +25,12 @@ QString ScriptedUser::input(const QString& prompt, const QString& title, const Q
     return answer == kShownDefault ? defaultText : answer;
 }
 
+QString ScriptedUser::secretInput(const QString& prompt, const QString& title)
+{
+    secretPrompts << prompt;
+    return input(prompt, title);
+}
+
 void ScriptedUser::setTitle(const QString& text)
 {
     title = text;

@@ -17,8 +17,12 @@ public:
     bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
     QString input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
+    // Answered from the same script as input boxes; the prompt is also kept in secretPrompts.
+    QString secretInput(const QString& prompt, const QString& title = programTitle()) override;
 
     void setTitle(const QString& title) override;
+    // Recorded as the empty title.
+    void showIdleTitle() override { setTitle(QString()); }
     void showProgress(qint64 done, qint64 total, const QString& text) override;
     void endProgress() override { ++progressEnds; }
     bool stopRequested() override { return stopAfterReports >= 0 && progress.size() >= stopAfterReports; }
@@ -41,6 +45,7 @@ public:
     QStringList questionTitles;
     QList<DefaultAnswer> questionDefaults; // the button each question started on
     QStringList prompts;        // prompts of input boxes
+    QStringList secretPrompts;  // prompts of the input boxes that hide what is typed
     QStringList inputTitles;
     QStringList inputDefaults;  // the answer each input box started with
     QQueue<bool> yesNoAnswers;

@@ -32,7 +32,7 @@ PhraseRulesWindow::PhraseRulesWindow(Session& session, Dialogs& dialogs, Clipboa
     : QWidget(parent, Qt::Window), session_(session), user_(this, dialogs), clipboard_(clipboard), sound_(sound)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("添加常用词多音字用法"));
+    user_.setIdleTitle(QStringLiteral("添加常用词多音字用法"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
 
@@ -92,6 +92,7 @@ void PhraseRulesWindow::queryReadings()
     Database database = session_.openCurrentDatabase();
     const CharacterLookupResult result = lookUpCharacter(database, character);
     readingSlots_->show(result.readingSlots, result.selectedSlot);
+    user_.showIdleTitle();
 }
 
 void PhraseRulesWindow::playReading(const QString& reading)

@@ -29,6 +29,13 @@ AudioWiring::AudioWiring(MainWindowPort& port, const MainWindowControls& control
     connect(controls.actions.readSentence, &QAction::triggered, this, readSentence);
     connect(controls.actions.importRecordings, &QAction::triggered, this,
             guarded(user, [this] { importSoundFolder(session_, user_); }));
+    connect(&reader_, &SentenceReader::finished, this, [this] { user_.showIdleTitle(); });
+}
+
+void AudioWiring::soundEnded()
+{
+    if (!reader_.isReading())
+        user_.showIdleTitle();
 }
 
 } // namespace tessaly

@@ -23,6 +23,9 @@ public:
                 SoundOutput& sound, QObject* parent);
 
     SentenceReader& reader() { return reader_; }
+    // The clip playing has ended: the title that named it gives way to the
+    // window's own, unless a sentence is still being read.
+    void soundEnded();
 
 private:
     MainWindowPort& port_;

@@ -12,6 +12,8 @@
 
 namespace tessaly {
 
+QString notFoundTitle(const QString& character) { return QStringLiteral("没有找到:") + character; }
+
 LookupWiring::LookupWiring(MainWindowPort& window, const MainWindowControls& controls, Session& session,
                                UserPort& user, QObject* parent)
     : QObject(parent), window_(window), controls_(controls), session_(session), user_(user)
@@ -49,10 +51,17 @@ void LookupWiring::lookUpCharacter()
 void LookupWiring::show(const CharacterLookupResult& result)
 {
     controls_.readingSlots->show(result.readingSlots, result.selectedSlot);
-    if (result.entryText)
-        window_.setViewText(PaneView::Meaning, *result.entryText);
+    // A character without entries empties the meaning view rather than leave
+    // the previous character's entry standing as if it were this one's; a
+    // lookup that failed (no character in the result) keeps what was shown.
+    if (result.entryText || !result.character.isEmpty())
+        window_.setViewText(PaneView::Meaning, result.entryText.value_or(QString()));
     if (window_.currentView() == PaneView::Meaning)
         window_.setPaneText(window_.viewText(PaneView::Meaning));
+    if (result.readingSlots.isEmpty() && !result.character.isEmpty())
+        user_.setTitle(notFoundTitle(result.character));
+    else
+        user_.showIdleTitle();
 }
 
 void LookupWiring::setCommonReading()

@@ -13,6 +13,9 @@ struct CharacterLookupResult;
 
 // The main window's character lookup: the lookup buttons and the return key
 // of the character box, and setting the selected slot's reading as common.
+// The title after a lookup that found no entry.
+QString notFoundTitle(const QString& character);
+
 class LookupWiring : public QObject {
     Q_OBJECT
 

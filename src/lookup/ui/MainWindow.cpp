@@ -65,7 +65,7 @@ MainWindow::MainWindow(Session& session, Dialogs& dialogs, Clipboard& clipboard,
 {
     registerWindowResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tessaly v") + programVersion() + QStringLiteral("  - 编程:Danrel"));
+    user_.setIdleTitle(QStringLiteral("Tessaly v") + programVersion() + QStringLiteral("  - 编程:Danrel"));
     setWindowIcon(QIcon(QStringLiteral(":/ui/picture4.png")));
     buildControls();
     buildMenus();
@@ -133,6 +133,9 @@ void MainWindow::lookUpFromLearnerWindow(const QString& character)
 {
     controls_.characterBox->setText(character);
     lookupCommands_->lookUpCharacter();
+    // Chosen from a list, the entry is what the learner wants to see, whichever view showed.
+    if (currentView() != PaneView::Meaning)
+        switchView(PaneView::Meaning);
 }
 
 void MainWindow::showHistory()

@@ -156,10 +156,16 @@ void MainWindow::buildControls()
     controls_.searchPanel = place(new QWidget(canvas), "searchPanel", twips(120, 360, 3360, 8880));
     controls_.searchBox = place(new QLineEdit(controls_.searchPanel), "searchBox", twips(0, 0, 3360, 375));
     controls_.searchBox->setFont(cjkFont(12));
-    controls_.searchBox->setPlaceholderText(QStringLiteral("字、读音(h?ng4)、释义、部首(氵+9)"));
+    // The panel is narrow: the placeholder names what may be typed, the tip shows how.
+    controls_.searchBox->setPlaceholderText(QStringLiteral("字、读音、释义、部首"));
+    controls_.searchBox->setToolTip(QStringLiteral("字、读音(h?ng4)、释义、部首(氵+9)"));
     controls_.searchBox->setClearButtonEnabled(true);
     controls_.searchResults = place(new QListWidget(controls_.searchPanel), "searchResults",
                                     twips(0, 480, 3360, 8400));
+    // A long line is cut with "…" (its tooltip holds it whole) rather than
+    // putting every line behind a horizontal scrollbar.
+    controls_.searchResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls_.searchResults->setTextElideMode(Qt::ElideRight);
     controls_.searchPanel->hide();
 
     // Text1 comes first in the tab order, the rest in reading order.

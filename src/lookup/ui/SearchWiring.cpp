@@ -46,6 +46,7 @@ void SearchWiring::setPresentation(std::function<QString(const SearchHit&)> line
 {
     line_ = std::move(line);
     colour_ = std::move(colour);
+    list();
 }
 
 void SearchWiring::start()
@@ -54,7 +55,8 @@ void SearchWiring::start()
     const quint64 generation = ++generation_;
     const QString text = box_->text();
     if (text.trimmed().isEmpty()) {
-        results_->clear();
+        listed_.reset();
+        list();
         return;
     }
     const ConnectionRecipe recipe = session_.currentRecipe();
@@ -75,16 +77,23 @@ void SearchWiring::show(quint64 generation, const SearchOutcome& outcome)
 {
     if (generation != generation_)
         return;
+    listed_ = outcome.results;
+    list();
     if (!outcome.results) {
-        results_->clear();
         if (!failureSaid_)
             user_.message(QStringLiteral("查找失败：") + outcome.error);
         failureSaid_ = true;
         return;
     }
     failureSaid_ = false;
+}
+
+void SearchWiring::list()
+{
     results_->clear();
-    const SearchResults& found = *outcome.results;
+    if (!listed_)
+        return;
+    const SearchResults& found = *listed_;
     for (const SearchHit& hit : found.hits) {
         const QString line = line_ ? line_(hit) : hitLine(hit);
         auto* item = new QListWidgetItem(line, results_);

@@ -32,7 +32,7 @@ public:
     ~SearchWiring() override;
 
     // How results are drawn: a hit's line and its reading's colour (invalid:
-    // the list's own); the listed results are not drawn again.
+    // the list's own); the listed results are drawn again the new way.
     void setPresentation(std::function<QString(const SearchHit&)> line, std::function<QColor(const QString&)> colour);
 
     // How many searches were started (for tests).
@@ -45,6 +45,8 @@ signals:
 private:
     void start();
     void show(quint64 generation, const SearchOutcome& outcome);
+    // Lists `listed_` as the presentation draws it.
+    void list();
 
     QLineEdit* box_;
     QListWidget* results_;
@@ -58,6 +60,7 @@ private:
     bool failureSaid_ = false;
     std::function<QString(const SearchHit&)> line_;
     std::function<QColor(const QString&)> colour_;
+    std::optional<SearchResults> listed_; // what the list shows, none while it is empty
 };
 
 } // namespace tessaly

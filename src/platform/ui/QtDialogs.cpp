@@ -28,4 +28,12 @@ QString QtDialogs::input(const QString& prompt, const QString& title, const QStr
     return accepted ? answer : QString();
 }
 
+QString QtDialogs::secretInput(const QString& prompt, const QString& title)
+{
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                 QLineEdit::Password, QString(), &accepted);
+    return accepted ? answer : QString();
+}
+
 } // namespace tessaly

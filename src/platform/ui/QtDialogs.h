@@ -11,6 +11,7 @@ public:
     bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
     QString input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
+    QString secretInput(const QString& prompt, const QString& title = programTitle()) override;
 };
 
 } // namespace tessaly

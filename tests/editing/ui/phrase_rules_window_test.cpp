@@ -104,7 +104,8 @@ TEST_P(PhraseRulesWindowTest, SavesThenReplacesARuleThatTheLookupAndTheReaderUse
     EXPECT_EQ(box("Text2")->text(), QStringLiteral("人"));
     EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("人 → [jan4] [常用]"), QStringLiteral("人 → [jan1]")}));
     EXPECT_EQ(window->readingSlots().selectedSlot(), 0);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:人"));
+    // The lookup has ended: the window's own title is back.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("添加常用词多音字用法"));
 
     window->readingSlots().playButton(1)->click(); // jan1 has no recording
     EXPECT_EQ(window->windowTitle(), QStringLiteral("没有录音:jan1"));

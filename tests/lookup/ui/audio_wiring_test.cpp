@@ -70,6 +70,9 @@ TEST_F(AudioWiringTest, SlotButtonsPlayTheirOwnReading)
     ASSERT_EQ(sound.played.size(), 1);
     EXPECT_EQ(sound.played[0].bytes, clipOfHoi);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("正在朗读字音:hoi2"));
+    // Heard to its end, the clip's title gives way to the window's own.
+    commands->soundEnded();
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Tessaly v"))) << window.windowTitle().toStdString();
 }
 
 TEST_F(AudioWiringTest, SyllableButtonPlaysTheSelectedReading)
@@ -87,10 +90,17 @@ TEST_F(AudioWiringTest, ReaderButtonReadsTheSelectionAndReturnsToIdle)
     button("Command5")->click();
     EXPECT_EQ(button("Command5")->text(), QStringLiteral("停止"));
     EXPECT_FALSE(button("Command1")->isEnabled());
+    // A clip ending between the sentence's clips leaves the reader's title standing.
+    const QString readingTitle = window.windowTitle();
+    EXPECT_TRUE(readingTitle.startsWith(QStringLiteral("载入完成 正在朗读..."))) << readingTitle.toStdString();
+    commands->soundEnded();
+    EXPECT_EQ(window.windowTitle(), readingTitle);
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(sound.played.size(), 2);
     EXPECT_EQ(button("Command5")->text(), QStringLiteral("选中的整句朗读"));
     EXPECT_TRUE(button("Command1")->isEnabled());
+    // The reading has ended: the window's own title is back.
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Tessaly v"))) << window.windowTitle().toStdString();
 }
 
 TEST_F(AudioWiringTest, ReaderMenuItemStartsAndThenStopsTheReading)

@@ -3,6 +3,7 @@
 #include "support/FixedClipboard.h"
 #include "support/ScriptedUser.h"
 #include "storage/Statements.h"
+#include "storage/Version.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 
@@ -23,6 +24,7 @@ namespace {
 const QString kAskForCharacter = QStringLiteral("请输入一个字查询！");
 const QString kSelectFirst = QStringLiteral("请先选中一个再设置为常用读音");
 const QString kCommonSet = QStringLiteral("常用读音设置成功");
+const QString kIdleTitle = QStringLiteral("Tessaly v") + programVersion() + QStringLiteral("  - 编程:Danrel");
 
 // A main window over a fresh dictionary of the parameter's kind.
 class LookupWindowTest : public test::DictionaryTest {
@@ -52,10 +54,16 @@ protected:
         return result;
     }
 
-    void lookUp(const QString& text)
+    // Looks `text` up; returns the titles shown meanwhile, the last one standing.
+    QStringList lookUp(const QString& text)
     {
+        QStringList titles;
+        const QMetaObject::Connection seen = QObject::connect(
+            window.get(), &QWidget::windowTitleChanged, [&titles](const QString& title) { titles << title; });
         characterBox->setText(text);
         click("Command7");
+        QObject::disconnect(seen);
+        return titles;
     }
 
     void click(const char* name) { window->findChild<QPushButton*>(QLatin1String(name))->click(); }
@@ -102,7 +110,7 @@ TEST_P(LookupWindowTest, SlotsCaptionsTipsAndSelection)
         SCOPED_TRACE(c.name);
         const QList<qint64> ids = addEntries(c.character, c.priorities);
 
-        lookUp(c.character);
+        const QStringList titles = lookUp(c.character);
 
         const int usedSlots = std::min<int>(int(c.priorities.size()), kReadingSlotCount);
         QStringList expected;
@@ -114,7 +122,8 @@ TEST_P(LookupWindowTest, SlotsCaptionsTipsAndSelection)
         }
         EXPECT_EQ(shownCaptions(), expected);
         EXPECT_EQ(window->readingSlots().selectedSlot(), c.selected);
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:") + c.character);
+        // The working title shows while the lookup runs, then the window's own comes back.
+        EXPECT_EQ(titles, QStringList({QStringLiteral("正在查询字音:") + c.character, kIdleTitle}));
         // The pane holds the last entry's text, the twelfth one's too.
         const QString last = c.character + QStringLiteral("\r\n\r\n【字义】\r\n义%1").arg(c.priorities.size());
         EXPECT_EQ(window->paneText(), last);
@@ -123,7 +132,7 @@ TEST_P(LookupWindowTest, SlotsCaptionsTipsAndSelection)
     }
 }
 
-TEST_P(LookupWindowTest, CharacterWithoutEntriesKeepsTheLastEntryText)
+TEST_P(LookupWindowTest, CharacterWithoutEntriesSaysSoAndClearsThePane)
 {
     addEntries(QStringLiteral("许"), {0, 1});
     {
@@ -131,17 +140,25 @@ TEST_P(LookupWindowTest, CharacterWithoutEntriesKeepsTheLastEntryText)
         lookUp(QStringLiteral("无"));
         EXPECT_EQ(shownCaptions(), QStringList());
         EXPECT_EQ(pane->toPlainText(), QString());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:无"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("没有找到:无"));
     }
     lookUp(QStringLiteral("许"));
     pane->setPlainText(QStringLiteral("用户在释义栏打的字"));
     {
-        SCOPED_TRACE("after a lookup the previous entry text comes back");
-        lookUp(QStringLiteral("无"));
+        SCOPED_TRACE("after a lookup the previous character's entry does not stay");
+        lookUp(QStringLiteral("𠮶"));
         EXPECT_EQ(shownCaptions(), QStringList());
-        EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义2"));
+        EXPECT_EQ(window->paneText(), QString());
+        EXPECT_EQ(window->viewText(PaneView::Meaning), QString());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("没有找到:𠮶"));
         // The hidden first slot is taken as selected.
         EXPECT_EQ(window->readingSlots().selectedSlot(), 0);
+    }
+    {
+        SCOPED_TRACE("a character found again puts the window's own title back");
+        lookUp(QStringLiteral("许"));
+        EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义2"));
+        EXPECT_EQ(window->windowTitle(), kIdleTitle);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -166,7 +183,8 @@ TEST_P(LookupWindowTest, OnlyTheFirstCharacterIsLookedUpAndAwkwardTextFindsNothi
         lookUp(c.typed);
         EXPECT_EQ(shownCaptions(), c.captions);
         EXPECT_EQ(characterBox->text(), c.typed);
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:") + c.lookedUp);
+        EXPECT_EQ(window->windowTitle(),
+                  c.captions.isEmpty() ? QStringLiteral("没有找到:") + c.lookedUp : kIdleTitle);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -360,11 +378,10 @@ TEST_P(LookupWindowTest, LostDatabaseIsReportedAndTheWindowGoesOn)
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("【数据库错误】"))) << dialogs.messages[0].toStdString();
 
-    lookUp(QStringLiteral("许"));
+    EXPECT_EQ(lookUp(QStringLiteral("许")), QStringList({QStringLiteral("正在查询字音:许"), kIdleTitle}));
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("【数据库错误】")));
     EXPECT_EQ(shownCaptions(), QStringList());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:许"));
     // The pane keeps what it showed: the clicked first slot's entry.
     EXPECT_EQ(window->paneText(), QStringLiteral("许\r\n\r\n【字义】\r\n义1"));
 

@@ -84,7 +84,8 @@ TEST_P(PaneEditTest, PolyphoneFromTheSelectedCitationOnceThenSaysItExists)
     EXPECT_EQ(dialogs.messages, QStringList({kCreated}));
     // The fresh lookup shows the new slot.
     EXPECT_EQ(shownCaptions(), QStringList({QStringLiteral("艾 → [ngaai6] [常用]"), QStringLiteral("艾 → [AI3]")}));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:艾"));
+    // The lookup has ended: the window's own title is back.
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Tessaly v"))) << window->windowTitle().toStdString();
     const QStringList afterFirst = allRows();
 
     // Again: one row only, and the editor is told why nothing was added.
@@ -142,7 +143,7 @@ TEST_P(PaneEditTest, PolyphoneOfATypedCharacterWithoutEntriesSaysSo)
     EXPECT_EQ(dialogs.messages, QStringList({QStringLiteral("文字【许】还没有字条可复制，没有创建多音字")}));
     EXPECT_EQ(allRows(), before);
     // The lookup still runs, for 许 now.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("正在查询字音:许"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("没有找到:许"));
     EXPECT_EQ(shownCaptions(), QStringList());
 }
 

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +104,44 @@ TEST_F(SearchWindowTest, SlotClickShowsItsOwnEntry)
     EXPECT_EQ(pane->toPlainText(), s(u"行\n\n【字义】\n行列"));
 }
 
+// An entry chosen from the list is shown whichever view showed before: the
+// common view's text is kept, and the meaning view comes up with the entry.
+TEST_F(SearchWindowTest, ActivationFromAnotherViewShowsTheEntry)
+{
+    auto* box = child<QLineEdit>("searchBox");
+    auto* list = child<QListWidget>("searchResults");
+    auto* pane = child<QPlainTextEdit>("Text2");
+    child<QAction>("findEntries")->trigger();
+    child<QPushButton>("Command10")->click(); // the common view
+    pane->setPlainText(s(u"常用栏的字"));
+    box->setText(QStringLiteral("hong"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 5000);
+
+    emit list->itemActivated(list->item(0));
+    EXPECT_FALSE(child<QPushButton>("Command6")->isEnabled()); // the meaning view is showing
+    EXPECT_TRUE(pane->toPlainText().startsWith(s(u"航"))) << pane->toPlainText().toStdString();
+    EXPECT_EQ(window.viewText(PaneView::Common), s(u"常用栏的字"));
+}
+
+// At the window's first size the panel's box shows its whole placeholder and
+// each result line fits without a horizontal scrollbar.
+TEST_F(SearchWindowTest, PlaceholderAndLinesFitThePanel)
+{
+    auto* box = child<QLineEdit>("searchBox");
+    auto* list = child<QListWidget>("searchResults");
+    child<QAction>("findEntries")->trigger();
+    const QFontMetrics metrics(box->font());
+    // Room for the text inside the frame, the margins and the clear button.
+    const int room = box->width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - box->height();
+    EXPECT_LE(metrics.horizontalAdvance(box->placeholderText()), room) << box->placeholderText().toStdString();
+    EXPECT_FALSE(box->toolTip().isEmpty());
+
+    box->setText(QStringLiteral("hong"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 5000);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
 // The search box's wiring alone, with a searcher the test controls.
 class SearchWiringTest : public ::testing::Test {
 protected:
@@ -151,6 +191,37 @@ TEST_F(SearchWiringTest, SupersededResultsAreNeverShown)
     box.setText(QStringLiteral("abc"));
     QTRY_COMPARE_WITH_TIMEOUT(list.item(0)->text(), QStringLiteral("abc [r1]"), 5000);
     EXPECT_EQ(wiring.searchesStarted(), 3u);
+}
+
+// A change of presentation (colours for dark or light, another romanisation)
+// redraws the results already listed, not only the next ones.
+TEST_F(SearchWiringTest, NewPresentationRedrawsTheListedResults)
+{
+    SearchWiring wiring(&box, &list, session, user, [](Database&, const QString& text) { return oneHit(text); });
+    wiring.setPresentation([](const SearchHit& hit) { return hit.character + QStringLiteral(" light"); },
+                           [](const QString&) { return QColor(Qt::black); });
+    box.setText(QStringLiteral("a"));
+    emit box.returnPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(list.count(), 1, 5000);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("a light"));
+    EXPECT_EQ(list.item(0)->foreground().color(), QColor(Qt::black));
+
+    wiring.setPresentation([](const SearchHit& hit) { return hit.character + QStringLiteral(" dark"); },
+                           [](const QString&) { return QColor(Qt::white); });
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("a dark"));
+    EXPECT_EQ(list.item(0)->foreground().color(), QColor(Qt::white));
+
+    // Without a colour the list's own is used again, not the last one set.
+    wiring.setPresentation({}, [](const QString&) { return QColor(); });
+    EXPECT_EQ(list.item(0)->foreground().style(), Qt::NoBrush);
+
+    // Emptied by an empty box, the list stays empty when redrawn.
+    box.clear();
+    emit box.returnPressed();
+    EXPECT_EQ(list.count(), 0);
+    wiring.setPresentation({}, {});
+    EXPECT_EQ(list.count(), 0);
 }
 
 // A failing database is said once while it fails, and the box works again once it is back.
