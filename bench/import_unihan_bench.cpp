@@ -30,8 +30,8 @@ double floorSeconds()
 {
     const auto start = std::chrono::steady_clock::now();
     qint64 lines = 0;
-    for (const QString& name : hanDatabaseFileNames()) {
-        DataFileLines file(QDir(kFolder).filePath(name + QStringLiteral(".txt.bz2")), kLongestHanDatabaseLine);
+    for (const HanDatabaseFileKind& kind : hanDatabaseFiles()) {
+        DataFileLines file(QDir(kFolder).filePath(kind.name + QStringLiteral(".txt.bz2")), kLongestHanDatabaseLine);
         while (file.next())
             ++lines;
     }

@@ -132,30 +132,32 @@ bool keptField(QStringView field)
     return kept.contains(field);
 }
 
-// Reads one field line; false when it is malformed. Most lines hold fields
-// not kept, so a line is checked on its bytes and only a kept value decoded.
-bool readLine(QByteArrayView bytes, QHash<char32_t, HanCharacterRow>& characters)
+enum class LineRead { Malformed, Read, OfItsKind };
+
+// Reads one field line of a file of `kind`. Most lines hold fields not kept,
+// so a line is checked on its bytes and only a kept value decoded.
+LineRead readLine(QByteArrayView bytes, const HanDatabaseFileKind& kind, QHash<char32_t, HanCharacterRow>& characters)
 {
     if (!QUtf8StringView(bytes.data(), bytes.size()).isValidUtf8())
-        return false;
+        return LineRead::Malformed;
     const qsizetype first = bytes.indexOf('\t');
     const qsizetype second = first < 0 ? -1 : bytes.indexOf('\t', first + 1);
     if (second < 0 || bytes.indexOf('\t', second + 1) >= 0)
-        return false;
+        return LineRead::Malformed;
     const QString code = QString::fromUtf8(bytes.first(first));
     const QString field = QString::fromUtf8(bytes.sliced(first + 1, second - first - 1));
     const QByteArrayView valueBytes = bytes.sliced(second + 1).trimmed();
     const char32_t c = codePointOf(code);
     if (c == 0 || !fieldNameForm(field) || valueBytes.isEmpty())
-        return false;
+        return LineRead::Malformed;
     if (!keptField(field))
-        return true;
+        return LineRead::Read;
     HanCharacterRow row = characters.value(c);
     if (!takeField(row, field, QString::fromUtf8(valueBytes)))
-        return false;
+        return LineRead::Malformed;
     row.character = characterOf(c);
     characters.insert(c, row);
-    return true;
+    return kind.fields.contains(field) ? LineRead::OfItsKind : LineRead::Read;
 }
 
 // The file of `name` in `folder`: the plain text when unpacked, else the compressed one.
@@ -173,7 +175,8 @@ QString pathOf(const QString& folder, const QString& name)
 
 } // namespace
 
-void readHanDatabaseLines(const std::function<std::optional<QByteArrayView>()>& nextLine, HanDatabaseFile& file,
+void readHanDatabaseLines(const std::function<std::optional<QByteArrayView>()>& nextLine,
+                          const HanDatabaseFileKind& kind, HanDatabaseFile& file,
                           QHash<char32_t, HanCharacterRow>& characters)
 {
     int number = 0;
@@ -193,25 +196,32 @@ void readHanDatabaseLines(const std::function<std::optional<QByteArrayView>()>& 
         ++file.lines;
         // A field only some rows have must not leave a half-read one behind,
         // so a row is replaced only when its line reads whole.
-        if (!readLine(*line, characters))
-            file.malformed.add(number);
+        switch (readLine(*line, kind, characters)) {
+        case LineRead::Malformed: file.malformed.add(number); break;
+        case LineRead::Read: break;
+        case LineRead::OfItsKind: ++file.linesOfItsKind; break;
+        }
     }
+    // An empty file, or one of another kind, would empty those fields of every character.
+    if (file.linesOfItsKind == 0)
+        throw HanDatabaseError(QStringLiteral("%1: not one line of %2: the file is empty or not %3")
+                                   .arg(file.path, kind.fields.join(QStringLiteral(" or ")), kind.name));
 }
 
 HanDatabase readHanDatabase(const QString& folder)
 {
     HanDatabase database;
     QHash<char32_t, HanCharacterRow> characters;
-    for (const QString& name : hanDatabaseFileNames()) {
+    for (const HanDatabaseFileKind& kind : hanDatabaseFiles()) {
         HanDatabaseFile file;
-        file.path = pathOf(folder, name);
+        file.path = pathOf(folder, kind.name);
         std::optional<DataFileLines> lines;
         try {
             lines.emplace(file.path, kLongestHanDatabaseLine);
         } catch (const FileReadError& error) {
             throw HanDatabaseError(QStringLiteral("%1: %2").arg(file.path, error.message()));
         }
-        readHanDatabaseLines([&lines] { return lines->next(); }, file, characters);
+        readHanDatabaseLines([&lines] { return lines->next(); }, kind, file, characters);
         database.files << file;
     }
     std::vector<char32_t> order(characters.keyBegin(), characters.keyEnd());

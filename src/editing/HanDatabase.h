@@ -15,10 +15,18 @@
 
 namespace tessaly {
 
+// A file of Unicode's Han database that is read, and the kept fields it is
+// the file of.
+struct HanDatabaseFileKind {
+    QString name; // without ".txt"
+    QStringList fields;
+};
+
 // One file of Unicode's Han database as it was read.
 struct HanDatabaseFile {
     QString path;
     qint64 lines = 0; // field lines read, comments and blank lines aside
+    qint64 linesOfItsKind = 0; // of them, well-read lines of its kind's fields
     MalformedLines malformed;
 };
 
@@ -28,19 +36,22 @@ struct HanDatabase {
     QList<HanDatabaseFile> files;
 };
 
-// A file is missing, cannot be read, is not bzip2 or is cut short, or holds a
-// line too long: the message names the file. Nothing is imported then.
+// A file is missing, cannot be read, is not bzip2 or is cut short (its last
+// line without its end too), holds a line too long or no line of its kind:
+// the message names the file. Nothing is imported then.
 class HanDatabaseError : public Error {
 public:
     using Error::Error;
 };
 
 // The files read, each as its plain ".txt" when present, else as ".txt.bz2".
-inline const QStringList& hanDatabaseFileNames()
+inline const QList<HanDatabaseFileKind>& hanDatabaseFiles()
 {
-    static const QStringList names{QStringLiteral("Unihan_Readings"), QStringLiteral("Unihan_Variants"),
-                                   QStringLiteral("Unihan_IRGSources")};
-    return names;
+    static const QList<HanDatabaseFileKind> files{
+        {QStringLiteral("Unihan_Readings"), {QStringLiteral("kDefinition"), QStringLiteral("kMandarin")}},
+        {QStringLiteral("Unihan_Variants"), {QStringLiteral("kSimplifiedVariant"), QStringLiteral("kTraditionalVariant")}},
+        {QStringLiteral("Unihan_IRGSources"), {QStringLiteral("kRSUnicode"), QStringLiteral("kTotalStrokes")}}};
+    return files;
 }
 
 // The longest line read, in bytes; real lines are far shorter.
@@ -59,8 +70,9 @@ HanDatabase readHanDatabase(const QString& folder);
 
 // Reads the lines `nextLine` gives (a FileReadError it throws becomes a
 // HanDatabaseError naming the file and line) into `characters`; `file`
-// counts them.
-void readHanDatabaseLines(const std::function<std::optional<QByteArrayView>()>& nextLine, HanDatabaseFile& file,
+// counts them, those of `kind`'s fields apart.
+void readHanDatabaseLines(const std::function<std::optional<QByteArrayView>()>& nextLine,
+                          const HanDatabaseFileKind& kind, HanDatabaseFile& file,
                           QHash<char32_t, HanCharacterRow>& characters);
 
 // What an import did: the files read and the rows now in the table.

@@ -44,7 +44,7 @@ OpenDataSources OpenDataSources::onThisMachine()
                        QStringLiteral("rime-data-jyut6ping3")};
     if (sources.lexicon.installed())
         sources.lexiconWords = existingFile(rime.filePath(QStringLiteral("jyut6ping3.words.dict.yaml")));
-    const QString readings = unicode.filePath(hanDatabaseFileNames().first());
+    const QString readings = unicode.filePath(hanDatabaseFiles().first().name);
     const bool han = QFileInfo::exists(readings + QLatin1String(".txt"))
                      || QFileInfo::exists(readings + QLatin1String(".txt.bz2"));
     sources.hanDatabase = {han ? unicode.absolutePath() : QString(), QStringLiteral("unicode-data")};

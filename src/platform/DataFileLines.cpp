@@ -6,7 +6,7 @@ namespace tessaly {
 
 namespace {
 
-constexpr qint64 kCompressedPiece = qint64(1) << 18;
+constexpr qint64 kFilePiece = qint64(1) << 18;
 constexpr qsizetype kDecompressedPiece = qsizetype(1) << 20;
 
 QString bzip2Error(int code)
@@ -60,12 +60,17 @@ DataFileLines::DataFileLines(const QString& path, qsizetype maxLineLength)
 
 DataFileLines::~DataFileLines() = default;
 
-bool DataFileLines::decompressMore()
+bool DataFileLines::readMore()
 {
+    if (!decompressor_) {
+        const QByteArray piece = file_.read(kFilePiece);
+        pending_ += piece;
+        return !piece.isEmpty();
+    }
     Decompressor& d = *decompressor_;
     for (;;) {
         if (d.input.isEmpty() && !d.inputEnded) {
-            d.input = file_.read(kCompressedPiece);
+            d.input = file_.read(kFilePiece);
             d.inputEnded = d.input.isEmpty();
             d.anyInput = d.anyInput || !d.input.isEmpty();
         }
@@ -99,8 +104,6 @@ bool DataFileLines::decompressMore()
 
 std::optional<QByteArrayView> DataFileLines::next()
 {
-    if (!decompressor_)
-        return file_.readLine(maxLineLength_);
     for (;;) {
         const qsizetype end = pending_.indexOf('\n', consumed_);
         if (end >= 0) {
@@ -112,15 +115,15 @@ std::optional<QByteArrayView> DataFileLines::next()
         }
         if (pending_.size() - consumed_ > maxLineLength_)
             break;
-        // Keep only what is not handed out yet before decompressing more.
+        // Keep only what is not handed out yet before reading more.
         pending_.remove(0, consumed_);
         consumed_ = 0;
-        if (!decompressMore()) {
-            if (pending_.isEmpty())
-                return std::nullopt;
-            line_ = pending_;
-            pending_.clear();
-            return QByteArrayView(line_);
+        if (!readMore()) {
+            // Every line of a whole file ends: one that does not is the
+            // place where a copy or a download stopped.
+            if (!pending_.isEmpty())
+                throw FileReadError(QStringLiteral("its last line has no end (the file is cut short)"));
+            return std::nullopt;
         }
     }
     throw FileReadError(QStringLiteral("a line is longer than %1 bytes").arg(maxLineLength_));

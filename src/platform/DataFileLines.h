@@ -23,14 +23,15 @@ public:
     DataFileLines& operator=(const DataFileLines&) = delete;
 
     // The next line without its "\n", valid until the next call; none at the
-    // end. Throws FileReadError for a line longer than the bound, a file that
-    // is not bzip2 or is cut short, or a read that fails.
+    // end. Throws FileReadError for a line longer than the bound, a last line
+    // without its "\n", a file that is not bzip2 or is cut short, or a read
+    // that fails.
     std::optional<QByteArrayView> next();
 
 private:
     struct Decompressor;
-    // Decompresses more into pending_; false at the end of the data.
-    bool decompressMore();
+    // Reads (and decompresses) more into pending_; false at the end of the data.
+    bool readMore();
 
     RegularFile file_;
     qsizetype maxLineLength_;

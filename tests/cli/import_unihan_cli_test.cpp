@@ -12,9 +12,11 @@ using tessaly::test::runCli;
 
 namespace {
 
-// The three files import-unihan reads, compressed as Debian ships them.
-void writeHanDatabase(const QString& folder, const QByteArray& readings, const QByteArray& variants = {},
-                      const QByteArray& sources = {})
+// The three files import-unihan reads, compressed as Debian ships them; the
+// variants and sources by default a line of their kind about 乾.
+void writeHanDatabase(const QString& folder, const QByteArray& readings,
+                      const QByteArray& variants = "U+4E7E\tkSimplifiedVariant\tU+5E72\n",
+                      const QByteArray& sources = "U+4E7E\tkTotalStrokes\t11\n")
 {
     const QDir dir(folder);
     test::writeFile(dir.filePath(QStringLiteral("Unihan_Readings.txt.bz2")), test::bzip2(readings));
@@ -66,7 +68,7 @@ TEST_P(ImportUnihanCliTest, ImportThenLookUpThroughVariants)
     writeHanDatabase(han.path(), "U+884C\tkMandarin\tháng\n");
     const test::CliResult again = cli({QStringLiteral("import-unihan"), han.path()});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("characters: 1 (before: 3)"))) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("characters: 2 (before: 3)"))) << again.out.toStdString();
     EXPECT_FALSE(cli({QStringLiteral("lookup"), QStringLiteral("银")}).out.contains(QStringLiteral("銀")));
     EXPECT_TRUE(cli({QStringLiteral("lookup"), QStringLiteral("行")}).out.endsWith(QStringLiteral("【普通话】háng\n")));
     EXPECT_EQ(cli({QStringLiteral("count")}).out, countsBefore);
@@ -90,8 +92,48 @@ TEST_P(ImportUnihanCliTest, BadFilesLeaveTheTableAsItWas)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Unihan_Readings"))) << missing.err.toStdString();
 
-    EXPECT_EQ(HanCharacterTable(*db).count(), 1);
+    EXPECT_EQ(HanCharacterTable(*db).count(), 2);
     EXPECT_EQ(HanCharacterTable(*db).of(QStringLiteral("行"))->mandarin, QStringLiteral("xíng"));
+}
+
+// Unpacked files are held to the same checks: one cut in the middle of a
+// line, or one without a line of its kind, refuses the import and the table
+// stays as the last import left it.
+TEST_P(ImportUnihanCliTest, CutOrEmptyUnpackedFilesLeaveTheTableAsItWas)
+{
+    writeHanDatabase(han.path(), "U+6C34\tkDefinition\twater\nU+6CB3\tkDefinition\triver\n",
+                     "U+6C34\tkTraditionalVariant\tU+6C34\n");
+    ASSERT_EQ(cli({QStringLiteral("import-unihan"), han.path()}).exitCode, 0);
+    const auto rows = [&] {
+        HanCharacterTable table(*db);
+        return std::pair{table.of(QStringLiteral("水")), table.of(QStringLiteral("河"))};
+    };
+    const auto before = rows();
+    ASSERT_EQ(before.first->traditionalVariants, QStringLiteral("水"));
+    ASSERT_EQ(before.second->definition, QStringLiteral("river"));
+
+    const QDir dir(han.path());
+    const auto plain = [&](const QString& name, const QByteArray& text) {
+        test::writeFile(dir.filePath(name + QStringLiteral(".txt")), text);
+    };
+    plain(QStringLiteral("Unihan_Readings"), "U+6C34\tkDefinition\twater\nU+6CB3\tkDefin");
+    const test::CliResult cut = cli({QStringLiteral("import-unihan"), han.path()});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("Unihan_Readings.txt: line 2: its last line has no end")))
+        << cut.err.toStdString();
+    EXPECT_EQ(rows(), before);
+
+    plain(QStringLiteral("Unihan_Readings"), "U+6C34\tkDefinition\twater\n");
+    plain(QStringLiteral("Unihan_Variants"), "");
+    const test::CliResult empty = cli({QStringLiteral("import-unihan"), han.path()});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("Unihan_Variants.txt: not one line of"))) << empty.err.toStdString();
+    EXPECT_EQ(rows(), before);
+
+    // Mended, the unpacked files are imported.
+    plain(QStringLiteral("Unihan_Variants"), "U+6C34\tkTraditionalVariant\tU+6C34\n");
+    ASSERT_EQ(cli({QStringLiteral("import-unihan"), han.path()}).exitCode, 0);
+    EXPECT_EQ(HanCharacterTable(*db).count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ImportUnihanCliTest, TESSALY_BOTH_DATABASES, test::kindName);

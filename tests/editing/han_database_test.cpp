@@ -11,6 +11,10 @@ using namespace tessaly;
 namespace {
 
 const QByteArray kHeader = "# Unihan fixture\n#\n\n";
+// A line of each file's kind, of a character the tests leave alone, for
+// tests about the other files: a file without one is refused.
+const QByteArray kVariantLine = "U+4E7E\tkSimplifiedVariant\tU+5E72\n";
+const QByteArray kSourceLine = "U+4E7E\tkTotalStrokes\t11\n";
 
 // A folder with the three files read, Readings plain and the others compressed.
 class HanDatabaseFolder {
@@ -133,7 +137,8 @@ TEST(HanDatabaseTest, MalformedLinesAreCountedAndNamed)
         {"variant with a source", "U+4E00\tkTraditionalVariant\tU+4E01<kFenn", false},
     };
     for (const Case& c : cases) {
-        const HanDatabaseFolder folder("U+4E00\tkMandarin\tyī\n" + c.line + "\nU+4E8C\tkMandarin\tèr\n", "", "");
+        const HanDatabaseFolder folder("U+4E00\tkMandarin\tyī\n" + c.line + "\nU+4E8C\tkMandarin\tèr\n", kVariantLine,
+                                       kSourceLine);
         const HanDatabase han = readHanDatabase(folder.path());
         const HanDatabaseFile& readings = han.files[0];
         EXPECT_EQ(readings.lines, 3) << c.name;
@@ -156,13 +161,13 @@ TEST(HanDatabaseTest, ReportNamesTheFirstMalformedLines)
     QByteArray lines;
     for (int i = 0; i < 12; ++i)
         lines += "bad line\n";
-    const HanDatabaseFolder folder(lines, "", "");
+    const HanDatabaseFolder folder(lines + "U+4E00\tkMandarin\tyī\n", kVariantLine, kSourceLine);
     const HanDatabase han = readHanDatabase(folder.path());
     EXPECT_EQ(han.files[0].malformed.count, 12);
     HanImportReport report;
     report.files = han.files;
     EXPECT_TRUE(report.text().contains(QStringLiteral(
-        "Unihan_Readings.txt: 12 field lines, 12 malformed lines skipped (lines 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, ...)")))
+        "Unihan_Readings.txt: 13 field lines, 12 malformed lines skipped (lines 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, ...)")))
         << report.text().toStdString();
 }
 
@@ -179,11 +184,12 @@ TEST(HanDatabaseTest, FileFaultsNameTheFile)
         return QStringLiteral("(no error)");
     };
 
-    HanDatabaseFolder missing("", "", "");
+    const QByteArray readingLine = "U+4E8C\tkMandarin\tèr\n";
+    HanDatabaseFolder missing(readingLine, kVariantLine, kSourceLine);
     QFile::remove(missing.dir.filePath(QStringLiteral("Unihan_Variants.txt.bz2")));
     EXPECT_TRUE(errorOf(missing.path()).contains(QStringLiteral("Unihan_Variants")));
 
-    HanDatabaseFolder truncated("", "", "");
+    HanDatabaseFolder truncated(readingLine, kVariantLine, kSourceLine);
     const QString sources = truncated.dir.filePath(QStringLiteral("Unihan_IRGSources.txt.bz2"));
     const QByteArray whole = test::readFile(sources);
     test::writeFile(sources, whole.left(whole.size() - 4));
@@ -191,7 +197,7 @@ TEST(HanDatabaseTest, FileFaultsNameTheFile)
     EXPECT_TRUE(truncatedError.contains(QStringLiteral("Unihan_IRGSources.txt.bz2"))) << truncatedError.toStdString();
     EXPECT_TRUE(truncatedError.contains(QStringLiteral("cut short"))) << truncatedError.toStdString();
 
-    HanDatabaseFolder notBzip2("", "", "");
+    HanDatabaseFolder notBzip2(readingLine, kVariantLine, kSourceLine);
     test::writeFile(notBzip2.dir.filePath(QStringLiteral("Unihan_Variants.txt.bz2")), "U+4E00\tkDefinition\tone\n");
     EXPECT_TRUE(errorOf(notBzip2.path()).contains(QStringLiteral("Unihan_Variants.txt.bz2: line 1: it is not a bzip2 file")))
         << errorOf(notBzip2.path()).toStdString();
@@ -199,17 +205,71 @@ TEST(HanDatabaseTest, FileFaultsNameTheFile)
     // The line bound at its value and one past.
     const QByteArray prefix = "U+4E00\tkDefinition\t";
     const QByteArray atBound = prefix + QByteArray(kLongestHanDatabaseLine - prefix.size(), 'x') + '\n';
-    HanDatabaseFolder longest(atBound, "", "");
-    EXPECT_EQ(readHanDatabase(longest.path()).rows.size(), 1u);
-    HanDatabaseFolder tooLong("U+4E8C\tkMandarin\tèr\n" + prefix + QByteArray(kLongestHanDatabaseLine - prefix.size() + 1, 'x') + '\n',
-                              "", "");
+    HanDatabaseFolder longest(atBound, kVariantLine, kSourceLine);
+    EXPECT_EQ(readHanDatabase(longest.path()).rows.size(), 2u);
+    HanDatabaseFolder tooLong(readingLine + prefix + QByteArray(kLongestHanDatabaseLine - prefix.size() + 1, 'x') + '\n',
+                              kVariantLine, kSourceLine);
     EXPECT_TRUE(errorOf(tooLong.path()).contains(QStringLiteral("Unihan_Readings.txt: line 5:")))
         << errorOf(tooLong.path()).toStdString();
 
     // The unpacked file wins over the compressed one beside it.
-    HanDatabaseFolder both("", "", "");
+    HanDatabaseFolder both(readingLine, kVariantLine, kSourceLine);
     test::writeFile(both.dir.filePath(QStringLiteral("Unihan_Variants.txt")), kHeader + "U+9280\tkSimplifiedVariant\tU+94F6\n");
-    EXPECT_EQ(readHanDatabase(both.path()).rows.size(), 1u);
+    const HanDatabase fromBoth = readHanDatabase(both.path());
+    EXPECT_NE(rowOf(fromBoth, QStringLiteral("銀")), nullptr);
+    EXPECT_TRUE(rowOf(fromBoth, QStringLiteral("乾"))->simplifiedVariants.isEmpty());
+}
+
+// A file cut in the middle of a line, or without a single line of the fields
+// it is the file of, would empty those fields of the characters it lost: it
+// refuses the import, unpacked or compressed alike, naming the file.
+TEST(HanDatabaseTest, CutOrEmptyFilesAreRefusedInEitherForm)
+{
+    const QByteArray readings = "U+4E00\tkDefinition\tone\nU+6C34\tkDefinition\twater\n";
+    const struct {
+        const char* name;
+        int file; // in hanDatabaseFiles() order
+        QByteArray text;
+        const char* reason;
+    } cases[] = {
+        {"readings cut mid-line", 0, readings + "U+6C35\tkDefinition\twat", "line 3: its last line has no end"},
+        {"readings cut after the field name", 0, readings + "U+6C35\tkDefinition", "line 3: its last line has no end"},
+        {"readings cut to one byte of a line", 0, readings + "U", "line 3: its last line has no end"},
+        {"variants empty", 1, "", "not one line of kSimplifiedVariant or kTraditionalVariant"},
+        {"variants of comments only", 1, "# Unihan_Variants\n\n", "not one line of kSimplifiedVariant"},
+        // Lines of other fields (here the readings file's) are not a variants file.
+        {"variants file holding readings", 1, readings, "not Unihan_Variants"},
+        // Lines of its fields that are all malformed are none of its kind.
+        {"variants all malformed", 1, "U+9280\tkSimplifiedVariant\tU+ZZZZ\n", "not one line of"},
+        {"sources with a field not kept only", 2, "U+4E00\tkIRG_GSource\tG0-523B\n",
+         "not one line of kRSUnicode or kTotalStrokes"},
+        {"sources empty", 2, "", "Unihan_IRGSources"},
+    };
+    const QByteArray whole[] = {readings, kVariantLine, kSourceLine};
+    for (const auto& c : cases) {
+        for (const bool compressed : {false, true}) {
+            QTemporaryDir dir;
+            for (int i = 0; i < 3; ++i) {
+                const QString name = hanDatabaseFiles()[i].name + QLatin1String(compressed ? ".txt.bz2" : ".txt");
+                const QByteArray text = i == c.file ? c.text : kHeader + whole[i];
+                test::writeFile(QDir(dir.path()).filePath(name), compressed ? test::bzip2(text) : text);
+            }
+            QString error = QStringLiteral("(no error)");
+            try {
+                readHanDatabase(dir.path());
+            } catch (const HanDatabaseError& e) {
+                error = e.message();
+            }
+            const QString file = hanDatabaseFiles()[c.file].name + QLatin1String(compressed ? ".txt.bz2: " : ".txt: ");
+            EXPECT_TRUE(error.contains(file) && error.contains(QLatin1String(c.reason)))
+                << c.name << (compressed ? " (compressed): " : " (unpacked): ") << error.toStdString();
+        }
+    }
+    // One well-read line of its kind is enough, and whole files read.
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i)
+        test::writeFile(QDir(dir.path()).filePath(hanDatabaseFiles()[i].name + QStringLiteral(".txt")), whole[i]);
+    EXPECT_EQ(readHanDatabase(dir.path()).rows.size(), 3u);
 }
 
 } // namespace

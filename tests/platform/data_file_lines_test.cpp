@@ -40,19 +40,35 @@ protected:
     QTemporaryDir dir;
 };
 
-// The same lines come out of the plain and the compressed file, with and
-// without a final line break, blank lines kept.
+// The same lines come out of the plain and the compressed file, blank lines kept.
 TEST_F(DataFileLinesTest, PlainAndCompressedGiveTheSameLines)
 {
     const QList<QByteArray> expected{"U+4E00\tkDefinition\tone", "", "# comment", "last"};
-    for (const QByteArray& text : {QByteArray("U+4E00\tkDefinition\tone\n\n# comment\nlast"),
-                                   QByteArray("U+4E00\tkDefinition\tone\n\n# comment\nlast\n")}) {
-        EXPECT_EQ(linesOf(write(QStringLiteral("a.txt"), text)), expected);
-        EXPECT_EQ(linesOf(write(QStringLiteral("a.txt.bz2"), test::bzip2(text))), expected);
-    }
+    const QByteArray text("U+4E00\tkDefinition\tone\n\n# comment\nlast\n");
+    EXPECT_EQ(linesOf(write(QStringLiteral("a.txt"), text)), expected);
+    EXPECT_EQ(linesOf(write(QStringLiteral("a.txt.bz2"), test::bzip2(text))), expected);
     EXPECT_TRUE(linesOf(write(QStringLiteral("empty.txt"), QByteArray())).isEmpty());
     // A compressed empty text is a stream with nothing in it.
     EXPECT_TRUE(linesOf(write(QStringLiteral("empty.txt.bz2"), test::bzip2(QByteArray()))).isEmpty());
+}
+
+// A last line without its end is where a copy stopped: refused in both kinds
+// of file, down to a single byte past the last whole line.
+TEST_F(DataFileLinesTest, ALastLineWithoutItsEndIsRefused)
+{
+    for (const QByteArray& text : {QByteArray("U+4E00\tkDefinition\tone\nU+4E8C\tkDefin"), QByteArray("a\nb"),
+                                   QByteArray("x"), QByteArray("a\n\r")}) {
+        for (const bool compressed : {false, true}) {
+            const QString path = write(compressed ? QStringLiteral("cut.txt.bz2") : QStringLiteral("cut.txt"),
+                                       compressed ? test::bzip2(text) : text);
+            EXPECT_TRUE(errorOf(path).contains(QStringLiteral("its last line has no end")))
+                << text.toStdString() << (compressed ? " compressed: " : " plain: ") << errorOf(path).toStdString();
+        }
+    }
+    // The lines before the cut are still handed out first.
+    DataFileLines lines(write(QStringLiteral("cut.txt"), "a\nb"), 100);
+    EXPECT_EQ(lines.next()->toByteArray(), QByteArray("a"));
+    EXPECT_THROW(lines.next(), FileReadError);
 }
 
 // Several megabytes (more than one piece decompressed at a time, several

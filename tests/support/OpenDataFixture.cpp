@@ -22,7 +22,8 @@ OpenDataFixture::OpenDataFixture(bool withHanDatabase, bool withWords)
     if (withHanDatabase) {
         writeHanReadings("U+884C\tkDefinition\tgo; walk\nU+884C\tkMandarin\txíng\n");
         const QDir han(hanFolder());
-        writeFile(han.filePath(QStringLiteral("Unihan_Variants.txt.bz2")), bzip2({}));
+        writeFile(han.filePath(QStringLiteral("Unihan_Variants.txt.bz2")),
+                  bzip2("U+9280\tkSimplifiedVariant\tU+94F6\nU+94F6\tkTraditionalVariant\tU+9280\n"));
         writeFile(han.filePath(QStringLiteral("Unihan_IRGSources.txt.bz2")),
                   bzip2("U+884C\tkRSUnicode\t144.0\nU+884C\tkTotalStrokes\t6\n"));
     }
