@@ -22,12 +22,14 @@ QCommandLineOption replaceOption(const QString& what)
     return QCommandLineOption(kReplace, QStringLiteral("Overwrite the existing %1; only the options given are written.").arg(what));
 }
 
-// The key as the windows clean it; refused when nothing is left.
-QString cleanedArgument(const QString& typed, qsizetype maxCharacters)
+// The key as the windows clean it; refused when nothing is left, and, before
+// the database is opened, when it is no key to write (`what` names it).
+QString cleanedArgument(const QString& typed, qsizetype maxCharacters, const QString& what)
 {
     const QString key = cleanedKey(typed, maxCharacters);
     if (key.isEmpty())
         throw EditRefused(QStringLiteral("nothing left of \"%1\" after cleaning; nothing written").arg(typed));
+    requireWritableKey(key, what);
     return key;
 }
 
@@ -59,7 +61,7 @@ bool AddEntryCommand::check(CliContext& context)
 {
     if (context.option(QStringLiteral("reading")).isEmpty())
         throw UsageError(QStringLiteral("--reading R is required"));
-    entry_ = {cleanedArgument(context.arguments().first(), 1), context.option(QStringLiteral("reading")),
+    entry_ = {cleanedArgument(context.arguments().first(), 1, QStringLiteral("字形")), context.option(QStringLiteral("reading")),
               context.option(QStringLiteral("meaning")), context.option(QStringLiteral("examples")),
               context.option(QStringLiteral("kangxi")), context.option(QStringLiteral("guangyun"))};
     return true;
@@ -83,7 +85,7 @@ QList<QCommandLineOption> AddReadingCommand::options() const
 
 bool AddReadingCommand::check(CliContext& context)
 {
-    reading_ = {cleanedArgument(context.arguments().first(), kMaxReadingCharacters),
+    reading_ = {cleanedArgument(context.arguments().first(), kMaxReadingCharacters, QStringLiteral("拼音")),
                 context.option(QStringLiteral("intro")), context.option(QStringLiteral("characters"))};
     // Checked before the database is opened, so a bad file leaves nothing stored.
     const QString recording = context.option(QStringLiteral("recording"));

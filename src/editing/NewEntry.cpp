@@ -1,6 +1,7 @@
 #include "editing/NewEntry.h"
 
 #include "editing/EditRefused.h"
+#include "editing/KeyCleaning.h"
 #include "storage/EntryTable.h"
 
 namespace tessaly {
@@ -11,6 +12,8 @@ SaveOutcome saveEntry(Database& database, const NewEntry& entry, const ConfirmOv
     // find the row again, and every save would add another.
     if (entry.reading.trimmed().isEmpty())
         throw EditRefused(QStringLiteral("请填写拼音"));
+    requireWritableKey(entry.character, QStringLiteral("字形"));
+    requireWritableKey(entry.reading, QStringLiteral("拼音"));
     EntryTable entries(database);
     // Empty boxes are none: they are stored as NULL and never overwrite.
     const EntryRow row{0,

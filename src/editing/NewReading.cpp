@@ -3,12 +3,14 @@
 #include "audio/RecordingImport.h"
 #include "audio/WavStream.h"
 #include "editing/EditRefused.h"
+#include "editing/KeyCleaning.h"
 #include "storage/ReadingTable.h"
 
 namespace tessaly {
 
 SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm)
 {
+    requireWritableKey(reading.reading, QStringLiteral("拼音"));
     ReadingTable readings(database);
     const ReadingRow row{0, unlessEmpty(reading.characters), reading.reading, unlessEmpty(reading.intro), std::nullopt};
     const KeyedSave save{

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "editing/EditRefused.h"
+#include "editing/KeyCleaning.h"
 #include "storage/EntryTable.h"
 #include "storage/PhraseRuleTable.h"
 
@@ -22,6 +23,8 @@ void checkPhraseRule(const QString& character, const QString& phrase)
         throw EditRefused(QStringLiteral("词组不能是一个字，2个字以上，6个字或以下"));
     if (character.isEmpty())
         throw EditRefused(QStringLiteral("请先输入要备注的字"));
+    requireWritableKey(character, QStringLiteral("字"));
+    requireWritableKey(phrase, QStringLiteral("词组"));
     // A rule whose phrase lacks its character could never apply.
     if (!phrase.contains(character))
         throw EditRefused(QStringLiteral("词组中没有这个字"));
@@ -53,6 +56,7 @@ SavedPhraseRule savePhraseRule(Database& database, const QString& character, con
     // A rule without a reading would make the phrase read as nothing.
     if (reading.isEmpty())
         throw EditRefused(QStringLiteral("请选择一个读音"));
+    requireWritableKey(reading, QStringLiteral("读音"));
     return PhraseRuleTable(database).save(character, phrase, reading) ? SavedPhraseRule::Added
                                                                       : SavedPhraseRule::Replaced;
 }

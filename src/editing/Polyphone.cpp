@@ -1,11 +1,14 @@
 #include "editing/Polyphone.h"
 
+#include "editing/KeyCleaning.h"
 #include "storage/EntryTable.h"
 
 namespace tessaly {
 
 PolyphoneCreation createPolyphone(Database& database, const QString& character, const QString& reading)
 {
+    requireWritableKey(character, QStringLiteral("字形"));
+    requireWritableKey(reading, QStringLiteral("读音"));
     PolyphoneCreation outcome = PolyphoneCreation::Created;
     EntryTable entries(database);
     entries.withKeyLocked(character, reading, [&] {

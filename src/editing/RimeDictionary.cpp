@@ -30,8 +30,8 @@ std::optional<double> parseWeight(const QString& field, bool* valid)
 }
 
 // The entry a line holds, or nothing when it is not one. Its text and
-// readings must be what an editing window could store: no control character,
-// each reading at most kMaxReadingCharacters once cleaned (and kept cleaned).
+// readings must be what an editing window could store: writable keys (see
+// isWritableKey), each reading at most kMaxReadingCharacters once cleaned (and kept cleaned).
 std::optional<RimeEntry> parseEntry(QByteArrayView bytes, int lineNumber)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -39,7 +39,7 @@ std::optional<RimeEntry> parseEntry(QByteArrayView bytes, int lineNumber)
     if (decoder.hasError())
         return std::nullopt;
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() < 2 || fields.size() > 3 || fields[0].isEmpty() || hasControlCharacter(fields[0]))
+    if (fields.size() < 2 || fields.size() > 3 || !isWritableKey(fields[0]))
         return std::nullopt;
     RimeEntry entry;
     entry.text = fields[0];

@@ -241,6 +241,41 @@ TEST_P(EditCliTest, AddEntryRefusesAnEmptyReading)
     }
 }
 
+// Blank keys and control characters are refused by every command that
+// writes a key, with the reason, and nothing is written.
+TEST_P(EditCliTest, BlankOrControlKeysAreRefusedAndNothingIsWritten)
+{
+    {
+        Database database = dictionary->open();
+        test::addEntry(database, QStringLiteral("我"), QStringLiteral("ngo5"), 1, QStringLiteral("义"));
+    }
+    const QString reading = QStringLiteral("--reading");
+    const struct {
+        QStringList arguments;
+        const char* refusal;
+    } cases[] = {
+        {{QStringLiteral("add-polyphone"), QStringLiteral("我"), QStringLiteral("   ")}, "读音不能是空白"},
+        {{QStringLiteral("add-polyphone"), QStringLiteral(" "), QStringLiteral("ngo4")}, "字形不能是空白"},
+        {{QStringLiteral("add-reading"), QStringLiteral("   ")}, "拼音不能是空白"},
+        {{QStringLiteral("add-reading"), QStringLiteral("ngo\t5")}, "拼音含有控制字符"},
+        {{QStringLiteral("add-entry"), QStringLiteral("甲"), reading, QStringLiteral("\x01\x02")}, "拼音含有控制字符"},
+        {{QStringLiteral("add-entry"), QStringLiteral(" "), reading, QStringLiteral("gaap3")}, "字形不能是空白"},
+        {{QStringLiteral("add-entry"), QStringLiteral("\x01"), reading, QStringLiteral("gaap3")}, "字形含有控制字符"},
+        {{QStringLiteral("add-entry"), QStringLiteral("\t"), reading, QStringLiteral("gaap3")}, "字形含有控制字符"},
+        {{QStringLiteral("add-phrase"), QStringLiteral("我"), QStringLiteral("我\n们"), QStringLiteral("ngo5")},
+         "词组含有控制字符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toUtf8().toHex().toStdString());
+        const test::CliResult result = cli(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.refusal))) << result.err.toStdString();
+    }
+    EXPECT_EQ(all("zidian1").size(), 1u);
+    EXPECT_TRUE(all("zidian2").empty());
+    EXPECT_TRUE(all("zidian3").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, EditCliTest, TESSALY_BOTH_DATABASES, test::kindName);
 
 TEST(EditCliUsageTest, UsageErrorsAndHelp)

@@ -3,6 +3,8 @@
 #include "editing/EditRefused.h"
 #include "editing/NewEntry.h"
 #include "editing/NewReading.h"
+#include "editing/PhraseRules.h"
+#include "editing/Polyphone.h"
 #include "storage/RowKey.h"
 #include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
@@ -98,6 +100,33 @@ TEST_P(EditingFeaturesTest, EntryWithoutReadingIsRefusedAndNothingIsWritten)
     }
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(all("zidian1").empty());
+}
+
+// Every write of a key refuses blank keys and control characters, whoever
+// calls it (a window, the command line), before anything is written.
+TEST_P(EditingFeaturesTest, BlankOrControlKeysAreRefusedWhereverKeysAreWritten)
+{
+    test::addEntry(*db, QStringLiteral("我"), QStringLiteral("ngo5"), 1, QStringLiteral("义"));
+    test::addPhraseRule(*db, QStringLiteral("我"), QStringLiteral("我们"), QStringLiteral("ngo5"));
+    const QStringList before = test::dictionaryRows(*db);
+    int asked = 0;
+    for (const QString& bad : {QStringLiteral(" "), QStringLiteral("   "), QString(QChar(0x3000)), QStringLiteral("\t"),
+                               QStringLiteral("\x01\x02"), QStringLiteral("a\nb"), QStringLiteral("ngo") + QChar(0x85)}) {
+        SCOPED_TRACE(bad.toUtf8().toHex().toStdString());
+        EXPECT_THROW(saveEntry(*db, {bad, QStringLiteral("gaap3"), {}, {}, {}, {}}, answer(true, &asked)), EditRefused);
+        EXPECT_THROW(saveEntry(*db, {QStringLiteral("甲"), bad, {}, {}, {}, {}}, answer(true, &asked)), EditRefused);
+        EXPECT_THROW(saveReading(*db, {bad, QStringLiteral("说明"), {}}, answer(true, &asked)), EditRefused);
+        EXPECT_THROW(createPolyphone(*db, QStringLiteral("我"), bad), EditRefused);
+        EXPECT_THROW(createPolyphone(*db, bad, QStringLiteral("ngo4")), EditRefused);
+        EXPECT_THROW(savePhraseRule(*db, QStringLiteral("我"), QStringLiteral("我们"), bad), EditRefused);
+        EXPECT_THROW(savePhraseRule(*db, bad, QStringLiteral("我") + bad, QStringLiteral("ngo5")), EditRefused);
+    }
+    // A phrase that holds a control character, around a real character.
+    EXPECT_THROW(savePhraseRule(*db, QStringLiteral("我"), QStringLiteral("我\t们"), QStringLiteral("ngo5")), EditRefused);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(test::dictionaryRows(*db), before);
+    // Spaces inside a key are text: the near miss is stored.
+    EXPECT_EQ(saveReading(*db, {QStringLiteral("ngo 5"), {}, {}}, answer(true, &asked)), SaveOutcome::Added);
 }
 
 TEST_P(EditingFeaturesTest, AwkwardTextsAreStoredAsTypedAndTouchNoOtherRow)

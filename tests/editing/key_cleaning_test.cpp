@@ -1,3 +1,4 @@
+#include "editing/EditRefused.h"
 #include "editing/KeyCleaning.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ TEST(StorableKey, KeepsWhatAWindowWouldStoreAndRefusesTheRest)
         {QChar(0x1) + QStringLiteral("[ka5]"), std::nullopt},                   // even where cleaning cuts it off
         {QStringLiteral("ka5") + QChar(0xa0), QStringLiteral("ka5") + QChar(0xa0)}, // the first character past them
         {QStringLiteral(" ka5"), QStringLiteral(" ka5")},
+        {QStringLiteral(" "), std::nullopt},                                    // blank
+        {QStringLiteral("[ ]ka5"), std::nullopt},                               // blank once cleaned
         // The length is that of the cleaned key, not of what was written.
         {QStringLiteral("abcdefghijk[ka5]"), QStringLiteral("ka5")},
         {QStringLiteral("'").repeated(11) + QStringLiteral("ka5"), QStringLiteral("ka5")},
@@ -96,5 +99,53 @@ TEST(StorableKey, KeepsWhatAWindowWouldStoreAndRefusesTheRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written.left(20).toStdString());
         EXPECT_EQ(storableKey(c.written, 10), c.stored);
+    }
+}
+
+// Blank is whitespace alone, of any kind; a control is any of C0, DEL and
+// C1, each range tested at its ends and one past them.
+TEST(WritableKey, RefusesBlankTextAndControlCharacters)
+{
+    const struct {
+        QString key;
+        bool writable;
+        const char* refusal; // what requireWritableKey says, when it refuses
+    } cases[] = {
+        {QString(), false, "拼音不能是空白"},
+        {QStringLiteral(""), false, "拼音不能是空白"},
+        {QStringLiteral(" "), false, "拼音不能是空白"},
+        {QStringLiteral("   "), false, "拼音不能是空白"},
+        {QString(QChar(0x3000)), false, "拼音不能是空白"},           // the ideographic space
+        {QString(QChar(0xa0)), false, "拼音不能是空白"},             // no-break space
+        {QStringLiteral(" a "), true, nullptr},                      // spaces around text are text
+        {QStringLiteral("a b"), true, nullptr},
+        {QString(QChar(0x0)), false, "拼音含有控制字符"},
+        {QStringLiteral("\t"), false, "拼音含有控制字符"},           // a control before it is a blank
+        {QStringLiteral("\n"), false, "拼音含有控制字符"},
+        {QStringLiteral("ka5\r"), false, "拼音含有控制字符"},
+        {QStringLiteral("\x01\x02"), false, "拼音含有控制字符"},
+        {QStringLiteral("a") + QChar(0x1f), false, "拼音含有控制字符"},
+        {QStringLiteral("a") + QChar(0x20), true, nullptr},          // one past C0
+        {QStringLiteral("a") + QChar(0x7e), true, nullptr},          // one before DEL
+        {QStringLiteral("a") + QChar(0x7f), false, "拼音含有控制字符"},
+        {QStringLiteral("a") + QChar(0x80), false, "拼音含有控制字符"},
+        {QStringLiteral("a") + QChar(0x9f), false, "拼音含有控制字符"},
+        {QStringLiteral("a") + QChar(0xa0), true, nullptr},          // one past C1
+        {QString::fromUtf8("𠀀"), true, nullptr},                     // a surrogate pair is no control
+        {QStringLiteral("我"), true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toUtf8().toHex().toStdString());
+        EXPECT_EQ(isWritableKey(c.key), c.writable);
+        if (c.writable) {
+            EXPECT_NO_THROW(requireWritableKey(c.key, QStringLiteral("拼音")));
+            continue;
+        }
+        try {
+            requireWritableKey(c.key, QStringLiteral("拼音"));
+            ADD_FAILURE() << "not refused";
+        } catch (const EditRefused& refused) {
+            EXPECT_TRUE(refused.message().startsWith(QString::fromUtf8(c.refusal))) << refused.message().toStdString();
+        }
     }
 }
