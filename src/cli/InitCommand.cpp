@@ -12,32 +12,30 @@ namespace {
 
 const QString kFromOpenData = QStringLiteral("from-open-data");
 
+// Speaks Chinese, as the first start's window does for the same build.
 int initFromOpenData(CliContext& context)
 {
     Session& session = context.session();
     if (session.current() != DatabaseKind::Local)
         throw UsageError(QStringLiteral("init --from-open-data builds the local file; leave out --remote"));
     if (session.folder().hasLocalDatabase())
-        throw Error(QStringLiteral("%1 already exists").arg(session.folder().localDatabasePath()));
+        throw Error(QStringLiteral("%1 已经存在").arg(session.folder().localDatabasePath()));
     const OpenDataSources sources = OpenDataSources::onThisMachine();
-    if (!sources.canBuild())
-        throw Error(QStringLiteral("the Cantonese lexicon is not installed; install it with: "
-                                   "sudo apt-get install %1")
-                        .arg(sources.lexicon.package));
+    if (const std::optional<QString> refusal = sources.refusal())
+        throw Error(*refusal);
     if (!sources.hanDatabase.installed())
-        context.err() << "no Han database (package " << sources.hanDatabase.package
-                      << "): meanings and Mandarin readings stay empty\n";
+        context.err() << QStringLiteral("汉字数据库：%1，英文释义和普通话读音留空\n").arg(sources.hanDatabase.absence());
     if (!sources.voice.installed())
-        context.err() << "no synthetic voice (package " << sources.voice.package << "): readings stay without recordings\n";
+        context.err() << QStringLiteral("合成录音：%1，读音没有录音\n").arg(sources.voice.absence());
     ProgressLine line = context.outProgressLine();
     const OpenDataReport report = line.erasedAfter([&] {
         return createOpenDataDictionary(session.folder(), sources, [&](const QString& step, qint64 done, qint64 total) {
             if (line.watched())
-                line.show(total > 0 ? QStringLiteral("%1: %2 of %3").arg(step).arg(done).arg(total) : step);
+                line.show(total > 0 ? QStringLiteral("%1：%2/%3").arg(step).arg(done).arg(total) : step);
         });
     });
     context.printText(report.text());
-    context.out() << session.folder().localDatabasePath() << ": dictionary created from open data\n";
+    context.out() << QStringLiteral("%1：已用开放数据建立词典\n").arg(session.folder().localDatabasePath());
     return 0;
 }
 

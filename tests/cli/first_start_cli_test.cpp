@@ -1,3 +1,5 @@
+#include "storage/Database.h"
+#include "storage/PhraseRuleTable.h"
 #include "support/CliRunner.h"
 #include "support/OpenDataFixture.h"
 #include "support/TestDatabase.h"
@@ -19,8 +21,8 @@ TEST(InitFromOpenData, BuildsALocalDictionaryThatLooksUp)
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("新词典"));
     const auto init = runCli(folderOptions(folder) << QStringLiteral("init") << QStringLiteral("--from-open-data"));
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
-    EXPECT_TRUE(init.out.endsWith(QStringLiteral("zidian.mdb: dictionary created from open data\n")))
-        << init.out.toStdString();
+    EXPECT_TRUE(init.out.endsWith(QStringLiteral("zidian.mdb：已用开放数据建立词典\n"))) << init.out.toStdString();
+    EXPECT_TRUE(init.out.contains(QStringLiteral("加入字条 4 个、读音 4 个、词组规则"))) << init.out.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("127001.txt"))));
 
     const auto lookup = runCli(folderOptions(folder) << QStringLiteral("lookup") << QStringLiteral("行"));
@@ -31,7 +33,42 @@ TEST(InitFromOpenData, BuildsALocalDictionaryThatLooksUp)
     // A second run never replaces the dictionary.
     const auto again = runCli(folderOptions(folder) << QStringLiteral("init") << QStringLiteral("--from-open-data"));
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains(QStringLiteral("already exists"))) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(QStringLiteral("zidian.mdb 已经存在"))) << again.err.toStdString();
+}
+
+// The rules of each phrase in id order, ids aside.
+QStringList phraseRulesOf(const QString& folder)
+{
+    Database database = Database::openLocal(QDir(folder).filePath(QStringLiteral("zidian.mdb")));
+    QStringList rules;
+    for (const PhraseRuleRow& rule : PhraseRuleTable(database).all())
+        rules << rule.character.value_or(QString()) + u' ' + rule.phrase.value_or(QString()) + u' '
+                     + rule.reading.value_or(QString());
+    return rules;
+}
+
+// The first start builds the dictionary the start-from-rime script builds
+// with the same data: the Han database before the lexicon, so the words'
+// variant forms get their rules too.
+TEST(InitFromOpenData, GivesThePhraseRulesOfTheImportsRunOneAfterTheOther)
+{
+    test::OpenDataFixture data;
+    QTemporaryDir dir;
+    const QString byImports = QDir(dir.path()).filePath(QStringLiteral("imports"));
+    const QString byInit = QDir(dir.path()).filePath(QStringLiteral("init"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("init")}, QStringList{QStringLiteral("import-unihan"), data.hanFolder()},
+          QStringList{QStringLiteral("import-rime"), QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")),
+                      QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.words.dict.yaml"))}}) {
+        const auto step = runCli(folderOptions(byImports) << QStringLiteral("--local") << arguments);
+        ASSERT_EQ(step.exitCode, 0) << arguments.join(u' ').toStdString() << ": " << step.err.toStdString();
+    }
+    const auto init = runCli(folderOptions(byInit) << QStringLiteral("init") << QStringLiteral("--from-open-data"));
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+
+    const QStringList expected = phraseRulesOf(byImports);
+    EXPECT_TRUE(expected.contains(QStringLiteral("行 银行 hong4"))) << expected.join(u'\n').toStdString();
+    EXPECT_EQ(phraseRulesOf(byInit), expected);
 }
 
 TEST(InitFromOpenData, RefusesWhatItCannotDo)
@@ -41,7 +78,10 @@ TEST(InitFromOpenData, RefusesWhatItCannotDo)
     // Without the Han database it still builds, and says what is missing.
     const auto partial = runCli(folderOptions(dir.path()) << QStringLiteral("init") << QStringLiteral("--from-open-data"));
     ASSERT_EQ(partial.exitCode, 0) << partial.err.toStdString();
-    EXPECT_TRUE(partial.err.contains(QStringLiteral("unicode-data"))) << partial.err.toStdString();
+    // The folder the variable names holds no Han database: it says so, not that the package is missing.
+    EXPECT_TRUE(partial.err.contains(QStringLiteral("TESSALY_UNIHAN_DIR 指向的文件夹 %1 里没有 Unihan_Readings.txt")
+                                         .arg(QDir(data.hanFolder()).absolutePath())))
+        << partial.err.toStdString();
 
     QTemporaryDir second;
     const auto remote = runCli(folderOptions(second.path())
@@ -52,9 +92,23 @@ TEST(InitFromOpenData, RefusesWhatItCannotDo)
     QFile::remove(QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")));
     const auto noLexicon = runCli(folderOptions(second.path()) << QStringLiteral("init") << QStringLiteral("--from-open-data"));
     EXPECT_EQ(noLexicon.exitCode, 1);
-    EXPECT_TRUE(noLexicon.err.contains(QStringLiteral("sudo apt-get install rime-data-jyut6ping3")))
+    EXPECT_TRUE(noLexicon.err.contains(QStringLiteral("TESSALY_RIME_DIR 指向的文件夹 %1 里没有 jyut6ping3.chars.dict.yaml")
+                                           .arg(QDir(data.rimeFolder()).absolutePath())))
         << noLexicon.err.toStdString();
     EXPECT_TRUE(QDir(second.path()).entryList(QDir::Files).isEmpty());
+
+    // A folder a variable names that is not there is a wrong setting: nothing is built, for either variable.
+    for (const char* variable : {"TESSALY_RIME_DIR", "TESSALY_UNIHAN_DIR"}) {
+        test::OpenDataFixture whole;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(variable), QStringLiteral("/nonexistent"));
+        const auto wrong = runCli(folderOptions(second.path()) << QStringLiteral("init") << QStringLiteral("--from-open-data"),
+                                  {}, environment);
+        EXPECT_EQ(wrong.exitCode, 1) << variable;
+        EXPECT_TRUE(wrong.err.contains(QStringLiteral("%1 指向的文件夹 /nonexistent 不存在").arg(QLatin1String(variable))))
+            << wrong.err.toStdString();
+        EXPECT_TRUE(QDir(second.path()).entryList(QDir::Files).isEmpty()) << variable;
+    }
 }
 
 TEST(Where, NamesTheFolderAndEveryFile)

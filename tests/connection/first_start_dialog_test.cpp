@@ -51,6 +51,10 @@ TEST_F(FirstStartDialogTest, OpenDataIsDisabledAndNamesThePackageWhenTheLexiconI
     QCommandLinkButton* openData = button(dialog, "firstStartOpenData");
     ASSERT_NE(openData, nullptr);
     EXPECT_FALSE(openData->isEnabled());
+    // The fixture's folder is named by TESSALY_RIME_DIR: the description names it and what it lacks.
+    EXPECT_TRUE(openData->description().contains(QStringLiteral("TESSALY_RIME_DIR 指向的文件夹 %1 里没有 jyut6ping3.chars.dict.yaml")
+                                                     .arg(QDir(data.rimeFolder()).absolutePath())))
+        << openData->description().toStdString();
     EXPECT_TRUE(openData->description().contains(QStringLiteral("rime-data-jyut6ping3")));
     EXPECT_TRUE(button(dialog, "firstStartEmpty")->isEnabled());
     EXPECT_TRUE(button(dialog, "firstStartServer")->isEnabled());
@@ -68,6 +72,8 @@ TEST_F(FirstStartDialogTest, EachChoiceCreatesWhatItSays)
         EXPECT_TRUE(folder.hasMarker());
         ASSERT_EQ(user.messages.size(), 1);
         EXPECT_TRUE(user.messages.first().startsWith(QStringLiteral("词典已经建立。")));
+        EXPECT_TRUE(user.messages.first().contains(QStringLiteral("加入字条 4 个、读音 4 个、词组规则")))
+            << user.messages.first().toStdString();
     }
     QTemporaryDir other;
     const DataFolder emptyFolder(other.path());

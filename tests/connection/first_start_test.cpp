@@ -6,8 +6,11 @@
 #include "support/ServerLogins.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,43 @@ TEST(OpenDataSources, FindsEachPieceOrNamesItsPackage)
     }
 }
 
+// Each piece says why it is missing: the package when its own folder lacks
+// it, the folder when a variable names one; a named folder that is not there
+// refuses the build even for the Han database, which is otherwise left out.
+TEST(OpenDataSources, SayWhyAPieceIsMissing)
+{
+    test::OpenDataFixture data(/*withHanDatabase=*/false);
+    const QString hanFolder = QDir(data.hanFolder()).absolutePath();
+    OpenDataSources sources = OpenDataSources::onThisMachine();
+    EXPECT_EQ(sources.hanDatabase.absence(),
+              QStringLiteral("TESSALY_UNIHAN_DIR 指向的文件夹 %1 里没有 Unihan_Readings.txt(.bz2)（unicode-data 的数据）")
+                  .arg(hanFolder));
+    EXPECT_EQ(sources.refusal(), std::nullopt);
+
+    qputenv("TESSALY_UNIHAN_DIR", "/nonexistent");
+    sources = OpenDataSources::onThisMachine();
+    EXPECT_FALSE(sources.hanDatabase.installed());
+    EXPECT_EQ(sources.refusal(),
+              QStringLiteral("汉字数据库：TESSALY_UNIHAN_DIR 指向的文件夹 /nonexistent 不存在（unicode-data 的数据应在那里）"));
+    // A file where the folder should be is no folder either.
+    qputenv("TESSALY_UNIHAN_DIR", QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")).toUtf8());
+    EXPECT_FALSE(OpenDataSources::onThisMachine().canBuild());
+
+    qputenv("TESSALY_UNIHAN_DIR", data.hanFolder().toUtf8());
+    qputenv("TESSALY_RIME_DIR", "/nonexistent");
+    EXPECT_EQ(OpenDataSources::onThisMachine().refusal(),
+              QStringLiteral("粤语词库：TESSALY_RIME_DIR 指向的文件夹 /nonexistent 不存在（rime-data-jyut6ping3 的数据应在那里）"));
+
+    // Unset or empty, the package's own folder is looked in and the package named.
+    qputenv("TESSALY_RIME_DIR", "");
+    const OpenDataSources packaged = OpenDataSources::onThisMachine();
+    EXPECT_TRUE(packaged.lexicon.variable.isEmpty());
+    EXPECT_EQ(packaged.lexicon.folder, QStringLiteral("/usr/share/rime-data"));
+    if (!packaged.lexicon.installed())
+        EXPECT_EQ(packaged.lexicon.absence(),
+                  QStringLiteral("没有安装 rime-data-jyut6ping3（安装：sudo apt-get install rime-data-jyut6ping3）"));
+}
+
 class FirstStartTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -103,11 +143,22 @@ TEST_F(FirstStartTest, OpenDataBuildsTheDictionaryAndMarksTheFolderLocal)
     EXPECT_EQ(han->definition, NullableText(QStringLiteral("go; walk")));
     EXPECT_EQ(report.lexicon.entriesAdded, 4);
     ASSERT_TRUE(report.hanDatabase.has_value());
+    const QString reportText = report.text();
     // Every reading gets a recording where the voice is installed.
     const qint64 recorded = database.scalar(QStringLiteral("select count(*) from zidian2 where du is not null")).toLongLong();
     EXPECT_EQ(recorded, OpenDataSources::onThisMachine().voice.installed() ? 4 : 0);
-    EXPECT_EQ(steps.first(), QStringLiteral("reading the lexicon"));
-    EXPECT_EQ(steps.last(), QStringLiteral("finishing"));
+    // Said in Chinese, the Han database written before the lexicon.
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("读取粤语词库"), QStringLiteral("读取汉字数据库"),
+                                  QStringLiteral("写入汉字数据库"), QStringLiteral("写入粤语词库")}
+                      + (OpenDataSources::onThisMachine().voice.installed() ? QStringList{QStringLiteral("合成读音录音")}
+                                                                            : QStringList{})
+                      + QStringList{QStringLiteral("收尾")}));
+    // The report too: once the file paths are taken out, no English is left.
+    QString report = reportText;
+    report.remove(QRegularExpression(QStringLiteral("[\\x21-\\x7E]*/[\\x21-\\x7E]*")));
+    EXPECT_FALSE(report.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("加入字条 4 个、读音 4 个、词组规则"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("汉字数据库：3 个字"))) << report.toStdString();
 }
 
 TEST_F(FirstStartTest, WithoutTheVoiceReadingsStayUnrecorded)
@@ -167,6 +218,31 @@ TEST_F(FirstStartTest, BadOrMissingDataRefusesAndLeavesNothing)
     QFile::remove(QDir(data.rimeFolder()).filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")));
     EXPECT_THROW(createOpenDataDictionary(folder, OpenDataSources::onThisMachine()), Error);
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+// A second build of the same folder while one runs says so and leaves the
+// first one's files alone; once the first is done, the next one may build.
+TEST_F(FirstStartTest, ASecondBuildWhileOneRunsSaysSo)
+{
+    test::OpenDataFixture data;
+    QLockFile running(folder.localDatabasePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    test::writeFile(folder.localDatabasePath() + QStringLiteral(".partial"), "the first build's work");
+    try {
+        createOpenDataDictionary(folder, OpenDataSources::onThisMachine());
+        ADD_FAILURE() << "a second build went ahead";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().contains(
+            QStringLiteral("另一个程序（进程 %1）正在建立 %2，请等它完成").arg(QCoreApplication::applicationPid()).arg(folder.localDatabasePath())))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(test::readFile(folder.localDatabasePath() + QStringLiteral(".partial")), QByteArray("the first build's work"));
+    EXPECT_FALSE(folder.hasLocalDatabase());
+
+    running.unlock();
+    (void)createOpenDataDictionary(folder, OpenDataSources::onThisMachine());
+    EXPECT_TRUE(folder.hasLocalDatabase());
+    EXPECT_FALSE(QFile::exists(folder.localDatabasePath() + QStringLiteral(".lock")));
 }
 
 TEST_F(FirstStartTest, AnExistingDictionaryIsNeverReplaced)

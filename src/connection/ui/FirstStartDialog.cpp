@@ -28,21 +28,21 @@ QCommandLinkButton* choiceButton(const QString& objectName, const QString& text,
 
 QString openDataDescription(const OpenDataSources& sources)
 {
-    if (!sources.canBuild())
-        return QStringLiteral("需要先安装粤语词库：sudo apt-get install %1").arg(sources.lexicon.package);
+    if (const std::optional<QString> refusal = sources.refusal())
+        return QStringLiteral("无法建立：") + *refusal;
     QStringList parts{QStringLiteral("粤语词库的字、词和读音")};
     QStringList missing;
     if (sources.hanDatabase.installed())
         parts << QStringLiteral("Unicode 汉字数据库的英文释义和普通话读音");
     else
-        missing << QStringLiteral("%1（英文释义和普通话读音）").arg(sources.hanDatabase.package);
+        missing << QStringLiteral("英文释义和普通话读音：") + sources.hanDatabase.absence();
     if (sources.voice.installed())
         parts << QStringLiteral("每个读音的合成录音");
     else
-        missing << QStringLiteral("%1（合成录音）").arg(sources.voice.package);
+        missing << QStringLiteral("合成录音：") + sources.voice.absence();
     QString text = parts.join(QStringLiteral("，"));
     if (!missing.isEmpty())
-        text += QStringLiteral("\n安装 %1 后还可加入更多").arg(missing.join(QStringLiteral("、")));
+        text += QStringLiteral("\n还可加入：") + missing.join(QStringLiteral("；"));
     return text;
 }
 
