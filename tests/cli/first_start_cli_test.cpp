@@ -53,6 +53,13 @@ QStringList phraseRulesOf(const QString& folder)
 TEST(InitFromOpenData, GivesThePhraseRulesOfTheImportsRunOneAfterTheOther)
 {
     test::OpenDataFixture data;
+    // 银 an entry too, so the variant form 行银 of the word 行銀 is one the reader meets.
+    const QDir rime(data.rimeFolder());
+    const QByteArray header = "---\nname: jyut6ping3\nversion: \"1\"\nsort: by_weight\n...\n";
+    test::writeFile(rime.filePath(QStringLiteral("jyut6ping3.chars.dict.yaml")),
+                    header + "行\thang4\t5%\n行\thong4\t8%\n銀\tngan4\n银\tngan4\n人\tjan4\n");
+    test::writeFile(rime.filePath(QStringLiteral("jyut6ping3.words.dict.yaml")),
+                    header + "銀行\tngan4 hong4\n行人\thang4 jan4\n行銀\thang4 ngan4\n");
     QTemporaryDir dir;
     const QString byImports = QDir(dir.path()).filePath(QStringLiteral("imports"));
     const QString byInit = QDir(dir.path()).filePath(QStringLiteral("init"));
@@ -67,8 +74,8 @@ TEST(InitFromOpenData, GivesThePhraseRulesOfTheImportsRunOneAfterTheOther)
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
 
     const QStringList expected = phraseRulesOf(byImports);
-    EXPECT_TRUE(expected.contains(QStringLiteral("行 银行 hong4"))) << expected.join(u'\n').toStdString();
-    EXPECT_EQ(phraseRulesOf(byInit), expected);
+    EXPECT_TRUE(expected.contains(QStringLiteral("行 行银 hang4"))) << expected.join(u'\n').toStdString();
+    EXPECT_EQ(phraseRulesOf(byInit).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST(InitFromOpenData, RefusesWhatItCannotDo)

@@ -154,18 +154,18 @@ TEST_F(FirstStartTest, OpenDataBuildsTheDictionaryAndMarksTheFolderLocal)
                                                                             : QStringList{})
                       + QStringList{QStringLiteral("收尾")}));
     // The report too: once the file paths are taken out, no English is left.
-    QString report = reportText;
-    report.remove(QRegularExpression(QStringLiteral("[\\x21-\\x7E]*/[\\x21-\\x7E]*")));
-    EXPECT_FALSE(report.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("加入字条 4 个、读音 4 个、词组规则"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("汉字数据库：3 个字"))) << report.toStdString();
+    QString said = reportText;
+    said.remove(QRegularExpression(QStringLiteral("[\\x21-\\x7E]*/[\\x21-\\x7E]*")));
+    EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("加入字条 4 个、读音 4 个、词组规则"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("汉字数据库：3 个字"))) << said.toStdString();
 }
 
 TEST_F(FirstStartTest, WithoutTheVoiceReadingsStayUnrecorded)
 {
     test::OpenDataFixture data;
     OpenDataSources sources = OpenDataSources::onThisMachine();
-    sources.voice = {QString(), QStringLiteral("espeak-ng")};
+    sources.voice.path.clear();
     const OpenDataReport report = createOpenDataDictionary(folder, sources);
     EXPECT_FALSE(report.recordings.has_value());
     Database database = Database::openLocal(folder.localDatabasePath());
