@@ -103,6 +103,21 @@ TEST_P(NewCharacterDialogTest, AnEmptyReadingIsRefusedAndNothingIsWritten)
     EXPECT_EQ(entries().size(), 1u);
 }
 
+// A character box of blanks is refused with the reason the command line
+// gives too, and nothing is written.
+TEST_P(NewCharacterDialogTest, ABlankCharacterIsRefusedAndNothingIsWritten)
+{
+    for (const QString& character : {QStringLiteral(" "), QStringLiteral("　")}) {
+        SCOPED_TRACE(character.toStdString());
+        dialogs = ScriptedUser();
+        fill({character, QStringLiteral("heoi2")});
+        click("Command1");
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("字形不能是空白，没有保存")});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(entries().empty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, NewCharacterDialogTest, TESSALY_BOTH_DATABASES, test::kindName);
 
 TEST_P(NewCharacterDialogOnSqlite, CleaningIsShownInTheBoxAndAnEmptyResultSavesNothing)
