@@ -51,6 +51,38 @@ GRANT INSERT, UPDATE ON zidian1, zidian2, zidian3 TO tessaly_editor;
 GRANT DELETE ON zidian1, zidian2, zidian3 TO tessaly_administrator;
 GRANT INSERT, UPDATE, DELETE ON config, han_characters TO tessaly_administrator;
 
+-- Administrators keep the logins through these two functions, which run as
+-- the owner who set the server up: an administrator's own login needs no
+-- CREATEROLE, and can make or drop nothing but a login of the three roles.
+-- The password comes as the verifier the program computed, never in clear.
+CREATE OR REPLACE FUNCTION tessaly_add_login(login_name text, verifier text, role_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+  AS $$
+BEGIN
+  IF role_name IS NULL OR role_name NOT IN ('tessaly_learner', 'tessaly_editor', 'tessaly_administrator') THEN
+    RAISE EXCEPTION 'not a role of the dictionary: %', role_name USING ERRCODE = 'invalid_parameter_value';
+  END IF;
+  EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', login_name, verifier, role_name);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION tessaly_remove_login(login_name text) RETURNS boolean
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+  AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles u WHERE u.rolname = login_name AND u.rolcanlogin AND NOT u.rolsuper
+                 AND EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid
+                             WHERE m.member = u.oid
+                             AND r.rolname IN ('tessaly_learner', 'tessaly_editor', 'tessaly_administrator'))) THEN
+    RETURN false;
+  END IF;
+  EXECUTE format('DROP ROLE %I', login_name);
+  RETURN true;
+END
+$$;
+REVOKE ALL ON FUNCTION tessaly_add_login(text, text, text), tessaly_remove_login(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION tessaly_add_login(text, text, text), tessaly_remove_login(text) TO tessaly_administrator;
+
 -- The log: read by administrators, written only by the trigger function
 -- below, which runs as the owner; no role may change or remove a line.
 CREATE TABLE IF NOT EXISTS tessaly_audit (
@@ -68,8 +100,7 @@ REVOKE ALL ON tessaly_audit FROM PUBLIC;
 GRANT SELECT ON tessaly_audit TO tessaly_administrator;
 
 -- A recording goes into the log as its size and SHA-256, not its bytes
--- (only zidian2 has one, so only its rows are asked for it). Braces are
--- the statements' key comparisons here, so paths are written as arrays.
+-- (only zidian2 has one, so only its rows are asked for it).
 -- session_user names the login even inside this owner's function.
 CREATE OR REPLACE FUNCTION tessaly_audit_row() RETURNS trigger
   LANGUAGE plpgsql SECURITY DEFINER

@@ -164,7 +164,7 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
         try {
             storeRecording(database, readingOfFileName(name), bytes);
         } catch (const DatabaseError& error) {
-            throw RecordingImportError(error.message() + storedBeforeText(report.imported));
+            throw RecordingImportError(error.cause() + storedBeforeText(report.imported));
         }
         ++report.imported;
     }

@@ -34,6 +34,13 @@ QString passwordFileLine(const QString& path)
     return text;
 }
 
+// Said when the input ended before a password was typed, rather than that it was wrong.
+QString noAdministratorPasswordText()
+{
+    return QStringLiteral("没有给出管理员密码：没有终端可以询问，请用全局选项 --password-file FILE 给出"
+                          "（FILE 的第一行是密码）。");
+}
+
 // The terminal's settings from before the prompt, for a signal handler to put back.
 termios terminalBeforePrompt{};
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -125,21 +132,25 @@ void CliContext::printText(const QString& text)
     streams_.out << QString(text).replace(kLineBreak, QStringLiteral("\n")) << '\n';
 }
 
-QString CliContext::readPassword(const QString& prompt, const QString& file)
+std::optional<QString> CliContext::readPassword(const QString& prompt, const QString& file)
 {
     if (!file.isEmpty())
         return passwordFileLine(file);
     streams_.err << prompt << Qt::flush;
     QString line;
+    bool given = false;
     {
         const EchoOff echoOff;
-        // One character past the bound tells a line that is too long, without reading on.
-        line = streams_.in.readLine(kLongestPasswordLine + 1);
+        // One character past the bound tells a line that is too long, without
+        // reading on. Input that ends before a line gives none: nobody typed.
+        given = streams_.in.readLineInto(&line, kLongestPasswordLine + 1);
         if (echoOff.active())
             streams_.err << '\n' << Qt::flush;
     }
     if (line.size() > kLongestPasswordLine)
         throw UsageError(QStringLiteral("the password given is longer than %1 characters").arg(kLongestPasswordLine));
+    if (!given)
+        return std::nullopt;
     return line;
 }
 
@@ -152,10 +163,15 @@ void CliContext::tellAboutPassword(const QString& text) { streams_.err << text <
 
 bool CliContext::passGate()
 {
-    if (session_.gate().hasCachedPassword()
-        || session_.gate().accept(readPassword(QStringLiteral("请输入管理员密码:"), passwordFile_)))
+    if (session_.gate().hasCachedPassword())
         return true;
-    streams_.err << wrongPasswordText() << '\n' << Qt::flush;
+    const std::optional<QString> answer = readPassword(QStringLiteral("请输入管理员密码:"), passwordFile_);
+    if (answer && session_.gate().accept(*answer))
+        return true;
+    if (answer)
+        streams_.err << wrongPasswordText() << '\n' << Qt::flush;
+    else
+        streams_.err << '\n' << noAdministratorPasswordText() << '\n' << Qt::flush;
     return false;
 }
 

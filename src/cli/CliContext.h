@@ -78,7 +78,8 @@ public:
     void printText(const QString& text);
 
     // Passes the administrator gate: the password comes from --password-file or
-    // is asked on the terminal without echo. On refusal prints "密码错误！".
+    // is asked on the terminal without echo. On refusal prints "密码错误！";
+    // with no password given at all (no terminal, no file), says so instead.
     [[nodiscard]] bool passGate();
     // Checks that the login may do `work` on the database of `kind`: on a
     // server set up with roles its role decides, and a refusal is printed;
@@ -86,8 +87,9 @@ public:
     [[nodiscard]] bool authorise(Work work, DatabaseKind kind, bool needsPassword);
 
     // A password typed on the terminal without echo after `prompt`, or the
-    // first line of `file` when one is given.
-    QString readPassword(const QString& prompt, const QString& file);
+    // first line of `file` when one is given; nothing when the input ended
+    // before a line (no terminal, nothing piped in).
+    std::optional<QString> readPassword(const QString& prompt, const QString& file);
 
     std::optional<QString> askServerPassword(const PasswordAccount& account, bool again) override;
     void tellAboutPassword(const QString& text) override;

@@ -58,8 +58,14 @@ int InitCommand::run(CliContext& context)
     // A new dictionary may well go into a new folder.
     if (local && !QDir().mkpath(session.folder().path()))
         throw Error(QStringLiteral("无法创建文件夹 %1").arg(session.folder().path()));
+    const QString place = local ? session.folder().localDatabasePath()
+                                : QStringLiteral("%1/%2").arg(session.remoteAddress(), session.settings().remote.database);
     Database database = local ? Database::createLocal(session.folder().localDatabasePath()) : session.openRemote();
-    createDictionary(database);
+    try {
+        createDictionary(database);
+    } catch (const DictionaryExists& exists) {
+        throw Error(place + QStringLiteral(": ") + exists.message());
+    }
     context.out() << (local ? session.folder().localDatabasePath() : session.remoteAddress())
                   << ": empty dictionary created\n";
     return 0;

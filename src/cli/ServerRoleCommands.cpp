@@ -10,6 +10,9 @@ namespace tessaly::cli {
 
 namespace {
 
+const QString kPasswordFileOption = QStringLiteral("new-password-file");
+const QString kOlderPasswordFileOption = QStringLiteral("password-file");
+
 // Roles decide on the server, so these commands ask no administrator password
 // there; before the set-up there are no roles to give or log to read.
 bool authorisedOnSetUpServer(CliContext& context)
@@ -63,11 +66,19 @@ QList<Argument> ServerUserCommand::arguments() const
 
 QList<QCommandLineOption> ServerUserCommand::options() const
 {
+    // The new login's password file has a name of its own, apart from the
+    // global --password-file (the administrator's); the command's older
+    // spelling of it still works, unlisted.
+    QCommandLineOption olderSpelling(kOlderPasswordFileOption, QStringLiteral("Same as --%1.").arg(kPasswordFileOption),
+                                     QStringLiteral("FILE"));
+    olderSpelling.setFlags(QCommandLineOption::HiddenFromHelp);
     return {QCommandLineOption(QStringLiteral("role"), QStringLiteral("The new login's role."),
                                QStringLiteral("learner|editor|administrator")),
-            QCommandLineOption(QStringLiteral("password-file"),
-                               QStringLiteral("Read the new login's password from the first line of FILE."),
-                               QStringLiteral("FILE"))};
+            QCommandLineOption(kPasswordFileOption,
+                               QStringLiteral("Read the new login's password from the first line of FILE "
+                                              "(the global --password-file gives the administrator's)."),
+                               QStringLiteral("FILE")),
+            olderSpelling};
 }
 
 int ServerUserCommand::run(CliContext& context)
@@ -79,6 +90,13 @@ int ServerUserCommand::run(CliContext& context)
     if ((action == QLatin1String("list")) != login.isEmpty())
         throw UsageError(action == QLatin1String("list") ? QStringLiteral("server-user list takes no NAME")
                                                          : QStringLiteral("server-user %1 NAME").arg(action));
+    if (!login.isEmpty()) {
+        if (const std::optional<QString> refused = loginNameRefusal(login))
+            throw UsageError(QStringLiteral("server-user %1: ").arg(action) + *refused);
+    }
+    if (context.hasOption(kPasswordFileOption) && context.hasOption(kOlderPasswordFileOption))
+        throw UsageError(QStringLiteral("server-user: give the new login's password file once, with --%1")
+                             .arg(kPasswordFileOption));
     std::optional<ServerRole> role;
     if (action == QLatin1String("add")) {
         role = loginRoleNamed(context.option(QStringLiteral("role")));
@@ -102,11 +120,16 @@ int ServerUserCommand::run(CliContext& context)
         context.out() << "removed login " << login << '\n';
         return 0;
     }
-    const QString password = context.readPassword(QStringLiteral("请输入新登录 %1 的密码:").arg(login),
-                                                  context.option(QStringLiteral("password-file")));
-    if (password.isEmpty())
+    const QString passwordFile = context.hasOption(kPasswordFileOption) ? context.option(kPasswordFileOption)
+                                                                         : context.option(kOlderPasswordFileOption);
+    const std::optional<QString> password =
+        context.readPassword(QStringLiteral("请输入新登录 %1 的密码:").arg(login), passwordFile);
+    if (!password)
+        throw UsageError(QStringLiteral("server-user add: no password given for the new login (no terminal to ask "
+                                        "on; give it with --%1)").arg(kPasswordFileOption));
+    if (password->isEmpty())
         throw UsageError(QStringLiteral("server-user add: the password is empty"));
-    addServerLogin(server, login, *role, password);
+    addServerLogin(server, login, *role, *password);
     context.out() << "added login " << login << " as " << roleOptionName(*role) << '\n';
     return 0;
 }

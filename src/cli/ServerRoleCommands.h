@@ -28,7 +28,7 @@ public:
     QString summary() const override
     {
         return QStringLiteral("add NAME --role learner|editor|administrator, remove NAME, or list the server's "
-                              "logins (the password asked on the terminal or read from --password-file)");
+                              "logins (the password asked on the terminal or read from --new-password-file)");
     }
     QList<Argument> arguments() const override;
     QList<QCommandLineOption> options() const override;

@@ -11,6 +11,7 @@
 #include "storage/PhraseRuleTable.h"
 #include "storage/ReadingTable.h"
 #include "storage/ScopedTransaction.h"
+#include "storage/ServerRights.h"
 
 #include <QSet>
 
@@ -71,6 +72,22 @@ std::vector<PhraseRuleRow> rowsOf(const std::vector<ExistingPhraseRule>& rules, 
     return rows;
 }
 
+// The writes the plan makes, table by table: rules are rewritten or moved by
+// taking them out and adding them again.
+std::vector<TableRight> writesOf(const RimeImportPlan& plan)
+{
+    std::vector<TableRight> writes;
+    if (!plan.readings.isEmpty())
+        writes.push_back({QStringLiteral("zidian2"), TableWrite::Insert});
+    if (!plan.entries.empty())
+        writes.push_back({QStringLiteral("zidian1"), TableWrite::Insert});
+    if (!plan.phraseRules.empty() || !plan.movedPhraseRules.empty())
+        writes.push_back({QStringLiteral("zidian3"), TableWrite::Insert});
+    if (!plan.replacedPhraseRules.empty() || !plan.movedPhraseRules.empty())
+        writes.push_back({QStringLiteral("zidian3"), TableWrite::Delete});
+    return writes;
+}
+
 RimeImportReport::File fileReport(const RimeDictionary& dictionary, const QString& path)
 {
     return {path, qint64(dictionary.entries.size()), dictionary.malformedCount, dictionary.malformedLines};
@@ -115,6 +132,7 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
                             const RimeImportProgress& progress, std::optional<Script> scriptSetting)
 {
     const RimeImportPlan plan = planRimeImport(characters, words, readExisting(database), scriptSetting);
+    requireTableRights(database, writesOf(plan));
     RimeImportReport report;
     report.characters = fileReport(characters, charactersPath);
     if (!wordsPath.isEmpty())
@@ -181,7 +199,7 @@ RimeImportReport importRime(Database& database, const RimeDictionary& characters
         });
     } catch (const DatabaseError& error) {
         tellRules();
-        throw RimeImportError(error.message() + kLineBreak
+        throw RimeImportError(error.cause() + kLineBreak
                               + QStringLiteral("import stopped; added before it stopped: %1 (run it again to add the rest)")
                                     .arg(report.addedText()));
     }

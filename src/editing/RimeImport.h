@@ -53,8 +53,10 @@ using RimeImportProgress = std::function<void(qint64 written, qint64 total)>;
 // lock and only while it is still missing (or, removed, still as read), so
 // re-running writes nothing and a concurrent editor's row is never doubled or
 // lost. A failure keeps the batches written before it; a re-run writes the
-// rest. Throws DatabaseError while reading the existing rows, before anything
-// is written, and RimeImportError once writing has begun.
+// rest. Throws DatabaseError while reading the existing rows or when the
+// login lacks a right the writes need (the server's rights are checked for
+// every table first), before anything is written, and RimeImportError once
+// writing has begun.
 RimeImportReport importRime(Database& database, const RimeDictionary& characters, const QString& charactersPath,
                             const RimeDictionary& words, const QString& wordsPath,
                             const RimeImportProgress& progress = {}, std::optional<Script> scriptSetting = std::nullopt);

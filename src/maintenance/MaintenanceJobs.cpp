@@ -13,7 +13,7 @@ namespace {
 
 MaintenanceError stopped(const DatabaseError& error, const QString& written)
 {
-    return MaintenanceError(error.message() + kLineBreak + QStringLiteral("任务已停止，") + written);
+    return MaintenanceError(error.cause() + kLineBreak + QStringLiteral("任务已停止，") + written);
 }
 
 // The progress title of each reading row the job handles, by id.

@@ -288,6 +288,16 @@ bool Database::hasIndex(const QString& index)
     return hasSchemaObject(index, sql::kLocalIndexExists, sql::kServerIndexExists);
 }
 
+bool Database::mayIndex(const QString& table)
+{
+    return kind() == DatabaseKind::Local || scalar(sql::kServerOwnsTable, {table}).toLongLong() != 0;
+}
+
+bool Database::mayCreateExtension()
+{
+    return kind() == DatabaseKind::Local || scalar(sql::kServerMayCreateExtension).toLongLong() != 0;
+}
+
 QByteArray Database::encryptedPassword(const QString& login, const QString& password)
 {
     return statementsFor(1).encryptedPassword(login, password);

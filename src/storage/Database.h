@@ -114,6 +114,12 @@ public:
     // The same for an index.
     bool hasIndex(const QString& index);
 
+    // Whether this login may create and drop the indexes of `table`: its
+    // owner (or a superuser) on the server; anyone on the local file.
+    bool mayIndex(const QString& table);
+    // Whether this login may add an extension to the server's database.
+    bool mayCreateExtension();
+
     // What the server stores for a login's password (see StatementRunner).
     QByteArray encryptedPassword(const QString& login, const QString& password);
 

@@ -20,15 +20,28 @@ public:
     // the program ran. Shown as a plain message, not as the database's words.
     static DatabaseError permissionRefused(const QString& login)
     {
-        DatabaseError error(
-            QStringLiteral("服务器拒绝了这次操作：当前登录（%1）没有这项权限，什么也没有改。").arg(login));
+        const QString refusal = QStringLiteral("服务器拒绝了这次操作：当前登录（%1）没有这项权限").arg(login);
+        DatabaseError error(refusal + QStringLiteral("，什么也没有改。"));
+        error.permissionRefused_ = true;
+        error.cause_ = refusal + QStringLiteral("。");
+        return error;
+    }
+    // Work refused before it began: the login lacks `rights` ("zidian3 的删除权限").
+    static DatabaseError rightsMissing(const QString& login, const QString& rights)
+    {
+        DatabaseError error(QStringLiteral("当前登录（%1）在服务器上没有%2，这项工作需要；没有开始，什么也没有改。")
+                                .arg(login, rights));
         error.permissionRefused_ = true;
         return error;
     }
     bool isPermissionRefused() const { return permissionRefused_; }
+    // What went wrong, without saying what it left unchanged: for work that
+    // keeps what it wrote before the failure and says so itself.
+    QString cause() const { return cause_.isEmpty() ? message() : cause_; }
 
 private:
     bool permissionRefused_ = false;
+    QString cause_;
 };
 
 // A server whose key columns still compare as citext does (folding É to é and

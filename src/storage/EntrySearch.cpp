@@ -6,6 +6,8 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
+#include <QHash>
+
 namespace tessaly {
 
 namespace {
@@ -185,23 +187,39 @@ void EntrySearch::prepareIndexes()
             }
             return;
         }
-        QList<std::pair<QString, QString>> indexes;
+        struct Index {
+            QString table;
+            QString name;
+            QString statement;
+        };
+        QList<Index> indexes;
         for (const char* column : {"yi", "li", "kx", "gy"})
-            indexes.append({QStringLiteral("zidian1_%1_trigrams").arg(QLatin1String(column)),
+            indexes.append({QStringLiteral("zidian1"), QStringLiteral("zidian1_%1_trigrams").arg(QLatin1String(column)),
                             QStringLiteral("create index zidian1_%1_trigrams on zidian1 using gin (ascii_lower(%1) gin_trgm_ops)")
                                 .arg(QLatin1String(column))});
         if (hasHanTable())
-            indexes.append({QStringLiteral("han_characters_definition_trigrams"),
+            indexes.append({hanCharacterTableName(), QStringLiteral("han_characters_definition_trigrams"),
                             QStringLiteral("create index han_characters_definition_trigrams on han_characters "
                                            "using gin (ascii_lower(definition) gin_trgm_ops)")});
         // Once seen, an index costs no statement: a search asks nothing more.
-        indexes.removeIf([this](const auto& index) { return database_.hasIndex(index.first); });
+        indexes.removeIf([this](const Index& index) { return database_.hasIndex(index.name); });
+        // What the login may not make is not tried: a refused statement
+        // would leave an error in the server's log at every search.
+        QHash<QString, bool> mayIndex;
+        indexes.removeIf([&](const Index& index) {
+            if (!mayIndex.contains(index.table))
+                mayIndex.insert(index.table, database_.mayIndex(index.table));
+            return !mayIndex.value(index.table);
+        });
         if (indexes.isEmpty())
             return;
-        if (database_.scalar(sql::kCountTrigramExtension).toLongLong() == 0)
+        if (database_.scalar(sql::kCountTrigramExtension).toLongLong() == 0) {
+            if (!database_.mayCreateExtension())
+                return;
             database_.execute(sql::kCreateTrigramExtension);
-        for (const auto& [name, statement] : indexes)
-            database_.execute(statement);
+        }
+        for (const Index& index : indexes)
+            database_.execute(index.statement);
     } catch (const DatabaseError&) {
         // Without them every search still works, reading every row.
     }

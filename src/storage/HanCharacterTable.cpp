@@ -82,8 +82,14 @@ void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, con
     // Two imports at once take turns rather than fail on each other's rows.
     database_.lockTable(hanCharacterTableName());
     database_.execute(sql::kClearHanCharacters);
-    database_.execute(sql::kDropHanRadicalIndex);
-    database_.execute(sql::kDropHanStrokesIndex);
+    // Building the search indexes once after the rows is for the table's
+    // owner; any other login (an administrator of a server set up with
+    // roles) replaces the rows with the indexes kept in step.
+    const bool rebuildIndexes = database_.mayIndex(hanCharacterTableName());
+    if (rebuildIndexes) {
+        database_.execute(sql::kDropHanRadicalIndex);
+        database_.execute(sql::kDropHanStrokesIndex);
+    }
     for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
         const auto end = rows.begin() + std::ptrdiff_t(std::min(rows.size(), first + kRowsPerStatement));
         columns().insertRows(database_, std::vector<HanCharacterRow>(rows.begin() + std::ptrdiff_t(first), end),
@@ -91,8 +97,10 @@ void HanCharacterTable::replaceAll(const std::vector<HanCharacterRow>& rows, con
         if (progress)
             progress(qint64(end - rows.begin()), qint64(rows.size()));
     }
-    database_.execute(sql::kCreateHanRadicalIndex);
-    database_.execute(sql::kCreateHanStrokesIndex);
+    if (rebuildIndexes) {
+        database_.execute(sql::kCreateHanRadicalIndex);
+        database_.execute(sql::kCreateHanStrokesIndex);
+    }
     if (database_.kind() == DatabaseKind::Local && database_.hasTable(hanDefinitionIndexName()))
         database_.execute(sql::kRebuildDefinitionIndex);
     transaction.commit();

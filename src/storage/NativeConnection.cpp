@@ -21,6 +21,25 @@ bool namesCertificate(const QString& message)
            || message.contains(QStringLiteral("证书")) || message.contains(QStringLiteral("根认证文件"));
 }
 
+// libpq's default mode, prefer, checks no certificate. Where an authority is
+// named (in the settings or libpq's environment) and no mode is, the server's
+// certificate and its name are checked against that authority; with nothing
+// about TLS set, libpq's default stands (an empty value leaves it).
+QByteArray sslModeOf(const ServerLogin& login)
+{
+    if (!login.sslMode.isEmpty())
+        return login.sslMode.toUtf8();
+    if (!qEnvironmentVariableIsEmpty("PGSSLMODE"))
+        return {};
+    if (!login.sslRootCert.isEmpty() || !qEnvironmentVariableIsEmpty("PGSSLROOTCERT"))
+        return QByteArrayLiteral("verify-full");
+    return {};
+}
+
+// The server's notices ("... already exists, skipping") are its own words to
+// whoever runs a statement by hand; the program says what it did itself.
+void ignoreNotice(void*, const char*) {}
+
 } // namespace
 
 void CloseFile::operator()(sqlite3* file) const { sqlite3_close_v2(file); }
@@ -53,7 +72,7 @@ ServerHandle connectToServer(const ServerLogin& login)
     const QByteArray user = login.user.toUtf8();
     const QByteArray password = login.password.toUtf8();
     const QByteArray timeout = QByteArray::number(login.connectTimeoutSeconds);
-    const QByteArray sslMode = login.sslMode.toUtf8();
+    const QByteArray sslMode = sslModeOf(login);
     const QByteArray sslRootCert = QFile::encodeName(login.sslRootCert);
     // An empty value leaves libpq its default, as if it were not given.
     const char* const keywords[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
@@ -82,6 +101,7 @@ ServerHandle connectToServer(const ServerLogin& login)
             throw ServerCertificateRefused(message);
         throw DatabaseError::fromMessage(message);
     }
+    PQsetNoticeProcessor(server.get(), ignoreNotice, nullptr);
     return server;
 }
 

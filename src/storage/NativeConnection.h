@@ -35,7 +35,7 @@ struct ServerLogin {
     QString user;
     QString password; // empty: libpq's own sources (PGPASSWORD, the password file)
     int connectTimeoutSeconds = 0;
-    QString sslMode;     // empty: libpq's default
+    QString sslMode;     // empty: verify-full where an authority is named, else libpq's default
     QString sslRootCert; // empty: libpq's default
 };
 

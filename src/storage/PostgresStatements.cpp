@@ -1,7 +1,7 @@
 #include "storage/PostgresStatements.h"
 
 #include "storage/DatabaseError.h"
-#include "storage/KeyComparison.h"
+#include "storage/StatementMarks.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -26,23 +26,6 @@ enum : Oid {
     kVoid = 2278,
     kFirstUserType = 16384, // extension types such as citext, sent as text
 };
-
-// The text the server runs: keys compared as its key columns are, and "?"
-// become "$1", "$2", ...; the statements hold no "?" inside quotes.
-QByteArray serverText(const QString& sql)
-{
-    const QString keysCompared = keyComparisonsForServer(sql);
-    QString result;
-    result.reserve(keysCompared.size() + keysCompared.size() / 2);
-    int number = 0;
-    for (const QChar c : keysCompared) {
-        if (c == QLatin1Char('?'))
-            result += QLatin1Char('$') + QString::number(++number);
-        else
-            result += c;
-    }
-    return result.toUtf8();
-}
 
 // The values of one call as libpq takes them: texts (numbers as text) and
 // byte arrays in binary.
@@ -244,7 +227,7 @@ PostgresStatements::Prepared PostgresStatements::prepare(const QString& sql)
         prepared_.clear();
     }
     Prepared statement{"tessaly_" + QByteArray::number(++nextName_), false};
-    const QByteArray text = serverText(sql);
+    const QByteArray text = statementTextForServer(sql).toUtf8();
     // Prepared and described in one round trip.
     const std::vector<Result> answers = pipelined(2, [&] {
         return PQsendPrepare(connection_.get(), statement.name.constData(), text.constData(), 0, nullptr) == 1
@@ -307,8 +290,9 @@ std::unique_ptr<StatementCursor> PostgresStatements::run(const QString& sql, con
         answer = PQexecPrepared(connection_.get(), statement.name.constData(), int(params.size()), values.pointers.data(),
                                 values.lengths.data(), values.formats.data(), statement.binary ? 1 : 0);
     } else {
-        answer = PQexecParams(connection_.get(), serverText(sql).constData(), int(params.size()), nullptr,
-                              values.pointers.data(), values.lengths.data(), values.formats.data(), 0);
+        const QByteArray text = statementTextForServer(sql).toUtf8();
+        answer = PQexecParams(connection_.get(), text.constData(), int(params.size()), nullptr, values.pointers.data(),
+                              values.lengths.data(), values.formats.data(), 0);
     }
     Result result(answer, &PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;

@@ -14,7 +14,8 @@ struct RemoteSettings {
     QString password;
     QString database = QStringLiteral("cidbank");
     int connectTimeoutSeconds = 3;
-    // libpq's sslmode (empty: libpq's default) and the certificate authority's file.
+    // libpq's sslmode and the certificate authority's file. With no mode, a
+    // named authority means verify-full; with neither, libpq's default.
     QString sslMode;
     QString sslRootCert;
 

@@ -26,6 +26,9 @@ void runSchemaScript(Database& database, const QString& name)
 
 void createDictionary(Database& database)
 {
+    // Told in the program's words rather than as the schema's first refused statement.
+    if (database.hasTable(QStringLiteral("zidian1")))
+        throw DictionaryExists(database.kind());
     if (database.kind() == DatabaseKind::Local) {
         runSchemaScript(database, QStringLiteral("sqlite.sql"));
     } else {

@@ -4,9 +4,21 @@
 
 namespace tessaly {
 
+// A database that already holds a dictionary gets no second one.
+class DictionaryExists : public Error {
+public:
+    explicit DictionaryExists(DatabaseKind kind)
+        : Error(kind == DatabaseKind::Local
+                    ? QStringLiteral("本地数据库文件里已经有一部词典，没有再建，什么也没有改。")
+                    : QStringLiteral("服务器上的这个数据库里已经有一部词典，没有再建，什么也没有改。"))
+    {
+    }
+};
+
 // Creates the four dictionary tables in an empty database of either kind and
 // adds the one settings row (ver = this program's version, gap 450 ms, empty
-// scenario text), so that a new remote database counts as reachable.
+// scenario text), so that a new remote database counts as reachable. Throws
+// DictionaryExists, changing nothing, where the tables are there already.
 void createDictionary(Database& database);
 
 // Creates the table of the Han database's per-character data when it is

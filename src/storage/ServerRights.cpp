@@ -3,6 +3,8 @@
 #include "storage/Database.h"
 #include "storage/Statements.h"
 
+#include <QStringList>
+
 namespace tessaly {
 
 namespace {
@@ -19,7 +21,53 @@ ServerRole roleNamed(const QString& name, bool canAdminister)
     return canAdminister ? ServerRole::Owner : ServerRole::None;
 }
 
+QString privilegeName(TableWrite write)
+{
+    switch (write) {
+    case TableWrite::Insert:
+        return QStringLiteral("insert");
+    case TableWrite::Update:
+        return QStringLiteral("update");
+    case TableWrite::Delete:
+        break;
+    }
+    return QStringLiteral("delete");
+}
+
+QString rightCaption(const TableRight& right)
+{
+    switch (right.write) {
+    case TableWrite::Insert:
+        return QStringLiteral("%1 的添加权限").arg(right.table);
+    case TableWrite::Update:
+        return QStringLiteral("%1 的修改权限").arg(right.table);
+    case TableWrite::Delete:
+        break;
+    }
+    return QStringLiteral("%1 的删除权限").arg(right.table);
+}
+
 } // namespace
+
+void requireTableRights(Database& database, const std::vector<TableRight>& writes)
+{
+    if (database.kind() == DatabaseKind::Local || writes.empty())
+        return;
+    QString login;
+    QStringList lacking;
+    std::vector<Database::BatchRead> reads{
+        {sql::kServerLoginAndSetUp, {}, [&](const StatementRow& row) { login = row.text(0); }}};
+    for (const TableRight& right : writes) {
+        reads.push_back({sql::kHasTablePrivilege, {right.table, privilegeName(right.write)},
+                         [&lacking, &right](const StatementRow& row) {
+                             if (row.integer(0) == 0 && !lacking.contains(rightCaption(right)))
+                                 lacking << rightCaption(right);
+                         }});
+    }
+    database.readBatch(reads);
+    if (!lacking.isEmpty())
+        throw DatabaseError::rightsMissing(login, lacking.join(QStringLiteral("、")));
+}
 
 ServerRights ServerRights::of(Database& database)
 {

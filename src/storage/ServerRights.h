@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tessaly {
 
@@ -33,6 +34,18 @@ struct ServerRights {
     // Asks the server (throws DatabaseError); the local file is unmanaged.
     static ServerRights of(Database& database);
 };
+
+// A kind of write a piece of work makes on a table.
+enum class TableWrite { Insert, Update, Delete };
+struct TableRight {
+    QString table;
+    TableWrite write;
+};
+// Refuses work that makes `writes` unless the login may make every one of
+// them, before the work begins, so that it never stops half done for want of
+// a right: throws DatabaseError::rightsMissing naming each right lacking.
+// Asked of the server in one round trip; the local file refuses nothing.
+void requireTableRights(Database& database, const std::vector<TableRight>& writes);
 
 // The role as the user reads it ("编辑").
 QString roleCaption(ServerRole role);

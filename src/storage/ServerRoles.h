@@ -12,9 +12,9 @@ namespace tessaly {
 class Database;
 
 // Setting a shared server up so that each person logs in as themselves, and
-// keeping its logins. Every name and password given is quoted by the server
-// or hashed on this side, never joined into a statement as typed. Each throws
-// DatabaseError.
+// keeping its logins. Every name given is quoted by the server and every
+// password hashed on this side, never joined into a statement as typed. Each
+// throws DatabaseError.
 
 // Creates the roles tessaly_learner, tessaly_editor and tessaly_administrator,
 // grants them on every table the program keeps on the server, and installs the
@@ -22,7 +22,15 @@ class Database;
 // changes no row. Run as the tables' owner.
 void setUpServerRoles(Database& server);
 
-// A new login holding `role` (Learner, Editor or Administrator).
+// Why the server cannot keep `login` as the name of a login exactly as
+// typed: empty, holding a control character (a tab, a line break), or longer
+// than the 63 bytes of UTF-8 the server keeps of a name (it would cut it).
+// Nothing when it can.
+std::optional<QString> loginNameRefusal(const QString& login);
+
+// A new login holding `role` (Learner, Editor or Administrator). Made through
+// the set-up's function, so an administrator may as well as the owner; a name
+// loginNameRefusal() refuses is refused (Error) before the server is asked.
 void addServerLogin(Database& server, const QString& login, ServerRole role, const QString& password);
 // Drops a login holding one of the three roles; false (nothing done) for any
 // other name, so that no other login of the server can go this way.

@@ -1,7 +1,7 @@
 #include "storage/SqliteStatements.h"
 
 #include "storage/DatabaseError.h"
-#include "storage/KeyComparison.h"
+#include "storage/StatementMarks.h"
 
 #include <sqlite3.h>
 
@@ -156,7 +156,7 @@ SqliteStatements::~SqliteStatements()
 
 sqlite3_stmt* SqliteStatements::prepare(const QString& sql, bool persistent)
 {
-    const QByteArray text = keyComparisonsForFile(sql).toUtf8();
+    const QByteArray text = statementTextForFile(sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const int code = sqlite3_prepare_v3(file_.get(), text.constData(), int(text.size()),
                                         persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);

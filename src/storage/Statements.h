@@ -6,7 +6,7 @@
 // something runs it.
 // Text keys (xin, pinyin, yin, ci) compare ignoring ASCII letter case only, on
 // both databases: each side of such a comparison is written in braces,
-// "{xin}={?}", and each database reads them its own way (KeyComparison.h).
+// "{xin}={?}", and each database reads them its own way (StatementMarks.h).
 // "order by yx desc" is written with NULLS LAST so a null priority sorts after
 // 0 on both databases.
 
@@ -215,6 +215,11 @@ inline constexpr QLatin1String kCreateHanStrokesIndex{"create index han_characte
 // A character with no strokes beyond its radical is a form of that radical (水, 氵).
 inline constexpr QLatin1String kRadicalOfForm{
     "select radical from han_characters where character=? and additional_strokes=0"};
+// Only a table's owner may index it; an extension wants CREATE on the database.
+inline constexpr QLatin1String kServerOwnsTable{
+    "select cast(pg_has_role(c.relowner, 'usage') as integer) from pg_class c where c.oid=to_regclass(cast(? as text))"};
+inline constexpr QLatin1String kServerMayCreateExtension{
+    "select cast(has_database_privilege(current_database(), 'create') as integer)"};
 // The trigram operators the server's search indexes are built with.
 inline constexpr QLatin1String kCountTrigramExtension{"select count(*) from pg_extension where extname='pg_trgm'"};
 inline constexpr QLatin1String kCreateTrigramExtension{"create extension pg_trgm"};
@@ -243,10 +248,9 @@ inline constexpr QLatin1String kServerRights{
     "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner') and pg_has_role(session_user, r.oid, 'member') "
     "order by array_position(array['tessaly_administrator', 'tessaly_editor', 'tessaly_learner'], r.rolname::text) "
     "limit 1)"};
-// A name and a literal written as the server quotes them, for the statements
-// about roles, which take no bound values.
-inline constexpr QLatin1String kQuotedIdentifier{"select quote_ident(cast(? as text))"};
-inline constexpr QLatin1String kQuotedLiteral{"select quote_literal(cast(? as text))"};
+// Whether the login may make one kind of write (insert, update, delete) on a table.
+inline constexpr QLatin1String kHasTablePrivilege{
+    "select cast(has_table_privilege(cast(? as text), cast(? as text)) as integer)"};
 inline constexpr QLatin1String kLoginExists{"select count(*) from pg_roles where rolname=?"};
 // The logins holding one of the three roles, each with the highest it holds.
 inline constexpr QLatin1String kServerUsers{
@@ -256,8 +260,14 @@ inline constexpr QLatin1String kServerUsers{
     "limit 1) as role from pg_roles u where u.rolcanlogin and exists (select 1 from pg_auth_members m "
     "join pg_roles r on r.oid=m.roleid where m.member=u.oid and r.rolname in "
     "('tessaly_administrator', 'tessaly_editor', 'tessaly_learner')) order by u.rolname"};
-inline constexpr QLatin1String kCreateLogin{"create role %1 login password %2 in role %3"};
-inline constexpr QLatin1String kDropLogin{"drop role %1"};
+// Logins are made and dropped by the set-up's own functions, which quote
+// the name themselves; a server set up before them lacks them.
+inline constexpr QLatin1String kCountLoginFunctions{
+    "select count(*) from (values (to_regprocedure('tessaly_add_login(text,text,text)')), "
+    "(to_regprocedure('tessaly_remove_login(text)'))) as f(p) where p is not null"};
+inline constexpr QLatin1String kAddLogin{
+    "select tessaly_add_login(cast(? as text), cast(? as text), cast(? as text))"};
+inline constexpr QLatin1String kRemoveLogin{"select cast(tessaly_remove_login(cast(? as text)) as integer)"};
 // The change log, oldest first; a null value leaves its filter out.
 inline constexpr QLatin1String kAuditLog{
     "select to_char(at at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS'), login, table_name, row_id, action, "

@@ -30,6 +30,13 @@ TEST(InitAndCount, LocalFile)
     }
     EXPECT_EQ(runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")}).out,
               QStringLiteral("zidian1表共有数据:0\nzidian2表共有数据:1\n"));
+    // A second init says in the program's words that there is a dictionary already.
+    const auto again = runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("init")});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("已经有一部词典"))) << again.err.toStdString();
+    EXPECT_FALSE(again.err.contains(QStringLiteral("already exists"))) << again.err.toStdString();
+    EXPECT_EQ(runCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("count")}).out,
+              QStringLiteral("zidian1表共有数据:0\nzidian2表共有数据:1\n"));
 }
 
 // init makes the folder it is pointed at, the parents too; one that cannot be
@@ -77,7 +84,9 @@ TEST(InitAndCount, RemoteDatabaseNamedBySettings)
     // A second init finds the tables there and says so instead of mixing rows.
     const auto again = runCli(remote + QStringList{QStringLiteral("init")});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_FALSE(again.err.isEmpty());
+    EXPECT_EQ(again.err, QStringLiteral("tessaly-cli: %1/%2: 服务器上的这个数据库里已经有一部词典，没有再建，什么也没有改。\n")
+                             .arg(test::TestServer::address(), name));
+    EXPECT_EQ(runCli(remote + QStringList{QStringLiteral("count")}).out, kEmptyCounts);
 }
 
 TEST(CommandLine, ErrorsAndExitCodes)

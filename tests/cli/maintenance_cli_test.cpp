@@ -91,6 +91,41 @@ TEST_P(MaintenanceCliTest, RefusesAWrongPasswordAndAnUnknownSource)
     EXPECT_EQ(db->scalar(QStringLiteral("select xin from zidian2")).toString(), QStringLiteral("艾"));
 }
 
+// With no password file and nothing to read from the input, the command says
+// that no password was given rather than that it was wrong; an empty line
+// typed is a wrong password, and a last line without its line end is read.
+TEST_P(MaintenanceCliTest, SaysWhenNoPasswordWasGivenRatherThanThatItWasWrong)
+{
+    test::addReading(*db, QStringLiteral("ka5"), QVariant(), QStringLiteral("艾"));
+    struct Case {
+        QByteArray input;
+        int exitCode;
+        const char16_t* said;
+    };
+    const Case cases[] = {
+        {"", 1, u"没有给出管理员密码"},
+        {"\n", 1, u"密码错误！"},
+        {"516947\n", 1, u"密码错误！"},
+        {"5169470", 0, nullptr},
+    };
+    for (const char* command : {"synthesise-missing", "clear-lists"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command) + " " + c.input.toStdString());
+            const test::CliResult result =
+                runCli(test::dictionaryOptions(*dictionary) << QString::fromLatin1(command), c.input);
+            if (c.exitCode == 0 && QLatin1String(command) == QLatin1String("synthesise-missing"))
+                continue; // whether the voice is installed decides the rest
+            EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+            if (!c.said)
+                continue;
+            EXPECT_EQ(db->scalar(QStringLiteral("select xin from zidian2")).toString(), QStringLiteral("艾"));
+            EXPECT_TRUE(result.err.contains(QString::fromUtf16(c.said))) << result.err.toStdString();
+            EXPECT_NE(result.err.contains(wrongPasswordText()), c.input.isEmpty()) << result.err.toStdString();
+        }
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("select xin from zidian2")).toString(), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, MaintenanceCliTest, TESSALY_BOTH_DATABASES, test::kindName);
 
 } // namespace

@@ -4,6 +4,7 @@
 // a session runs; all on the real test server, logins with scram passwords.
 
 #include "support/CliRunner.h"
+#include "support/ServerRolesFixture.h"
 #include "support/Fixtures.h"
 #include "support/TableRows.h"
 #include "support/TestDatabase.h"
@@ -26,115 +27,13 @@
 
 using namespace tessaly;
 using test::CliResult;
+using test::kAdministratorPassword;
+using test::LoginFolder;
 using test::runCli;
+using test::ServerRolesTest;
+using test::uniqueName;
 
 namespace {
-
-const QByteArray kAdministratorPassword = "5169470\n";
-
-QString uniqueName(const QString& stem) { return stem + QUuid::createUuid().toString(QUuid::Id128).left(8); }
-
-// A program folder whose tessaly.ini logs in to the dictionary as one login.
-struct LoginFolder {
-    QString login;
-    QString password;
-    QTemporaryDir dir;
-
-    LoginFolder(const test::TestDictionary& server, const QString& name, const QString& secret)
-        : login(name), password(secret)
-    {
-        QSettings ini(QDir(dir.path()).filePath(QStringLiteral("tessaly.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("remote/user"), login);
-        ini.setValue(QStringLiteral("remote/password"), password);
-        ini.setValue(QStringLiteral("remote/database"), server.settings().remote.database);
-    }
-
-    QStringList options() const
-    {
-        return {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--remote"), test::TestServer::address()};
-    }
-
-    RemoteSettings remote(const test::TestDictionary& server) const
-    {
-        RemoteSettings settings = server.settings().remote;
-        settings.user = login;
-        settings.password = password;
-        return settings;
-    }
-};
-
-// A dictionary on the server with one entry, set up with roles by its owner,
-// and one login of each role.
-class ServerRolesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
-        server = std::make_unique<test::TestDictionary>(DatabaseKind::Remote);
-        Database database = server->open();
-        test::addEntry(database, QStringLiteral("好"), QStringLiteral("hou2"), 1);
-        test::addReading(database, QStringLiteral("hou2"), QByteArray("RIFF-recording"));
-        test::writeFile(QDir(server->folder()).filePath(QStringLiteral("admin.txt")), kAdministratorPassword);
-        ownerOptions = test::dictionaryOptions(*server);
-        const CliResult setUp = owner({QStringLiteral("server-setup")});
-        ASSERT_EQ(setUp.exitCode, 0) << setUp.err.toStdString();
-        learner = addLogin(QStringLiteral("learner"));
-        editor = addLogin(QStringLiteral("editor"));
-        administrator = addLogin(QStringLiteral("administrator"));
-    }
-
-    void TearDown() override
-    {
-        if (!server)
-            return;
-        // Logins belong to the whole server; the dictionary goes with its fixture.
-        Database database = server->open();
-        for (const auto& login : logins)
-            database.execute(QStringLiteral("drop role if exists %1")
-                                 .arg(database.scalar(QStringLiteral("select quote_ident(?)"), {login->login}).toString()));
-    }
-
-    CliResult owner(const QStringList& command, const QByteArray& input = {})
-    {
-        return runCli(ownerOptions
-                          + QStringList{QStringLiteral("--password-file"),
-                                        QDir(server->folder()).filePath(QStringLiteral("admin.txt"))}
-                          + command,
-                      input);
-    }
-
-    LoginFolder* addLogin(const QString& role, const QString& name = {},
-                          const QString& password = QStringLiteral("pw-") + QUuid::createUuid().toString(QUuid::Id128))
-    {
-        auto folder = std::make_unique<LoginFolder>(*server, name.isEmpty() ? uniqueName(role + QLatin1Char('_')) : name,
-                                                    password);
-        const QString file = QDir(folder->dir.path()).filePath(QStringLiteral("new-password.txt"));
-        test::writeFile(file, password.toUtf8() + '\n');
-        const CliResult added = owner({QStringLiteral("server-user"), QStringLiteral("add"), folder->login,
-                                       QStringLiteral("--role"), role, QStringLiteral("--password-file"), file});
-        EXPECT_EQ(added.exitCode, 0) << added.err.toStdString();
-        logins.push_back(std::move(folder));
-        return logins.back().get();
-    }
-
-    static CliResult as(const LoginFolder& login, const QStringList& command)
-    {
-        return runCli(login.options() + command);
-    }
-
-    qint64 auditRows()
-    {
-        Database database = server->open();
-        return database.scalar(QStringLiteral("select count(*) from tessaly_audit")).toLongLong();
-    }
-
-    std::unique_ptr<test::TestDictionary> server;
-    QStringList ownerOptions;
-    std::vector<std::unique_ptr<LoginFolder>> logins;
-    LoginFolder* learner = nullptr;
-    LoginFolder* editor = nullptr;
-    LoginFolder* administrator = nullptr;
-};
 
 enum class Least { Learner, Editor, Administrator };
 

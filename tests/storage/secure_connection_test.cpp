@@ -8,6 +8,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace tessaly;
@@ -88,6 +89,61 @@ TEST(SecureConnection, CertificateOfAnotherAuthorityIsRefusedSayingSo)
         } catch (const ServerCertificateRefused& error) {
             EXPECT_TRUE(error.message().startsWith(kCertificateRefused)) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QLatin1String("certificate"))) << error.message().toStdString();
+        }
+    }
+}
+
+// An authority named with no mode is verified against, the name the server is
+// reached by included (verify-full): "::ffff:127.0.0.1" reaches the server,
+// but its certificate names neither that address nor a name for it. A mode
+// said in the settings or libpq's environment stands (under prefer a
+// certificate the authority refuses means a plain connection); with nothing
+// about TLS set, libpq's default (prefer) encrypts without checking.
+TEST(SecureConnection, AnAuthorityNamedWithoutAModeIsVerifiedAgainst)
+{
+    TESSALY_REQUIRE_KIND(DatabaseKind::Remote);
+    QTemporaryDir folder;
+    const QString foreign = makeForeignAuthority(folder.path());
+    const QString port = QString::number(TestServer::settings(QString()).defaultPort);
+    const char* const unnamed = "::ffff:127.0.0.1";
+    enum class Outcome { Refused, Encrypted, Plain };
+    struct Case {
+        const char* name;
+        QString mode;
+        QString authority;
+        const char* environmentMode;  // PGSSLMODE, unset when null
+        QString environmentAuthority; // PGSSLROOTCERT, unset when empty
+        const char* host;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"another authority", {}, foreign, nullptr, {}, "127.0.0.1", Outcome::Refused},
+        {"the server's authority", {}, testAuthority(), nullptr, {}, "127.0.0.1", Outcome::Encrypted},
+        {"the server's authority, by name", {}, testAuthority(), nullptr, {}, "localhost", Outcome::Encrypted},
+        {"a name the certificate lacks", {}, testAuthority(), nullptr, {}, unnamed, Outcome::Refused},
+        {"verify-ca said", QStringLiteral("verify-ca"), testAuthority(), nullptr, {}, unnamed, Outcome::Encrypted},
+        {"prefer said", QStringLiteral("prefer"), foreign, nullptr, {}, "127.0.0.1", Outcome::Plain},
+        {"prefer said by the environment", {}, foreign, "prefer", {}, "127.0.0.1", Outcome::Plain},
+        {"verify-ca said by the environment", {}, testAuthority(), "verify-ca", {}, unnamed, Outcome::Encrypted},
+        {"an authority named by the environment", {}, {}, nullptr, foreign, "127.0.0.1", Outcome::Refused},
+        {"the environment's authority, a name it lacks", {}, {}, nullptr, testAuthority(), unnamed, Outcome::Refused},
+        {"nothing set", {}, {}, nullptr, {}, unnamed, Outcome::Encrypted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnvironment mode("PGSSLMODE", c.environmentMode ? std::optional<QByteArray>(c.environmentMode)
+                                                                    : std::nullopt);
+        const ScopedEnvironment authority("PGSSLROOTCERT",
+                                          c.environmentAuthority.isEmpty()
+                                              ? std::nullopt
+                                              : std::optional<QByteArray>(QFile::encodeName(c.environmentAuthority)));
+        const QString address = QString::fromUtf8(c.host) + QLatin1Char(',') + port;
+        try {
+            Database database = Database::openRemote(withTls(c.mode, c.authority), address);
+            EXPECT_NE(c.outcome, Outcome::Refused) << "connected unverified";
+            EXPECT_EQ(encrypted(database), c.outcome == Outcome::Encrypted);
+        } catch (const ServerCertificateRefused& error) {
+            EXPECT_EQ(c.outcome, Outcome::Refused) << error.message().toStdString();
         }
     }
 }
