@@ -213,6 +213,41 @@ TEST(DecodeWav, ChunksAtTheFilesEndAndOddSizes)
     }
 }
 
+// libsndfile skips a chunk too large for its header buffer by seeking from
+// where it stands: past a large LIST chunk before the data, and past a large
+// data chunk to the chunks after it. Either way every frame decodes, from the
+// data chunk alone.
+TEST(DecodeWav, SkipsLargeChunksBeforeAndAfterTheData)
+{
+    const QByteArray format = pcmFormat(16);
+    const QByteArray list = QByteArray("INFOICMT") + QByteArray(4, '\0') + QByteArray(3 << 20, 'x');
+    struct Case {
+        const char* name;
+        QByteArray wav;
+        int frames;
+    };
+    const Case cases[] = {
+        {"a large LIST chunk before the data", riffWave({{"fmt ", format}, {"LIST", list}, {"data", samples16(40)}}),
+         40},
+        {"the data first, large, and a LIST chunk after it",
+         riffWave({{"fmt ", format}, {"data", samples16(60000)}, {"LIST", list.left(4096)}}), 60000},
+        {"the data first and a large LIST chunk after it",
+         riffWave({{"fmt ", format}, {"data", samples16(40)}, {"LIST", list}}), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(isReadableAudio(c.wav));
+        const std::optional<DecodedAudio> decoded = test::decodeWav(c.wav);
+        ASSERT_TRUE(decoded.has_value());
+        ASSERT_EQ(decoded->samples.size(), std::size_t(c.frames));
+        for (std::size_t i = 0; i < decoded->samples.size(); ++i) {
+            // samples16 wraps at 16 bits.
+            const float expected = float(qint16(quint16(i * 1000 + 500))) / 32768.0f;
+            ASSERT_FLOAT_EQ(decoded->samples[i], expected) << "frame " << i;
+        }
+    }
+}
+
 // 8-bit samples make the data chunk itself odd: its pad byte is no sample.
 TEST(DecodeWav, AnOddDataChunksPadByteIsNoSample)
 {
