@@ -60,6 +60,17 @@ std::optional<RimeEntry> parseEntry(QByteArrayView bytes, int lineNumber)
     return entry;
 }
 
+// The line that ends the header: "..." with blanks around it or a comment
+// after it, as YAML allows (a comment starts after a blank).
+bool isHeaderEnd(QByteArrayView line)
+{
+    const QByteArrayView trimmed = line.trimmed();
+    if (!trimmed.startsWith("..."))
+        return false;
+    const QByteArrayView rest = trimmed.sliced(3);
+    return rest.isEmpty() || (rest.trimmed().startsWith('#') && rest.size() > rest.trimmed().size());
+}
+
 QString unquoted(QString value)
 {
     value = value.trimmed();
@@ -116,7 +127,7 @@ private:
         } else if (line.startsWith("name:")) {
             headerStarted_ = true;
             dictionary_.name = unquoted(QString::fromUtf8(line.sliced(5)));
-        } else if (trimmed == "...") {
+        } else if (isHeaderEnd(line)) {
             // A header end with no header before it: not a dictionary, whatever follows.
             if (!headerStarted_)
                 return false;

@@ -45,7 +45,8 @@ public:
 inline constexpr qsizetype kLongestRimeLine = 16 * 1024 * 1024;
 
 // Parses the bytes of a dictionary file (UTF-8): a YAML header that starts with
-// `---` or holds `name:` and ends at the line `...`, then entry lines; lines
+// `---` or holds `name:` and ends at the line `...` (blanks around it and a
+// comment after it allowed), then entry lines; lines
 // starting with `#` are comments, blank lines are ignored. An entry line whose
 // text or a reading holds a control character, or with a reading longer than
 // kMaxReadingCharacters once cleaned (see storableKey), is malformed.

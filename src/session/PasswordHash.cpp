@@ -39,11 +39,17 @@ bool PasswordHash::matches(const QString& password) const
     // derive the same hash: a password holding U+0000 matches nothing.
     if (hash.isEmpty() || salt.isEmpty() || iterations <= 0 || password.contains(QChar(0)))
         return false;
-    const QByteArray candidate = derive(password, salt, iterations, int(hash.size()));
-    // Compare in constant time so the answer's timing tells nothing about the hash.
+    // Compared in constant time so the answer's timing tells nothing about the hash.
+    return sameBytesInConstantTime(derive(password, salt, iterations, int(hash.size())), hash);
+}
+
+bool sameBytesInConstantTime(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
     unsigned char difference = 0;
-    for (qsizetype i = 0; i < hash.size(); ++i)
-        difference |= static_cast<unsigned char>(candidate[i] ^ hash[i]);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
 

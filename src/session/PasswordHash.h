@@ -20,4 +20,9 @@ struct PasswordHash {
     bool matches(const QString& password) const;
 };
 
+// True when `a` and `b` hold the same bytes. Every byte is read wherever they
+// differ, so the time taken tells nothing of where that is; only the lengths
+// (which are no secret) end it early.
+bool sameBytesInConstantTime(const QByteArray& a, const QByteArray& b);
+
 } // namespace tessaly

@@ -4,6 +4,7 @@
 #include "support/WavFixture.h"
 
 #include <QAudioFormat>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,38 @@ TEST(ToDeviceFormat, ResamplesToTheDeviceRate)
         for (std::size_t i = out.size() / 100; i < out.size() - out.size() / 100; ++i)
             worst = std::max(worst, double(std::abs(out[i] - ideal[i])));
         EXPECT_LT(worst, 2e-3);
+    }
+}
+
+// The rate converter's filter holds back the end of a clip until it is told
+// the clip ends. Let out, the last milliseconds sound, also far up, where that
+// tail is more device frames than one decoding window holds.
+TEST(ToDeviceFormat, ResamplingKeepsTheClipsEnd)
+{
+    struct Case {
+        int clipRate;
+        int deviceRate;
+        int channels;
+    };
+    const Case cases[] = {{8000, 48000, 1}, {8000, 192000, 1}, {4000, 192000, 2}, {44100, 8000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clipRate << " to " << c.deviceRate << ", " << c.channels << " channels");
+        const double hertz = c.clipRate / 20.0;
+        const DecodedAudio clipAudio = clip(c.clipRate, c.channels, test::sineTone(c.clipRate, c.channels, 0.2, hertz));
+        const std::vector<float> out =
+            samplesOf<float>(toDeviceFormat(clipAudio, audioFormat(c.deviceRate, c.channels, QAudioFormat::Float)));
+        // As long as the clip, to within one of its frames.
+        const double frames = double(out.size()) / c.channels;
+        const double ratio = double(c.deviceRate) / c.clipRate;
+        EXPECT_NEAR(frames, double(clipAudio.frames()) * ratio, std::max(2.0, ratio));
+        // And its last 10 ms hold the tone, not silence.
+        const std::size_t tail = std::size_t(c.deviceRate / 100) * std::size_t(c.channels);
+        ASSERT_GT(out.size(), tail);
+        double energy = 0;
+        for (std::size_t i = out.size() - tail; i < out.size(); ++i)
+            energy += double(out[i]) * out[i];
+        const double rms = std::sqrt(energy / double(tail));
+        EXPECT_GT(rms, 0.5 * 0.5 / std::sqrt(2.0));
     }
 }
 

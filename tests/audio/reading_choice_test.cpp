@@ -47,6 +47,7 @@ protected:
         rule(u"大", u"长大", u"daai2");
         rule(u"好", u"好", u"hou1");             // one character: never applied
         rule(u"好", u"好好学习天天向", u"hou5"); // seven characters: never applied
+        rule(u"学", u"好好学习天天", u"hok9");   // six, the longest: applied
         rule(u"人", u"人上人", u"jan9");         // the character twice: tested at its first place only
         rule(u"𠀀", u"𠀀人", u"sup9");            // positions count code points
     }
@@ -95,7 +96,8 @@ TEST_P(ReadingChoiceTest, ChoosesTheReadingOfEveryCharacter)
         {u"长大", {"zoeng2", "daai2"}},
         {u"大了", {"ccc1", "ccc1"}},
         {u"好", {"hau3"}},
-        {u"好好学习天天向上", {"hau3", "hau3", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1"}},
+        {u"好好学习天天向上", {"hau3", "hau3", "hok9", "ccc1", "ccc1", "ccc1", "ccc1", "ccc1"}},
+        {u"好好学习天", {"hau3", "hau3", "ccc1", "ccc1", "ccc1"}},
         {u"人上人", {"jan9", "ccc1", "jan4"}},
         {u"上人", {"ccc1", "jan4"}},
         {u"𠀀人", {"sup9", "jan4"}},

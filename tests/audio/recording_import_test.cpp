@@ -220,6 +220,33 @@ TEST_P(RecordingImportTest, SkipsNumberedClipsAndNamesFilesThatAreNotAudio)
     EXPECT_EQ(rows[0].reading, QStringLiteral("ka5"));
 }
 
+// Files are taken in name order whatever their letter case, so the file that
+// wins a reading named twice is the same on every machine: the later one.
+TEST_P(RecordingImportTest, TakesFilesInNameOrderIgnoringLetterCase)
+{
+    const QByteArray first = clip(440);
+    const QByteArray later = clip(660);
+    // Byte order would put the upper-case names first.
+    addFile(QStringLiteral("c.wav"), clip(440));
+    addFile(QStringLiteral("KA5.x.wav"), later);
+    addFile(QStringLiteral("a.wav"), clip(440));
+    addFile(QStringLiteral("ka5.wav"), first);
+    addFile(QStringLiteral("B.wav"), clip(440));
+
+    EXPECT_EQ(runImport().imported, 5);
+
+    EXPECT_EQ(progress_, (QStringList{QStringLiteral("1/1)正在处理:a.wav"), QStringLiteral("2/2)正在处理:B.wav"),
+                                      QStringLiteral("3/3)正在处理:c.wav"), QStringLiteral("4/4)正在处理:ka5.wav"),
+                                      QStringLiteral("5/5)正在处理:KA5.x.wav")}));
+    const std::vector<ReadingRow> rows = allReadings();
+    const auto ka5 = std::find_if(rows.begin(), rows.end(), [](const ReadingRow& row) {
+        return row.reading.compare(QStringLiteral("ka5"), Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(ka5, rows.end());
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(ka5->recording.toByteArray() == later) << "KA5.x.wav comes after ka5.wav";
+}
+
 TEST_P(RecordingImportTest, ImportingTwiceAddsNoRow)
 {
     const QByteArray ka5 = clip(440);

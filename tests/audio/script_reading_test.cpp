@@ -68,6 +68,28 @@ TEST(ScriptConverterTest, ScriptOfMostCharactersThatDiffer)
         EXPECT_EQ(scriptOf(c.characters), c.expected) << c.name;
 }
 
+// A pair of Hong Kong's table (衞 衛) and one of Taiwan's (裏 裡), each asked
+// for by either form alone: both forms come back, each paired with the other.
+TEST(ScriptConverterTest, RegionalVariantsAreFoundFromEitherForm)
+{
+    const QHash<QString, QStringList> wai{{QStringLiteral("衞"), {QStringLiteral("衛")}},
+                                          {QStringLiteral("衛"), {QStringLiteral("衞")}}};
+    const QHash<QString, QStringList> leoi{{QStringLiteral("裏"), {QStringLiteral("裡")}},
+                                           {QStringLiteral("裡"), {QStringLiteral("裏")}}};
+    const struct {
+        QString character;
+        QHash<QString, QStringList> expected;
+    } cases[] = {
+        {QStringLiteral("衞"), wai},
+        {QStringLiteral("衛"), wai},
+        {QStringLiteral("裏"), leoi},
+        {QStringLiteral("裡"), leoi},
+        {QStringLiteral("行"), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(regionalVariants({c.character}), c.expected) << c.character.toStdString();
+}
+
 TEST(ScriptConverterTest, ScriptNamesOfTheSettingsFile)
 {
     EXPECT_EQ(scriptNamed(QStringLiteral("traditional")), Script::Traditional);

@@ -78,6 +78,25 @@ TEST(WriteSentenceWav, StartsClipsAGapApartCutsThemAndKeepsTheLastWhole)
     EXPECT_NEAR(at(mix, 4799), -0.5f, tolerance);
 }
 
+// A last clip at a rate far below the first's is written to its end: the
+// converter's filter lets out all it held back, many frames at the mix's rate.
+TEST(WriteSentenceWav, ALastClipResampledFarUpKeepsItsEnd)
+{
+    const QByteArray first = constantWav(192000, 1, 1920, 0.25f); // 10 ms
+    const QByteArray last = constantWav(4000, 1, 800, 0.5f);      // 200 ms
+    const Written written = mix({first, last}, 100);
+    const DecodedAudio& mix = written.audio;
+    EXPECT_EQ(mix.sampleRate, 192000);
+    // The last clip starts at 100 ms and lasts 200 ms, to within one of its frames.
+    EXPECT_NEAR(double(mix.samples.size()), 19200.0 + 38400.0, 48.0);
+    // Its last 10 ms are written, not cut or left silent.
+    ASSERT_GT(mix.samples.size(), 1920u);
+    double sum = 0;
+    for (std::size_t i = mix.samples.size() - 1920; i < mix.samples.size(); ++i)
+        sum += double(at(mix, i));
+    EXPECT_GT(sum / 1920, 0.3);
+}
+
 TEST(WriteSentenceWav, EdgeCases)
 {
     const QByteArray clip = constantWav(8000, 1, 2400, 0.5f);

@@ -2,6 +2,7 @@
 #include "support/WavFixture.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tessaly {
@@ -210,6 +211,40 @@ TEST(DecodeWav, ChunksAtTheFilesEndAndOddSizes)
         ASSERT_EQ(decoded->samples.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_FLOAT_EQ(decoded->samples[i], expected[i]) << "frame " << i;
+    }
+}
+
+// libsndfile skips a chunk too large for its header buffer by seeking from
+// where it stands: past a large LIST chunk before the data, and past a large
+// data chunk to the chunks after it. Either way every frame decodes, from the
+// data chunk alone.
+TEST(DecodeWav, SkipsLargeChunksBeforeAndAfterTheData)
+{
+    const QByteArray format = pcmFormat(16);
+    const QByteArray list = QByteArray("INFOICMT") + QByteArray(4, '\0') + QByteArray(3 << 20, 'x');
+    struct Case {
+        const char* name;
+        QByteArray wav;
+        int frames;
+    };
+    const Case cases[] = {
+        {"a large LIST chunk before the data", riffWave({{"fmt ", format}, {"LIST", list}, {"data", samples16(40)}}),
+         40},
+        {"a large data chunk first, a LIST chunk after it",
+         riffWave({{"fmt ", format}, {"data", samples16(60000)}, {"LIST", list.left(4096)}}), 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(isReadableAudio(c.wav));
+        const std::optional<DecodedAudio> decoded = test::decodeWav(c.wav);
+        std::vector<float> expected;
+        for (int n = 0; n < c.frames; ++n)
+            expected.push_back(float(qint16(quint16(n * 1000 + 500))) / 32768.0f); // samples16 wraps at 16 bits
+        const std::vector<float> samples = decoded ? decoded->samples : std::vector<float>();
+        EXPECT_EQ(samples.size(), expected.size());
+        const auto differs = std::mismatch(samples.begin(), samples.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differs.first == samples.end() && differs.second == expected.end())
+            << "the first frame that differs: " << (differs.first - samples.begin());
     }
 }
 

@@ -122,6 +122,28 @@ TEST_F(SyncCliTest, RefusalsWriteNothing)
     EXPECT_EQ(db.scalar(sql::kCountEntries).toInt(), 0);
 }
 
+// Every table read, but the server refuses one row (text holding U+0000): the
+// copy is not complete, so a scheduled run must see it fail.
+TEST_F(SyncCliTest, ARowThatFailedFailsTheCopyThoughEveryTableWasRead)
+{
+    {
+        Database db = local->open();
+        test::addPhraseRule(db, QStringLiteral("字"), QStringLiteral("词"), QStringLiteral("ci4"));
+        test::addPhraseRule(db, QStringLiteral("字"), QStringLiteral("坏") + QChar(0), QStringLiteral("waai6"));
+    }
+    const test::CliResult result = sync({QStringLiteral("local-to-remote"), QStringLiteral("--tables"),
+                                         QStringLiteral("zidian3")});
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
+    const QStringList lines = result.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2) << result.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("【本地同步到服务器】共同步数据表1个，同步数据1个，失败1个"));
+    EXPECT_FALSE(result.out.contains(QStringLiteral("未能同步的数据表"))) << result.out.toStdString();
+    Database db = remote->open();
+    const auto written = test::rows(db, sql::kTestReadPhraseRules);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written.front().value(QStringLiteral("ci")).toString(), QStringLiteral("词"));
+}
+
 // A local file whose first table cannot be read: the copy names the table and
 // the cause, counts only the rows it wrote, and exits 1.
 TEST_F(SyncCliTest, AnUnreadableTableFailsTheCopy)

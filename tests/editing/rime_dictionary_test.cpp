@@ -219,6 +219,23 @@ TEST_F(RimeDictionaryFileTest, AcceptsEitherHeaderStart)
     }
 }
 
+// The header's last line may carry blanks around "..." or a comment after it;
+// the lines after it are entries, not header.
+TEST_F(RimeDictionaryFileTest, HeaderEndsAtDotsWithBlanksOrAComment)
+{
+    const char* const ends[] = {
+        "... ", "...\t", "  ...", "\t... \t", "... # end of the header", "...\t#", "  ... #comment  ",
+    };
+    for (const char* end : ends) {
+        SCOPED_TRACE(end);
+        const RimeDictionary dictionary = read(QByteArray("---\nname: e\n") + end + "\n一\tjat1\n");
+        EXPECT_EQ(dictionary.name, QStringLiteral("e"));
+        ASSERT_EQ(dictionary.entries.size(), 1u);
+        EXPECT_EQ(dictionary.entries.front().text, s(u"一"));
+        EXPECT_EQ(dictionary.entries.front().line, 4);
+    }
+}
+
 TEST_F(RimeDictionaryFileTest, RefusesAFileThatIsNotADictionary)
 {
     struct Case {
@@ -232,6 +249,11 @@ TEST_F(RimeDictionaryFileTest, RefusesAFileThatIsNotADictionary)
         {"# only a comment\n...\n一\tjat1\n", "no header"},
         {"---\nname: x\n一\tjat1\n", "does not end"},
         {"---\nname: x\n....\n一\tjat1\n", "does not end"},
+        // A comment starts after a blank; anything else after the dots is no end.
+        {"---\nname: x\n...#x\n一\tjat1\n", "does not end"},
+        {"---\nname: x\n... x\n一\tjat1\n", "does not end"},
+        {"---\nname: x\n.. .\n一\tjat1\n", "does not end"},
+        {"... # end\n一\tjat1\n", "no header"},
         {"\x89PNG\r\n\x1a\n", "no header"},
     };
     for (const Case& c : cases) {

@@ -323,6 +323,16 @@ TEST(RimeImportPlanTest, GivesTheFormsTheReaderMeetsTheWordsRules)
         // OpenCC's Hong Kong and Taiwan forms pair them too.
         {"a variant of OpenCC's", weiCharacters, "因爲\tjan1 wai6\n", {}, u({u"爲 因爲 wai6", u"為 因為 wai6"})},
         {"no variant known", "因\tjan1\n行\thang4\t9\n行\thong4\t1\n", "因行\tjan1 hong4\n", wei, u({u"行 因行 hong4"})},
+        // Either form of a pair of Taiwan's table (裏 裡) or Hong Kong's (衞 衛)
+        // reaches the entries of the other.
+        {"Taiwan's form with entries", "裡\tleoi5\t9\n裡\tleoi3\t1\n頭\ttau4\n", "裏頭\tleoi3 tau4\n", {},
+         u({u"裏 裏頭 leoi3", u"裡 裡頭 leoi3"})},
+        {"the other form with entries", "裏\tleoi5\t9\n裏\tleoi3\t1\n頭\ttau4\n", "裡頭\tleoi3 tau4\n", {},
+         u({u"裡 裡頭 leoi3", u"裏 裏頭 leoi3"})},
+        {"Hong Kong's form with entries", "衞\twai6\t9\n衞\twai2\t1\n生\tsang1\n", "衛生\twai2 sang1\n", {},
+         u({u"衛 衛生 wai2", u"衞 衞生 wai2"})},
+        {"the other Hong Kong form with entries", "衛\twai6\t9\n衛\twai2\t1\n生\tsang1\n", "衞生\twai2 sang1\n",
+         {}, u({u"衞 衞生 wai2", u"衛 衛生 wai2"})},
         // The file's own word decides its text.
         {"a variant that is a word of its own", weiCharacters, "因爲\tjan1 wai6\n因為\tjan1 wai4\n", wei,
          u({u"爲 因爲 wai6"})},

@@ -89,6 +89,30 @@ TEST_P(SearchTest, ReadingsWithWildcardsAndWithoutTone)
     EXPECT_EQ(search(*db, QStringLiteral("hong")).kind, SearchKind::Reading);
 }
 
+// Only ? and * are wildcards in a reading: a typed _ or % is the character itself.
+TEST_P(SearchTest, UnderscoreAndPercentInAReadingStandForThemselves)
+{
+    entry(u"乙", u"ja1", 1, u"甲");
+    entry(u"乙", u"j_1", 1, u"甲");
+    entry(u"乙", u"j%1", 1, u"甲");
+    entry(u"乙", u"jaa1", 1, u"甲");
+    const struct {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("j_1"), {s(u"乙 j_1")}},
+        {QStringLiteral("j%1"), {s(u"乙 j%1")}},
+        {QStringLiteral("j_"), {s(u"乙 j_1")}},
+        {QStringLiteral("j%"), {s(u"乙 j%1")}},
+        {QStringLiteral("_1"), {}},
+        {QStringLiteral("%1"), {}},
+        {QStringLiteral("j?1"), {s(u"乙 j%1"), s(u"乙 j_1"), s(u"乙 ja1")}},
+        {QStringLiteral("j*1"), {s(u"乙 j%1"), s(u"乙 j_1"), s(u"乙 ja1"), s(u"乙 jaa1")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.text, SearchKind::Reading), c.expected) << c.text.toStdString();
+}
+
 TEST_P(SearchTest, MeaningsInOrderAndTakenLiterally)
 {
     // Meaning or definition first (common first, then id), examples after.
@@ -161,6 +185,34 @@ TEST_P(SearchTest, RadicalsAndStrokes)
     EXPECT_EQ(guessSearchKind(s(u"氵")), SearchKind::Character);
     EXPECT_EQ(found(s(u"氵")), QStringList{});
     EXPECT_EQ(found(s(u"氵"), SearchKind::Radical), (QStringList{s(u"涉 sip3"), s(u"港 gong2")}));
+}
+
+// The first and the last of the 214 radicals, by number, by Kangxi radical
+// sign and by a character that is the radical's form.
+TEST_P(SearchTest, FirstAndLastRadicalsFindTheirCharacters)
+{
+    entry(u"一", u"jat1", 1, u"数目");
+    entry(u"龠", u"joek6", 1, u"乐器");
+    entry(u"龢", u"wo4", 1, u"和");
+    HanCharacterTable(*db).replaceAll({han(s(u"一"), QStringLiteral("one"), 1, 0, 1),
+                                       han(s(u"龠"), QStringLiteral("flute"), 214, 0, 17),
+                                       han(s(u"龢"), QStringLiteral("harmony"), 214, 5, 22)});
+    const struct {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("1"), {s(u"一 jat1")}},
+        {s(u"⼀"), {s(u"一 jat1")}}, // U+2F00, the first Kangxi radical sign
+        {QStringLiteral("214"), {s(u"龠 joek6"), s(u"龢 wo4")}},
+        {QStringLiteral("214+5"), {s(u"龢 wo4")}},
+        {s(u"⿕"), {s(u"龠 joek6"), s(u"龢 wo4")}}, // U+2FD5, the last
+        {s(u"龠+5"), {s(u"龢 wo4")}},
+        {QStringLiteral("215"), {}},
+        {s(u"\u2FD6"), {}}, // one past the last sign
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.text, SearchKind::Radical), c.expected) << c.text.toStdString();
+    EXPECT_EQ(search(*db, s(u"⿕")).kind, SearchKind::Radical);
 }
 
 TEST_P(SearchTest, CapKeepsTheTrueCount)

@@ -1,11 +1,13 @@
 #include "support/ScriptedUser.h"
 #include "session/AdminGate.h"
+#include "session/PasswordHash.h"
 #include "platform/DataFolder.h"
 #include "session/Settings.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -165,6 +167,67 @@ TEST(PasswordHash, AnIncompleteHashMatchesNothing)
         EXPECT_FALSE(c.hash.matches(password));
         EXPECT_FALSE(c.hash.matches(QString()));
     }
+}
+
+// The right password against a stored hash with one bit changed, in each
+// byte and at either end of a byte: every one is refused.
+TEST(PasswordHash, ADifferenceInAnyByteOfTheHashIsNoticed)
+{
+    const PasswordHash whole = PasswordHash::create(kPassword, 1);
+    ASSERT_TRUE(whole.matches(kPassword));
+    for (qsizetype at = 0; at < whole.hash.size(); ++at) {
+        for (const char bit : {char(0x01), char(0x80)}) {
+            SCOPED_TRACE(testing::Message() << "byte " << at << ", bit " << int(quint8(bit)));
+            PasswordHash changed = whole;
+            changed.hash[at] = char(changed.hash[at] ^ bit);
+            EXPECT_FALSE(changed.matches(kPassword));
+        }
+    }
+}
+
+TEST(PasswordHash, BytesAreSameOnlyWhenEveryByteAndTheLengthAre)
+{
+    const QByteArray bytes("\x00\x7f\x80\xff", 4);
+    EXPECT_TRUE(sameBytesInConstantTime(bytes, bytes));
+    EXPECT_TRUE(sameBytesInConstantTime(QByteArray(), QByteArray()));
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        QByteArray changed = bytes;
+        changed[at] = char(changed[at] ^ 0x01);
+        EXPECT_FALSE(sameBytesInConstantTime(bytes, changed)) << "byte " << at;
+    }
+    EXPECT_FALSE(sameBytesInConstantTime(bytes, bytes.left(3)));
+    EXPECT_FALSE(sameBytesInConstantTime(bytes.left(3), bytes));
+    EXPECT_FALSE(sameBytesInConstantTime(bytes, bytes + '\0'));
+}
+
+// Bytes that differ in their first byte take as long to compare as bytes that
+// differ in their last: a comparison that stopped at the first difference
+// would take next to no time on the first. The bytes are long enough for the
+// difference to dwarf the clock's noise; the fastest of many runs counts.
+TEST(PasswordHash, ComparingTakesAsLongWhereverTheBytesDiffer)
+{
+    const QByteArray stored(4 << 20, 'h');
+    QByteArray differsFirst = stored;
+    differsFirst[0] = 'x';
+    QByteArray differsLast = stored;
+    differsLast[differsLast.size() - 1] = 'x';
+    using Clock = std::chrono::steady_clock;
+    const auto timeOf = [&](const QByteArray& candidate) {
+        const Clock::time_point start = Clock::now();
+        const bool same = sameBytesInConstantTime(stored, candidate);
+        const Clock::duration taken = Clock::now() - start;
+        EXPECT_FALSE(same);
+        return taken;
+    };
+    Clock::duration first = Clock::duration::max();
+    Clock::duration last = Clock::duration::max();
+    for (int run = 0; run < 30; ++run) {
+        first = std::min(first, timeOf(differsFirst));
+        last = std::min(last, timeOf(differsLast));
+    }
+    const double ratio = double(first.count()) / double(last.count());
+    EXPECT_GT(ratio, 0.25) << "first " << first.count() << ", last " << last.count();
+    EXPECT_LT(ratio, 4.0) << "first " << first.count() << ", last " << last.count();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "audio/ReadingChoice.h"
+#include "storage/CharacterRows.h"
 #include "support/TestStatements.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
@@ -127,6 +128,38 @@ TEST_P(DatabaseTest, IdsGrowWithInsertion)
     // Deleting the newest row never lets its id come back.
     db.execute(sql::kDeleteEntry, {previous});
     EXPECT_GT(addEntry(db, QStringLiteral("字"), QStringLiteral("new"), 0), previous);
+}
+
+// A character's entries and phrases are listed in id order, not in the order
+// the rows were written or where the database keeps them: higher ids are
+// written first, and rows changed afterwards, which moves them on the server.
+TEST_P(DatabaseTest, ACharactersRowsAreListedInIdOrderWhateverTheirStorageOrder)
+{
+    Database db = dictionary->open();
+    for (const qint64 id : {1003, 1001, 1004, 1002}) {
+        db.execute(QStringLiteral("insert into zidian1 (id, xin, pinyin, yx) values (?, ?, ?, 0)"),
+                   {id, QStringLiteral("為"), QStringLiteral("wai%1").arg(id)});
+        db.execute(QStringLiteral("insert into zidian3 (id, xin, ci, yin) values (?, ?, ?, ?)"),
+                   {id, QStringLiteral("為"), QStringLiteral("為%1").arg(id), QStringLiteral("wai%1").arg(id)});
+    }
+    test::addEntry(db, QStringLiteral("行"), QStringLiteral("hang4"), 0);
+    for (const qint64 id : {1001, 1002}) {
+        db.execute(QStringLiteral("update zidian1 set yi=? where id=?"), {QStringLiteral("改"), id});
+        db.execute(QStringLiteral("update zidian3 set yin=? where id=?"), {QStringLiteral("wai%1").arg(id), id});
+    }
+
+    const QStringList inIdOrder{QStringLiteral("wai1001"), QStringLiteral("wai1002"), QStringLiteral("wai1003"),
+                                QStringLiteral("wai1004")};
+    const auto readingsOf = [](const auto& rows) {
+        QStringList readings;
+        for (const auto& row : rows)
+            readings << row.reading.value_or(QString());
+        return readings;
+    };
+    EXPECT_EQ(readingsOf(EntryTable(db).ofCharacter(QStringLiteral("為"))), inIdOrder);
+    const CharacterRows shown = readCharacterRows(db, QStringLiteral("為"));
+    EXPECT_EQ(readingsOf(shown.entries), inIdOrder);
+    EXPECT_EQ(readingsOf(shown.phraseRules), inIdOrder);
 }
 
 TEST_P(DatabaseTest, SixteenBitColumnsHoldTheirRange)
