@@ -15,7 +15,7 @@ bool AdminGate::accept(const QString& answer)
 bool AdminGate::pass(Form form, Dialogs& dialogs)
 {
     if (cachedPassword_.isEmpty()) {
-        const QString answer = dialogs.input(QStringLiteral("请输入管理员密码:"));
+        const QString answer = dialogs.input(QStringLiteral("请输入管理员密码:")).value_or(QString());
         if (!accept(answer)) {
             dialogs.message(wrongPasswordText());
             return false;

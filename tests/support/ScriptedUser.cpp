@@ -16,12 +16,12 @@ bool ScriptedUser::askYesNo(const QString& text, const QString& title, DefaultAn
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
-QString ScriptedUser::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> ScriptedUser::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     prompts << prompt;
     inputTitles << title;
     inputDefaults << defaultText;
-    const QString answer = inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+    const std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
     return answer == kShownDefault ? defaultText : answer;
 }
 
