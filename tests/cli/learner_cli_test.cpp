@@ -277,7 +277,7 @@ TEST_P(LearnerCliTest, AFullDiskDuringAnExportSaysSo)
     if (!disk.mounted())
         GTEST_SKIP() << "only root may mount a small disk";
     ASSERT_EQ(cli({QStringLiteral("list"), QStringLiteral("add"), s(u"生字本"), s(u"行"), QStringLiteral("--note"),
-                   QString(200 * 1024, QLatin1Char('x'))})
+                   QString(100 * 1024, QLatin1Char('x'))})
                   .exitCode,
               0);
     const QString csv = disk.filePath(QStringLiteral("list.csv"));

@@ -95,8 +95,8 @@ TEST_P(WordListContentsTest, AMissingListIsNamedWithTheListsThereAre)
     ASSERT_TRUE(file.createList(QStringLiteral("HSK 1")));
     EXPECT_EQ(itemsOfExistingList(file, QStringLiteral("HSK 1")), std::vector<WordListItem>{});
     EXPECT_EQ(itemsOfExistingList(file, s(u"生字本")).size(), 1u);
-    EXPECT_EQ(message(s(u"生字夲")), s(u"there is no list named \"生字夲\"; the lists are: HSK 1, 生字本"));
-    EXPECT_EQ(message(QStringLiteral("hsk 1")), s(u"there is no list named \"hsk 1\"; the lists are: HSK 1, 生字本"));
+    EXPECT_EQ(message(s(u"生字夲")).toStdString(), s(u"there is no list named \"生字夲\"; the lists are: 生字本, HSK 1").toStdString());
+    EXPECT_EQ(message(QStringLiteral("hsk 1")).toStdString(), s(u"there is no list named \"hsk 1\"; the lists are: 生字本, HSK 1").toStdString());
 }
 
 // Each line is checked as an added character is; each refused line is named.

@@ -131,7 +131,7 @@ TEST_F(LearnerWindowsTest, CancelOnTheNoteAddsNothing)
     trigger("addToWordList");
     ASSERT_EQ(dialogs.prompts.size(), 1);
     EXPECT_EQ(openUserFile(session).lists(), QList<WordListSummary>{});
-    EXPECT_FALSE(dialogs.title.contains(defaultWordList())) << dialogs.title.toStdString();
+    EXPECT_FALSE(window.windowTitle().contains(defaultWordList())) << window.windowTitle().toStdString();
 
     // Unscripted, the box is closed as Cancel closes it.
     trigger("addToWordList");
@@ -140,8 +140,8 @@ TEST_F(LearnerWindowsTest, CancelOnTheNoteAddsNothing)
     dialogs.answerInput(QString());
     trigger("addToWordList");
     EXPECT_EQ(openUserFile(session).items(defaultWordList()),
-              (std::vector<WordListItem>{{s(u"行"), std::nullopt, QString()}}));
-    EXPECT_EQ(dialogs.title, s(u"已加入生字本：行"));
+              (std::vector<WordListItem>{{s(u"行"), QStringLiteral("hang4"), QString()}}));
+    EXPECT_TRUE(window.windowTitle().startsWith(s(u"已加入生字本：行 [hang4]"))) << window.windowTitle().toStdString();
 }
 
 // A lookup that finds nothing is not kept in the history.
