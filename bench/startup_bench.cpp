@@ -36,12 +36,12 @@ public:
         ++shown;
         return false;
     }
-    QString input(const QString&, const QString&, const QString&) override
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
     {
         ++shown;
         return {};
     }
-    QString secretInput(const QString& prompt, const QString& title) override { return input(prompt, title, {}); }
+    QString secretInput(const QString& prompt, const QString& title) override { return input(prompt, title, {}).value_or(QString()); }
     int shown = 0;
 };
 

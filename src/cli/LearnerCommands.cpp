@@ -2,6 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "learner/LearnerFile.h"
+#include "learner/WordListContents.h"
 #include "learner/WordListExport.h"
 #include "storage/DatabaseError.h"
 
@@ -37,7 +38,8 @@ int HistoryCommand::run(CliContext& context)
 
 QList<Argument> ListCommand::arguments() const
 {
-    return {{QStringLiteral("ACTION"), QStringLiteral("show, add, remove, export or import; none lists the lists"), false},
+    return {{QStringLiteral("ACTION"), QStringLiteral("show, add, remove, delete, export or import; none lists the lists"),
+             false},
             {QStringLiteral("NAME"), QStringLiteral("the list"), false},
             {QStringLiteral("ARG"), QStringLiteral("the character (add, remove) or the file (import)"), false}};
 }
@@ -70,7 +72,7 @@ int ListCommand::run(CliContext& context)
     }
     if (action == QLatin1String("show")) {
         needs(2, "show NAME");
-        for (const WordListItem& item : file.items(name))
+        for (const WordListItem& item : itemsOfExistingList(file, name))
             context.out() << item.character << '\t' << item.reading.value_or(QString()) << '\t' << item.note << '\n';
         return 0;
     }
@@ -79,16 +81,27 @@ int ListCommand::run(CliContext& context)
         const NullableText reading = context.hasOption(QStringLiteral("reading"))
                                          ? NullableText(context.option(QStringLiteral("reading")))
                                          : NullableText();
-        if (!file.add(name, arguments[2], reading, context.option(QStringLiteral("note"))))
-            context.out() << arguments[2] << ": already in " << name << ", note replaced\n";
+        Database dictionary = context.session().openCurrentDatabase();
+        const WordListItem item =
+            checkedWordListItem(dictionary, arguments[2], reading, context.option(QStringLiteral("note")));
+        if (!file.add(name, item.character, item.reading, item.note))
+            context.out() << item.character << ": already in " << name << ", note replaced\n";
         return 0;
     }
     if (action == QLatin1String("remove")) {
         needs(3, "remove NAME CHAR");
+        itemsOfExistingList(file, name);
         if (file.remove(name, arguments[2]) == 0) {
             context.err() << arguments[2] << ": not in " << name << '\n';
             return 1;
         }
+        return 0;
+    }
+    if (action == QLatin1String("delete")) {
+        needs(2, "delete NAME");
+        const qsizetype size = itemsOfExistingList(file, name).size();
+        file.deleteList(name);
+        context.out() << name << " deleted with its " << size << " items\n";
         return 0;
     }
     if (action == QLatin1String("export")) {
@@ -96,7 +109,7 @@ int ListCommand::run(CliContext& context)
         const bool anki = context.hasOption(QStringLiteral("anki"));
         if (anki == context.hasOption(QStringLiteral("csv")))
             throw UsageError(QStringLiteral("export takes one of --anki DIR and --csv FILE"));
-        const std::vector<WordListItem> items = file.items(name);
+        const std::vector<WordListItem> items = itemsOfExistingList(file, name);
         Database dictionary = context.session().openCurrentDatabase();
         const std::vector<ExportedNote> notes = notesOf(dictionary, items);
         if (anki) {
@@ -110,13 +123,17 @@ int ListCommand::run(CliContext& context)
     }
     if (action == QLatin1String("import")) {
         needs(3, "import NAME FILE");
-        int added = 0;
-        for (const WordListItem& item : readWordListFile(arguments[2]))
-            added += file.add(name, item.character, item.reading, item.note) ? 1 : 0;
-        context.out() << added << " added\n";
-        return 0;
+        Database dictionary = context.session().openCurrentDatabase();
+        const WordListImport imported = importWordList(file, dictionary, name, arguments[2]);
+        for (const QString& refusal : imported.refused)
+            context.err() << arguments[2] << ": " << refusal << '\n';
+        context.out() << imported.added << " added";
+        if (!imported.refused.isEmpty())
+            context.out() << ", " << imported.refused.size() << " lines refused";
+        context.out() << '\n';
+        return imported.refused.isEmpty() ? 0 : 1;
     }
-    throw UsageError(QStringLiteral("list takes show, add, remove, export or import"));
+    throw UsageError(QStringLiteral("list takes show, add, remove, delete, export or import"));
 }
 
 } // namespace tessaly::cli

@@ -13,13 +13,13 @@ public:
     int run(CliContext& context) override;
 };
 
-// The learner's word lists: list them, show, add, remove, export, import.
+// The learner's word lists: list them, show, add, remove, delete, export, import.
 class ListCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("list"); }
     QString summary() const override
     {
-        return QStringLiteral("the word lists: list | show NAME | add NAME CHAR | remove NAME CHAR | "
+        return QStringLiteral("the word lists: list | show NAME | add NAME CHAR | remove NAME CHAR | delete NAME | "
                               "export NAME (--anki DIR | --csv FILE) | import NAME FILE");
     }
     QList<Argument> arguments() const override;

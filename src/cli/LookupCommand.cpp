@@ -1,5 +1,6 @@
 #include "cli/LookupCommand.h"
 
+#include "base/HanScript.h"
 #include "base/Text.h"
 #include "cli/CliContext.h"
 #include "learner/LearnerFile.h"
@@ -9,8 +10,11 @@ namespace tessaly::cli {
 
 bool LookupCommand::check(CliContext& context)
 {
-    if (context.arguments().first().isEmpty())
+    const QString& text = context.arguments().first();
+    if (text.isEmpty())
         throw UsageError(QStringLiteral("usage: lookup CHAR"));
+    if (!containsHan(text))
+        throw UsageError(QStringLiteral("usage: lookup CHAR, a Han character: \"%1\" holds none").arg(text));
     return true;
 }
 
@@ -20,11 +24,11 @@ int LookupCommand::run(CliContext& context, Database& database)
     // Like the main window, only the first character of the text is looked up.
     const QString character = firstCharacter(context.arguments().first());
     const CharacterLookupResult result = lookUpCharacterOrVariants(database, character);
-    recordInHistory(context.session(), QStringLiteral("lookup"), character);
     if (!result.entryText) {
         context.err() << character << ": no entry\n";
         return 0;
     }
+    recordInHistory(context.session(), QStringLiteral("lookup"), character);
     for (const ReadingSlot& slot : result.readingSlots)
         context.out() << slotCaption(slot, romanisation) << '\n';
     if (!context.hasOption(QStringLiteral("all"))) {

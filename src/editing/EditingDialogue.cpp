@@ -37,10 +37,12 @@ QString confirmedPath(UserPort& user, QString path)
             if (user.askYesNo(QStringLiteral("输入的路径可以，确定用这个文件吗？") + kLineBreak + path,
                                  QStringLiteral("确认文件路径"), DefaultAnswer::Yes))
                 return path;
-            path = user.input(QStringLiteral("请输入文件绝对路径: 如 /home/user/1.wav"), kRetryTitle, path);
+            path = user.input(QStringLiteral("请输入文件绝对路径: 如 /home/user/1.wav"), kRetryTitle, path)
+                       .value_or(QString());
         } else {
             path = user.input(QStringLiteral("路径不对，请输入正确的文件绝对路径: 如 /home/user/1.wav"),
-                                 kRetryTitle, path);
+                              kRetryTitle, path)
+                       .value_or(QString());
         }
     }
     return {};
@@ -88,7 +90,7 @@ AfterCommand uploadRecordingOf(Session& session, UserPort& user, FileChooser& ch
     const QString answer = user.input(
         QStringLiteral("请输入文件绝对路径: 如 ") + suggested
             + QStringLiteral(" 在文件选择窗口中选好的文件，其路径已填在下面，可直接确定或修改"),
-        QStringLiteral("请输入文件路径"), chosen.isEmpty() ? suggested : chosen);
+        QStringLiteral("请输入文件路径"), chosen.isEmpty() ? suggested : chosen).value_or(QString());
     // Only the first answer must be absolute; inside the loop existence decides.
     if (answer.isEmpty() || !QDir::isAbsolutePath(answer))
         return AfterCommand::StayOpen;

@@ -15,7 +15,7 @@ void askLatestVersion(Session& session, UserPort& user)
     Database database = session.openCurrentDatabase();
     const QString answer = user.input(
         QStringLiteral("请输入要设置的软件最新版本，提示大家升级，当前为:") + storedLatestVersion(database),
-        QStringLiteral("输入版本号"), programVersion());
+        QStringLiteral("输入版本号"), programVersion()).value_or(QString());
     if (answer.isEmpty())
         return;
     // An answer that is not a version is refused, and its message shown, by the command's guard.
@@ -31,7 +31,7 @@ void askReadingGap(Session& session, UserPort& user)
     session.setReadingGap(readReadingGap(database));
     const QString current = QString::number(session.readingGap());
     const QString answer = user.input(QStringLiteral("请输入要设置的句子连读文字相隔毫秒数，当前为:") + current,
-                                         QStringLiteral("输入数字"), current);
+                                         QStringLiteral("输入数字"), current).value_or(QString());
     const GapAnswer gap = readingGapOf(answer);
     if (gap.kind == GapAnswer::Kind::NotANumber)
         return;

@@ -54,10 +54,12 @@ void addToWordList(const Session& session, UserPort& user, const QString& charac
         return;
     }
     const QString what = character + (reading ? QStringLiteral(" [") + *reading + QLatin1Char(']') : QString());
-    const QString note = user.input(QStringLiteral("加入") + defaultWordList() + QStringLiteral("：") + what
-                                    + QStringLiteral("\n备注（可不填）："));
+    const std::optional<QString> note = user.input(QStringLiteral("加入") + defaultWordList() + QStringLiteral("：")
+                                                   + what + QStringLiteral("\n备注（可不填）："));
+    if (!note)
+        return;
     try {
-        const bool added = openUserFile(session).add(defaultWordList(), character, reading, note);
+        const bool added = openUserFile(session).add(defaultWordList(), character, reading, *note);
         user.setTitle((added ? QStringLiteral("已加入") : QStringLiteral("已在")) + defaultWordList()
                       + QStringLiteral("：") + what);
     } catch (const UserFileUnavailable& error) {

@@ -25,7 +25,8 @@ std::optional<QList<HistoryDay>> historyByDay(const Session& session, UserPort& 
 bool clearHistory(const Session& session, UserPort& user, std::optional<QDate> day);
 
 // Adds `character` (with the reading chosen, or all its readings) to the
-// default word list, asking for an optional note; says how it went.
+// default word list, asking for an optional note; says how it went. Cancel
+// on the note adds nothing.
 void addToWordList(const Session& session, UserPort& user, const QString& character,
                    const std::optional<QString>& reading);
 

@@ -1,13 +1,13 @@
 #include "learner/WordListExport.h"
 
 #include "base/Text.h"
-#include "platform/RegularFile.h"
+#include "platform/ReplacedFile.h"
 #include "storage/CharacterRows.h"
 #include "storage/ReadingTable.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSet>
+#include <functional>
 
 namespace tessaly {
 
@@ -29,74 +29,13 @@ QString quoted(const QString& field, QChar separator)
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
-QString row(const QStringList& fields, QChar separator)
+QString row(const QStringList& fields, QChar separator, const std::function<QString(const QString&)>& cell = {})
 {
     QStringList cells;
     for (const QString& field : fields)
-        cells << quoted(field, separator);
+        cells << quoted(cell ? cell(field) : field, separator);
     return cells.join(separator);
 }
-
-void writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw WordListFileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-}
-
-// The rows of a file of quoted fields: a quote opens a field that runs to its
-// closing quote, line breaks and separators included, "" standing for a quote.
-QList<QStringList> parseRows(const QString& content, QChar separator)
-{
-    QList<QStringList> rows;
-    QStringList fields;
-    QString field;
-    bool inQuotes = false;
-    bool any = false;
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const QChar c = content[i];
-        if (inQuotes) {
-            if (c == QLatin1Char('"') && i + 1 < content.size() && content[i + 1] == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && field.isEmpty()) {
-            inQuotes = true;
-            any = true;
-        } else if (c == separator) {
-            fields << field;
-            field.clear();
-            any = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < content.size() && content[i + 1] == QLatin1Char('\n'))
-                ++i;
-            if (any || !field.isEmpty()) {
-                fields << field;
-                rows << fields;
-            }
-            fields.clear();
-            field.clear();
-            any = false;
-        } else {
-            field += c;
-            any = true;
-        }
-    }
-    if (any || !field.isEmpty()) {
-        fields << field;
-        rows << fields;
-    }
-    return rows;
-}
-
-// The largest file of a list read back: far beyond any list, short of memory trouble.
-constexpr qint64 kLargestListFile = 256 * 1024 * 1024;
 
 } // namespace
 
@@ -162,18 +101,23 @@ int exportAnki(const std::vector<ExportedNote>& notes, const QString& folder)
     const QChar tab(QLatin1Char('\t'));
     QString content = QStringLiteral("#separator:tab\n#html:false\n#columns:") + wordListFields().join(tab)
                       + QLatin1Char('\n');
-    QSet<QString> written;
+    QList<std::pair<QString, QByteArray>> files; // path, bytes
+    QSet<QString> named;
     for (const ExportedNote& note : notes) {
         content += row(note.fields, tab) + QLatin1Char('\n');
         for (const auto& [name, bytes] : note.recordings) {
-            if (written.contains(name))
-                continue;
-            writeWhole(QDir(folder).filePath(name), bytes);
-            written.insert(name);
+            if (!named.contains(name))
+                files.append({QDir(folder).filePath(name), bytes});
+            named.insert(name);
         }
     }
-    writeWhole(QDir(folder).filePath(QStringLiteral("notes.txt")), content.toUtf8());
-    return int(written.size());
+    files.append({QDir(folder).filePath(QStringLiteral("notes.txt")), content.toUtf8()});
+    // Refused before anything is written: a link or device among them leaves the folder as it was.
+    for (const auto& file : files)
+        checkReplaceable(file.first);
+    for (const auto& [path, bytes] : files)
+        writeReplacedFile(path, bytes);
+    return int(named.size());
 }
 
 void exportCsv(const std::vector<ExportedNote>& notes, const QString& path)
@@ -181,38 +125,8 @@ void exportCsv(const std::vector<ExportedNote>& notes, const QString& path)
     const QChar comma(QLatin1Char(','));
     QString content = row(wordListFields(), comma) + QStringLiteral("\r\n");
     for (const ExportedNote& note : notes)
-        content += row(note.fields, comma) + QStringLiteral("\r\n");
-    writeWhole(path, content.toUtf8());
-}
-
-std::vector<WordListItem> readWordListFile(const QString& path)
-{
-    QString content;
-    try {
-        content = QString::fromUtf8(RegularFile(path, kLargestListFile).readAll());
-    } catch (const FileReadError& error) {
-        throw WordListFileError(QStringLiteral("%1: %2").arg(path, error.message()));
-    }
-    // Header lines of a notes file start with #; a tab separator is named there.
-    QChar separator = QLatin1Char(',');
-    QString body;
-    qsizetype start = 0;
-    while (start < content.size() && content[start] == QLatin1Char('#')) {
-        const qsizetype end = content.indexOf(QLatin1Char('\n'), start);
-        const QString line = content.mid(start, end < 0 ? -1 : end - start);
-        if (line.startsWith(QLatin1String("#separator:tab")))
-            separator = QLatin1Char('\t');
-        start = end < 0 ? content.size() : end + 1;
-    }
-    std::vector<WordListItem> items;
-    for (const QStringList& fields : parseRows(content.mid(start), separator)) {
-        if (fields == wordListFields() || fields.value(0).isEmpty())
-            continue;
-        const QString reading = fields.value(1);
-        const bool one = !reading.isEmpty() && !reading.contains(QLatin1Char(' '));
-        items.push_back({fields.value(0), one ? NullableText(reading) : NullableText(), fields.value(5)});
-    }
-    return items;
+        content += row(note.fields, comma, spreadsheetSafe) + QStringLiteral("\r\n");
+    writeReplacedFile(path, content.toUtf8());
 }
 
 } // namespace tessaly

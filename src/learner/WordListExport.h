@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Error.h"
+#include "learner/WordListFile.h"
 #include "storage/Database.h"
 #include "storage/UserFile.h"
 
@@ -8,21 +8,6 @@
 #include <vector>
 
 namespace tessaly {
-
-// The fields of an exported list, in order, as both formats name them.
-inline const QStringList& wordListFields()
-{
-    static const QStringList fields{QStringLiteral("character"), QStringLiteral("reading"), QStringLiteral("meaning"),
-                                    QStringLiteral("examples"),  QStringLiteral("definition"), QStringLiteral("note"),
-                                    QStringLiteral("sound")};
-    return fields;
-}
-
-// An export or import that could not be written or read; the message says why.
-class WordListFileError : public Error {
-public:
-    using Error::Error;
-};
 
 // One exported note: the fields, and the recordings its sound field names.
 struct ExportedNote {
@@ -42,13 +27,11 @@ QString recordingFileName(const QString& reading);
 
 // Writes `notes.txt` (tab-separated, UTF-8, with the header lines a notes
 // import reads) and each recording into `folder`; every file appears whole
-// or not at all. Gives the number of recordings written.
+// or not at all, and none is written through a link or onto anything but a
+// regular file (FileWriteError). Gives the number of recordings written.
 int exportAnki(const std::vector<ExportedNote>& notes, const QString& folder);
-// Writes an RFC 4180 CSV file with a header row, whole or not at all.
+// Writes an RFC 4180 CSV file with a header row, each cell spreadsheet-safe,
+// whole or not at all, as exportAnki writes its files.
 void exportCsv(const std::vector<ExportedNote>& notes, const QString& path);
-
-// The items a TSV or CSV file of these fields names: the character, the
-// reading when the field holds one, the note. Throws WordListFileError.
-std::vector<WordListItem> readWordListFile(const QString& path);
 
 } // namespace tessaly

@@ -19,7 +19,9 @@ std::optional<CharacterLookupResult> lookUpTyped(Session& session, UserPort& use
     try {
         Database database = session.openCurrentDatabase();
         CharacterLookupResult result = lookUpCharacterOrVariants(database, character);
-        recordInHistory(session, QStringLiteral("lookup"), character);
+        // The history keeps what can be looked up again: a character with no entry is left out.
+        if (result.entryText)
+            recordInHistory(session, QStringLiteral("lookup"), character);
         return result;
     } catch (const DatabaseError& error) {
         // Shown as a character without entries, after saying why.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tessaly {
 
@@ -24,8 +25,8 @@ public:
     virtual void message(const QString& text, const QString& title = programTitle()) = 0;
     // A question with Yes and No buttons, starting on `preferred`; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) = 0;
-    // An input box; Cancel gives the empty text.
-    virtual QString input(const QString& prompt, const QString& title = programTitle(),
+    // An input box: the text OK gave, empty when nothing was typed; none for Cancel.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title = programTitle(),
                           const QString& defaultText = QString()) = 0;
     // An input box that hides what is typed (a password); Cancel gives the empty text.
     virtual QString secretInput(const QString& prompt, const QString& title = programTitle()) = 0;

@@ -4,10 +4,26 @@
 #include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 
 namespace tessaly {
 
 namespace {
+
+// The learner's file failed. In a folder that cannot be written, SQLite's own
+// words ("attempt to write a readonly database") name neither the cause nor
+// the place, so the folder is named instead.
+UserFileUnavailable unavailable(const QString& path, const DatabaseError& error)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return UserFileUnavailable(QStringLiteral("学习记录文件 %1 所在的文件夹不能写入：%2")
+                                       .arg(QFileInfo(path).fileName(), folder));
+    return UserFileUnavailable(QStringLiteral("%1: %2").arg(path, error.message()));
+}
 
 } // namespace
 
@@ -17,7 +33,7 @@ auto UserFile::guarded(Work work) -> decltype(work())
     try {
         return work();
     } catch (const DatabaseError& error) {
-        throw UserFileUnavailable(error.message());
+        throw unavailable(path_, error);
     }
 }
 
@@ -45,9 +61,9 @@ UserFile UserFile::open(const QString& path)
         } catch (const DatabaseError&) {
             // A file that cannot take the log (read-only) is still read as it is.
         }
-        return UserFile(std::move(database));
+        return UserFile(std::move(database), path);
     } catch (const DatabaseError& error) {
-        throw UserFileUnavailable(QStringLiteral("%1: %2").arg(path, error.message()));
+        throw unavailable(path, error);
     }
 }
 

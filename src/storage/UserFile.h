@@ -10,8 +10,9 @@
 
 namespace tessaly {
 
-// The learner's file cannot be used: read-only, locked by another copy of the
-// program too long, damaged, or written by a newer version. The message says which.
+// The learner's file cannot be used: its folder or itself read-only, locked by
+// another copy of the program too long, damaged, or written by a newer
+// version. The message says which.
 class UserFileUnavailable : public Error {
 public:
     using Error::Error;
@@ -95,12 +96,13 @@ public:
     void setLoudness(const QByteArray& hash, const ClipLoudness& loudness);
 
 private:
-    explicit UserFile(Database database) : database_(std::move(database)) {}
+    UserFile(Database database, QString path) : database_(std::move(database)), path_(std::move(path)) {}
     template <class Work>
     auto guarded(Work work) -> decltype(work());
     std::optional<qint64> listId(const QString& name);
 
     Database database_;
+    QString path_;
 };
 
 } // namespace tessaly

@@ -24,7 +24,7 @@ bool WindowUserPort::askYesNo(const QString& text, const QString& title, Default
     return dialogs_.askYesNo(text, title, preferred);
 }
 
-QString WindowUserPort::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> WindowUserPort::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return dialogs_.input(prompt, title, defaultText);
 }

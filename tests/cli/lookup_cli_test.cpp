@@ -43,9 +43,10 @@ TEST_F(LookupCliTest, PrintsSlotsThenEntryTextWithHostLineBreaks)
 
 TEST_F(LookupCliTest, NothingFoundPrintsNothing)
 {
-    for (const QString& typed : {QStringLiteral("无"), QStringLiteral("'"), QStringLiteral("%")}) {
+    // A Han character without entries is found wanting; a text without one is no lookup at all.
+    for (const auto& [typed, exitCode] : {std::pair{QStringLiteral("无"), 0}, {QStringLiteral("'"), 2}, {QStringLiteral("%"), 2}}) {
         const test::CliResult result = lookup({typed});
-        EXPECT_EQ(result.exitCode, 0) << typed.toStdString();
+        EXPECT_EQ(result.exitCode, exitCode) << typed.toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
     }
 }

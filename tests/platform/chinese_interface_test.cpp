@@ -122,7 +122,7 @@ TEST_F(QtDialogsInChinese, SecretInputHidesWhatIsTyped)
             QTest::keyClicks(edit, QStringLiteral("5169470"));
         });
         const QString answer = c.secret ? dialogs.secretInput(QStringLiteral("请输入管理员密码:"))
-                                        : dialogs.input(QStringLiteral("请输入管理员密码:"));
+                                        : dialogs.input(QStringLiteral("请输入管理员密码:")).value_or(QString());
         EXPECT_EQ(shown, c.echo) << "secret " << c.secret;
         EXPECT_EQ(answer, QStringLiteral("5169470")) << "secret " << c.secret;
     }

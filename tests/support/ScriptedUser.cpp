@@ -16,19 +16,19 @@ bool ScriptedUser::askYesNo(const QString& text, const QString& title, DefaultAn
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
-QString ScriptedUser::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> ScriptedUser::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     prompts << prompt;
     inputTitles << title;
     inputDefaults << defaultText;
-    const QString answer = inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+    const std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
     return answer == kShownDefault ? defaultText : answer;
 }
 
 QString ScriptedUser::secretInput(const QString& prompt, const QString& title)
 {
     secretPrompts << prompt;
-    return input(prompt, title);
+    return input(prompt, title).value_or(QString());
 }
 
 void ScriptedUser::setTitle(const QString& text)

@@ -15,7 +15,7 @@ class ScriptedUser : public UserPort {
 public:
     void message(const QString& text, const QString& title = programTitle()) override;
     bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
-    QString input(const QString& prompt, const QString& title = programTitle(),
+    std::optional<QString> input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
     // Answered from the same script as input boxes; the prompt is also kept in secretPrompts.
     QString secretInput(const QString& prompt, const QString& title = programTitle()) override;
@@ -29,6 +29,8 @@ public:
 
     void answerYesNo(bool yes) { yesNoAnswers.enqueue(yes); }
     void answerInput(const QString& text) { inputAnswers.enqueue(text); }
+    // The next input box is cancelled, as an unscripted one is.
+    void cancelInput() { inputAnswers.enqueue(std::nullopt); }
     // The next input box is answered with what it shows, as OK on its default does.
     void answerInputWithDefault() { inputAnswers.enqueue(kShownDefault); }
 
@@ -49,7 +51,7 @@ public:
     QStringList inputTitles;
     QStringList inputDefaults;  // the answer each input box started with
     QQueue<bool> yesNoAnswers;
-    QQueue<QString> inputAnswers;
+    QQueue<std::optional<QString>> inputAnswers; // none: Cancel
     QString title;              // the title shown last
     QStringList titles;         // every title set, in order
     QList<Progress> progress;   // every progress report, in order

@@ -52,7 +52,7 @@ WordListsWindow::WordListsWindow(Session& session, UserPort& user, QWidget* pare
     connect(items_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { emit characterChosen(item->data(kCharacterRole).toString()); });
     connect(create, &QPushButton::clicked, this, [this] {
-        const QString name = user_.input(QStringLiteral("新生字本的名字：")).trimmed();
+        const QString name = user_.input(QStringLiteral("新生字本的名字：")).value_or(QString()).trimmed();
         if (name.isEmpty())
             return;
         change([&](UserFile& file) {
@@ -63,7 +63,8 @@ WordListsWindow::WordListsWindow(Session& session, UserPort& user, QWidget* pare
     });
     connect(rename, &QPushButton::clicked, this, [this] {
         const QString old = chosenList();
-        const QString name = old.isEmpty() ? QString() : user_.input(QStringLiteral("新名字：")).trimmed();
+        const QString name =
+            old.isEmpty() ? QString() : user_.input(QStringLiteral("新名字：")).value_or(QString()).trimmed();
         if (name.isEmpty())
             return;
         change([&](UserFile& file) {

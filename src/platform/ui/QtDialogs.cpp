@@ -20,12 +20,12 @@ bool QtDialogs::askYesNo(const QString& text, const QString& title, DefaultAnswe
     return box.exec() == QMessageBox::Yes;
 }
 
-QString QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool accepted = false;
     const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
                                                  QLineEdit::Normal, defaultText, &accepted);
-    return accepted ? answer : QString();
+    return accepted ? std::optional<QString>(answer) : std::nullopt;
 }
 
 QString QtDialogs::secretInput(const QString& prompt, const QString& title)

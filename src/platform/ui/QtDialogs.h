@@ -9,7 +9,7 @@ class QtDialogs : public Dialogs {
 public:
     void message(const QString& text, const QString& title = programTitle()) override;
     bool askYesNo(const QString& text, const QString& title, DefaultAnswer preferred) override;
-    QString input(const QString& prompt, const QString& title = programTitle(),
+    std::optional<QString> input(const QString& prompt, const QString& title = programTitle(),
                   const QString& defaultText = QString()) override;
     QString secretInput(const QString& prompt, const QString& title = programTitle()) override;
 };

@@ -123,6 +123,37 @@ TEST_F(LearnerWindowsTest, AddShownCharacterThenSeeAndRemoveIt)
     EXPECT_EQ(items->count(), 0);
 }
 
+// Cancel on the note's box adds nothing; OK with no note adds the character.
+TEST_F(LearnerWindowsTest, CancelOnTheNoteAddsNothing)
+{
+    lookUp(s(u"行"));
+    dialogs.cancelInput();
+    trigger("addToWordList");
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    EXPECT_EQ(openUserFile(session).lists(), QList<WordListSummary>{});
+    EXPECT_FALSE(window.windowTitle().contains(defaultWordList())) << window.windowTitle().toStdString();
+
+    // Unscripted, the box is closed as Cancel closes it.
+    trigger("addToWordList");
+    EXPECT_EQ(openUserFile(session).lists(), QList<WordListSummary>{});
+
+    dialogs.answerInput(QString());
+    trigger("addToWordList");
+    EXPECT_EQ(openUserFile(session).items(defaultWordList()),
+              (std::vector<WordListItem>{{s(u"行"), QStringLiteral("hang4"), QString()}}));
+    EXPECT_TRUE(window.windowTitle().startsWith(s(u"已加入生字本：行 [hang4]"))) << window.windowTitle().toStdString();
+}
+
+// A lookup that finds nothing is not kept in the history.
+TEST_F(LearnerWindowsTest, FailedLookupsStayOutOfTheHistory)
+{
+    lookUp(s(u"无"));
+    lookUp(QStringLiteral("hello"));
+    lookUp(s(u"香"));
+    EXPECT_EQ(openUserFile(session).history(10).size(), 1u);
+    EXPECT_EQ(openUserFile(session).history(10).front().text, s(u"香"));
+}
+
 // A damaged file of the learner's: the lists say why, the dictionary goes on.
 TEST_F(LearnerWindowsTest, DamagedUserFileLeavesTheDictionaryWorking)
 {
