@@ -87,7 +87,7 @@ void storeRecording(Database& database, const QString& reading, const QByteArray
 
 QString RecordingImportReport::summary() const
 {
-    return QStringLiteral("共搜索文件") + QString::number(listed) + QStringLiteral("个，成功处理wav格式图片")
+    return QStringLiteral("共搜索文件") + QString::number(listed) + QStringLiteral("个，成功处理wav格式录音")
            + QString::number(imported) + QStringLiteral("个");
 }
 

@@ -23,7 +23,7 @@ struct RecordingImportReport {
     QStringList tooLarge;  // files skipped because they hold more than kMaxRecordingBytes
     QStringList undecodableNames; // files skipped because their names are not UTF-8, escaped
 
-    // "共搜索文件N个，成功处理wav格式图片M个": the closing title.
+    // "共搜索文件N个，成功处理wav格式录音M个": the closing title.
     QString summary() const;
     // The summary and, for each reason files were skipped, a line naming them.
     QString text() const;

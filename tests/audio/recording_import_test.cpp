@@ -106,7 +106,7 @@ TEST(RecordingImportReport, NamesAtMostTenSkippedFiles)
     report.listed = 12;
     for (int i = 1; i <= 12; ++i)
         report.notAudio << QStringLiteral("junk%1.wav").arg(i);
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件12个，成功处理wav格式图片0个\r\n不是可读的音频，未导入："
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件12个，成功处理wav格式录音0个\r\n不是可读的音频，未导入："
                                             "junk1.wav、junk2.wav、junk3.wav、junk4.wav、junk5.wav、junk6.wav、"
                                             "junk7.wav、junk8.wav、junk9.wav、junk10.wav 等12个"));
 }
@@ -123,7 +123,7 @@ TEST_P(RecordingImportTest, ReplacesTheFirstRowsRecordingAndAddsMissingReadings)
 
     const RecordingImportReport report = runImport();
 
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件2个，成功处理wav格式图片2个"));
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件2个，成功处理wav格式录音2个"));
     EXPECT_EQ(progress_, (QStringList{QStringLiteral("1/1)正在处理:ka5.wav"), QStringLiteral("2/2)正在处理:xyz9.wav")}));
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 3u);
@@ -157,7 +157,7 @@ TEST_P(RecordingImportTest, FileNamedDotWavGivesAnEmptyReadingFoundAgainByTheNex
 {
     addFile(QStringLiteral(".wav"), clip(440));
 
-    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件1个，成功处理wav格式图片1个"));
+    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件1个，成功处理wav格式录音1个"));
     const QByteArray later = clip(660);
     QFile::remove(QDir(soundFolder_).filePath(QStringLiteral(".wav")));
     addFile(QStringLiteral(".x.wav"), later);
@@ -192,7 +192,7 @@ TEST_P(RecordingImportTest, NamesThatAreNotUtf8AreCountedAndNamedEscaped)
 
     const RecordingImportReport report = runImport();
 
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件4个，成功处理wav格式图片1个\r\n"
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件4个，成功处理wav格式录音1个\r\n"
                                             "文件名不是UTF-8，未导入：\\xe5\\x8d.wav、\\xff\\xfe.wav、ka\\xe9.WAV"));
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 1u);
@@ -211,8 +211,8 @@ TEST_P(RecordingImportTest, SkipsNumberedClipsAndNamesFilesThatAreNotAudio)
 
     const RecordingImportReport report = runImport();
 
-    EXPECT_EQ(report.summary(), QStringLiteral("共搜索文件5个，成功处理wav格式图片1个"));
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件5个，成功处理wav格式图片1个\r\n"
+    EXPECT_EQ(report.summary(), QStringLiteral("共搜索文件5个，成功处理wav格式录音1个"));
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件5个，成功处理wav格式录音1个\r\n"
                                             "不是可读的音频，未导入：empty.wav、junk.wav"));
     EXPECT_EQ(progress_, QStringList{QStringLiteral("5/1)正在处理:ka5.wav")});
     const std::vector<ReadingRow> rows = allReadings();
@@ -237,9 +237,9 @@ TEST_P(RecordingImportTest, ImportingTwiceAddsNoRow)
 
 TEST_P(RecordingImportTest, MissingOrEmptyFolderImportsNothing)
 {
-    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式图片0个"));
+    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式录音0个"));
     ASSERT_TRUE(QDir().mkpath(soundFolder_));
-    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式图片0个"));
+    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式录音0个"));
     EXPECT_TRUE(allReadings().empty());
 }
 

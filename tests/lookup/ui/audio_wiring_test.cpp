@@ -128,7 +128,7 @@ TEST_F(AudioWiringTest, ImportMenuItemPassesTheGateAndReports)
     dialogs.messages.clear();
     dialogs.answerInput(QStringLiteral("5169470"));
     window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
-    const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式图片1个");
+    const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式录音1个");
     EXPECT_EQ(dialogs.messages, QStringList{report});
     EXPECT_EQ(window.windowTitle(), report);
 }
