@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <latch>
+#include <limits>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,26 @@ TEST_P(RecordingImportTest, SkipsNumberedClipsAndNamesFilesThatAreNotAudio)
     EXPECT_EQ(report.text(), QStringLiteral("共搜索文件5个，成功处理wav格式录音1个\r\n"
                                             "不是可读的音频，未导入：empty.wav、junk.wav"));
     EXPECT_EQ(progress_, QStringList{QStringLiteral("5/1)正在处理:ka5.wav")});
+    const std::vector<ReadingRow> rows = allReadings();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].reading, QStringLiteral("ka5"));
+}
+
+TEST_P(RecordingImportTest, SkipsAndNamesRecordingsWithSamplesThatAreNotNumbers)
+{
+    const auto withLast = [](int format, float value) {
+        std::vector<float> samples = test::sineTone(8000, 1, 0.05, 330);
+        samples.back() = value;
+        return test::makeWav(format, 8000, 1, samples);
+    };
+    addFile(QStringLiteral("nan1.wav"), withLast(SF_FORMAT_WAV | SF_FORMAT_FLOAT, std::numeric_limits<float>::quiet_NaN()));
+    addFile(QStringLiteral("inf1.wav"), withLast(SF_FORMAT_WAV | SF_FORMAT_DOUBLE, -std::numeric_limits<float>::infinity()));
+    addFile(QStringLiteral("ka5.wav"), withLast(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.5f));
+
+    const RecordingImportReport report = runImport();
+
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件3个，成功处理wav格式录音1个\r\n"
+                                            "含有非数值的采样（NaN或无穷大），未导入：inf1.wav、nan1.wav"));
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].reading, QStringLiteral("ka5"));
