@@ -40,7 +40,10 @@ the learner's history, word lists and preferences
 when present, the programs work on the local dictionary without trying a server
 .TP
 .I sound/
-recordings to import, and the sentence reader's clips
+recordings to import
+.TP
+.I sentence/
+the sentence reader's clips
 [SEE ALSO]
 .BR tessaly (1)
 TEXT
