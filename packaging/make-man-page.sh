@@ -52,6 +52,9 @@ when present, the programs work on the local dictionary without trying a server
 .TP
 .I sound/
 recordings to import
+.TP
+.I sentence/
+the sentence reader's clips
 TEXT
   printf '[SEE ALSO]\n.BR %s (1)\n' "$other"
 } >"$include"

@@ -37,6 +37,8 @@ public:
     void setOutputFormat(const QAudioFormat& format) override;
     qint64 read(char* data, qint64 maxSize) override;
     bool atEnd() const override;
+    // The samples decoded so far that were not numbers, heard as silence (see WavStream::read).
+    qint64 silencedSamples() const { return stream_ ? stream_->silencedSamples() : 0; }
 
 private:
     // Decodes and shapes about as much of the recording as gives `frames`

@@ -1,6 +1,7 @@
 #include "audio/PlayRecording.h"
 
 #include "audio/ReadingClip.h"
+#include "audio/WavStream.h"
 #include "learner/LearnerFile.h"
 
 #include "platform/DataFolder.h"
@@ -29,13 +30,20 @@ std::optional<QByteArray> fetchRecording(Database& database, const QString& read
     return std::move(stored->recording);
 }
 
-bool playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const QByteArray& bytes)
+PlaybackOutcome playThroughScratchFile(const DataFolder& folder, SoundOutput& sound, const QByteArray& bytes)
 {
     const QString path = folder.scratchClipPath();
     if (!writeScratchFile(path, bytes))
-        return false;
-    sound.playFile(path);
-    return true;
+        return PlaybackOutcome::ScratchFileNotWritten;
+    switch (sound.playFile(path)) {
+    case SoundStart::Playing:
+        return PlaybackOutcome::Started;
+    case SoundStart::NothingToPlay:
+        return PlaybackOutcome::NotAudio;
+    case SoundStart::NoDevice:
+        break;
+    }
+    return PlaybackOutcome::NoSoundDevice;
 }
 
 PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)
@@ -46,10 +54,16 @@ PlaybackOutcome playRecording(Session& session, UserPort& user, SoundOutput& sou
         user.setTitle(noRecordingTitle(reading));
         return PlaybackOutcome::NoRecording;
     }
-    user.setTitle(playingTitle(reading) + (clip->synthetic ? syntheticMark() : QString()));
-    if (!playThroughScratchFile(session.folder(), sound, clip->wav))
-        return PlaybackOutcome::ScratchFileNotWritten;
-    return clip->synthetic ? PlaybackOutcome::StartedSynthetic : PlaybackOutcome::Started;
+    const QString mark = clip->synthetic                   ? syntheticMark()
+                         : nonFiniteSamples(clip->wav) > 0 ? silencedSamplesMark()
+                                                           : QString();
+    user.setTitle(playingTitle(reading) + mark);
+    const PlaybackOutcome outcome = playThroughScratchFile(session.folder(), sound, clip->wav);
+    if (outcome == PlaybackOutcome::NoSoundDevice)
+        user.setTitle(noSoundDeviceTitle(reading));
+    if (outcome == PlaybackOutcome::Started && clip->synthetic)
+        return PlaybackOutcome::StartedSynthetic;
+    return outcome;
 }
 
 void playShowingTitle(Session& session, UserPort& user, SoundOutput& sound, const QString& reading)

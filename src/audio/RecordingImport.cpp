@@ -19,7 +19,8 @@ namespace tessaly {
 
 namespace {
 
-// The sentence reader writes its clips as 1.wav, 2.wav and so on.
+// The sentence reader's clips, 1.wav, 2.wav and so on, which older versions
+// wrote into the sound folder and may have left there.
 bool isNumberedClip(const QString& fileName)
 {
     static const QRegularExpression numbered(QStringLiteral("^[0-9]+\\.wav$"),
@@ -87,7 +88,7 @@ void storeRecording(Database& database, const QString& reading, const QByteArray
 
 QString RecordingImportReport::summary() const
 {
-    return QStringLiteral("共搜索文件") + QString::number(listed) + QStringLiteral("个，成功处理wav格式图片")
+    return QStringLiteral("共搜索文件") + QString::number(listed) + QStringLiteral("个，成功处理wav格式录音")
            + QString::number(imported) + QStringLiteral("个");
 }
 
@@ -104,6 +105,7 @@ QString RecordingImportReport::text() const
             text += QStringLiteral(" 等%1个").arg(names.size());
     };
     nameLine(QStringLiteral("不是可读的音频，未导入："), notAudio);
+    nameLine(QStringLiteral("含有非数值的采样（NaN或无穷大），未导入："), nonFinite);
     nameLine(QStringLiteral("大于%1字节，未导入：").arg(kMaxRecordingBytes), tooLarge);
     nameLine(QStringLiteral("文件名不是UTF-8，未导入："), undecodableNames);
     return text;
@@ -157,6 +159,10 @@ RecordingImportReport importRecordings(Database& database, const QString& folder
         // Stored, such a file would be a recording that never plays.
         if (!isReadableAudio(bytes)) {
             report.notAudio << name;
+            continue;
+        }
+        if (nonFiniteSamples(bytes) > 0) {
+            report.nonFinite << name;
             continue;
         }
         if (progress)

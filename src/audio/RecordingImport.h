@@ -20,10 +20,11 @@ struct RecordingImportReport {
     qint64 listed = 0;     // WAV names found in the folder
     qint64 imported = 0;   // files stored as recordings
     QStringList notAudio;  // files skipped because they are not readable audio
+    QStringList nonFinite; // files skipped because some samples are not numbers (NaN or infinite)
     QStringList tooLarge;  // files skipped because they hold more than kMaxRecordingBytes
     QStringList undecodableNames; // files skipped because their names are not UTF-8, escaped
 
-    // "共搜索文件N个，成功处理wav格式图片M个": the closing title.
+    // "共搜索文件N个，成功处理wav格式录音M个": the closing title.
     QString summary() const;
     // The summary and, for each reason files were skipped, a line naming them.
     QString text() const;
@@ -51,8 +52,8 @@ QString readingOfFileName(const QString& fileName);
 // Stores every WAV file of `folder` as the recording of the reading its name
 // gives: in the first row of that reading, or in a new row. The sentence
 // reader's own numbered clips (1.wav, 2.wav, ...), files larger than
-// kMaxRecordingBytes (never read) and files that are not readable audio are
-// skipped. `progress(examined, imported, name)` runs before
+// kMaxRecordingBytes (never read), files that are not readable audio and
+// files holding samples that are not numbers are skipped. `progress(examined, imported, name)` runs before
 // each file is stored: `examined` counts the listed files up to this one,
 // `imported` the files stored so far including this one. Each file is saved on
 // its own, so a failure leaves the earlier ones stored. Throws

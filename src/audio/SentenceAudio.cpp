@@ -54,7 +54,8 @@ public:
     }
 
     // The clip shaped and converted to the mix's rate, up to frame `end` (or its own end).
-    bool addClip(std::unique_ptr<WavStream> stream, ClipShape shape, qint64 end)
+    // `silenced` tells whether any sample written was not a number.
+    bool addClip(std::unique_ptr<WavStream> stream, ClipShape shape, qint64 end, bool& silenced)
     {
         QAudioFormat format;
         format.setSampleRate(rate_);
@@ -71,6 +72,7 @@ public:
             if (!put(chunk.data(), bytes / qint64(sizeof(float))))
                 return false;
         }
+        silenced = converter.silencedSamples() > 0;
         return true;
     }
 
@@ -137,8 +139,11 @@ SentenceWav writeSentenceWav(const QString& path, const QList<QByteArray>& clips
         ++result.decoded;
         const bool last = index + 1 == clips.size();
         const ClipShape shape{shaping.gainOf ? shaping.gainOf(clips[index]) : 1.0f, shaping.tempo};
+        bool silenced = false;
         ok = ok && mixer.addClip(std::move(stream), shape,
-                                 last ? std::numeric_limits<qint64>::max() : startOf(index + 1));
+                                 last ? std::numeric_limits<qint64>::max() : startOf(index + 1), silenced);
+        if (silenced)
+            ++result.silenced;
     }
     ok = writer.close() && ok;
     if (!ok || !file.commit()) {

@@ -13,6 +13,7 @@ struct SentenceWav {
     qint64 frames = 0;      // length of the written audio
     qsizetype decoded = 0;  // clips that decoded
     qsizetype undecoded = 0; // clips kept as silence because they do not decode
+    qsizetype silenced = 0;  // clips some of whose samples were not numbers, written as silence
     QString error;          // why the file was not written, or empty
 };
 

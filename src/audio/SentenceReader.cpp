@@ -1,5 +1,6 @@
 #include "audio/SentenceReader.h"
 
+#include "audio/PlayRecording.h"
 #include "audio/ReadingChoice.h"
 #include "audio/ReadingClip.h"
 #include "audio/SentenceNormaliser.h"
@@ -50,7 +51,7 @@ void SentenceReader::click()
         window_.setReaderButton(stopCaption(), false);
         return;
     }
-    QDir().mkpath(session_.folder().soundFolder()); // a failure shows later as clips that cannot be written
+    QDir().mkpath(session_.folder().sentenceClipFolder()); // a failure shows later as clips that cannot be written
 
     const QString selection = window_.paneSelection();
     if (selection.isEmpty())
@@ -66,6 +67,7 @@ void SentenceReader::click()
         return;
     if (!loadClips(text))
         return;
+    text_ = text;
 
     QString title = QStringLiteral("载入完成 正在朗读...");
     if (!synthetic_.isEmpty())
@@ -134,7 +136,12 @@ void SentenceReader::playNextClip()
         return;
     }
     const int number = nextClip_++;
-    sound_.playFile(session_.folder().numberedClipPath(number));
+    // Without a device no clip would be heard: say so and stop at once.
+    if (sound_.playFile(session_.folder().numberedClipPath(number)) == SoundStart::NoDevice) {
+        user_.setTitle(noSoundDeviceTitle(text_));
+        finish();
+        return;
+    }
     emit clipStarted(number);
     timer_.start();
 }

@@ -13,7 +13,8 @@ class UserPort;
 
 // Reads the selected text of the main window's pane aloud: normalises it,
 // chooses a reading per character, writes the recordings as numbered clips
-// 1.wav, 2.wav, ... of the `sound` folder and plays them one after another,
+// 1.wav, 2.wav, ... of the `sentence` folder (never the `sound` folder,
+// which the recording import reads) and plays them one after another,
 // each started the reading gap after the previous one (longer in proportion
 // when the learner plays clips slower). A timer paces the clips,
 // so the window stays responsive and a stop click takes effect before the
@@ -22,7 +23,8 @@ class UserPort;
 // Only characters whose reading has a recording, or is spoken by the
 // synthetic voice (see clipOfReading), get a clip, numbered without gaps, so
 // every clip played was written for this sentence. The title names the
-// readings spoken by the synthetic voice.
+// readings spoken by the synthetic voice. Without a sound device the title
+// says so and the reader is idle again at once.
 class SentenceReader : public QObject {
     Q_OBJECT
 
@@ -70,6 +72,7 @@ private:
     QString conversionUnavailable_; // why the text could not be put in the dictionary's script
     bool conversionUnavailableSaid_ = false;
     int nextClip_ = 1;
+    QString text_; // the text being read
 };
 
 } // namespace tessaly

@@ -8,7 +8,7 @@ namespace tessaly {
 LoudnessLevels::LoudnessLevels(const Session& session)
 {
     try {
-        file_.emplace(openUserFile(session));
+        file_.emplace(openUserFileWithoutWaiting(session));
     } catch (const UserFileUnavailable&) {
     }
 }

@@ -9,8 +9,9 @@
 
 namespace tessaly {
 
-// The levelling gains of recordings, kept in the learner's file (opened once);
-// where it cannot be opened each gain is measured afresh.
+// The levelling gains of recordings, kept in the learner's file (opened once,
+// never waiting for it while another program holds it); where it cannot be
+// opened or written each gain is measured afresh.
 class LoudnessLevels {
 public:
     explicit LoudnessLevels(const Session& session);

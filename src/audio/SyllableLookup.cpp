@@ -45,8 +45,11 @@ void playExactly(Database& database, Session& session, MainWindowPort& window, U
     }
     if (clip->synthetic)
         user.setTitle(playingTitle(reading) + syntheticMark());
-    // A clip that could not be written is not noted as heard.
-    if (playThroughScratchFile(session.folder(), sound, clip->wav))
+    // A clip that is not heard is not noted as heard.
+    const PlaybackOutcome outcome = playThroughScratchFile(session.folder(), sound, clip->wav);
+    if (outcome == PlaybackOutcome::NoSoundDevice)
+        user.setTitle(noSoundDeviceTitle(reading));
+    if (outcome == PlaybackOutcome::Started)
         putOnTopOfCommonView(window, QStringLiteral("【") + (stored ? stored->reading.value_or(QString()) : reading)
                                          + QStringLiteral("】") + (stored ? stored->characters.value_or(QString()) : QString()));
 }

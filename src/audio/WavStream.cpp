@@ -3,6 +3,8 @@
 #include "audio/SndfileDevice.h"
 
 #include <QBuffer>
+#include <cmath>
+#include <vector>
 
 namespace tessaly {
 
@@ -48,7 +50,15 @@ qint64 WavStream::read(float* out, qint64 frames)
     // Read until the end rather than trusting the header's frame count, which
     // a damaged file may overstate.
     const sf_count_t read = sf_readf_float(source_->handle, out, frames);
-    return read > 0 ? read : 0;
+    if (read <= 0)
+        return 0;
+    for (float* sample = out; sample != out + read * channels_; ++sample) {
+        if (!std::isfinite(*sample)) {
+            *sample = 0.0f;
+            ++silencedSamples_;
+        }
+    }
+    return read;
 }
 
 bool isReadableAudio(const QByteArray& bytes)
@@ -58,6 +68,18 @@ bool isReadableAudio(const QByteArray& bytes)
         return false;
     float frame[kMaxChannels];
     return stream->read(frame, 1) == 1;
+}
+
+qint64 nonFiniteSamples(const QByteArray& bytes)
+{
+    constexpr qint64 kChunkFrames = 4096;
+    const std::unique_ptr<WavStream> stream = WavStream::open(bytes);
+    if (!stream)
+        return 0;
+    std::vector<float> chunk(std::size_t(kChunkFrames * stream->channels()));
+    while (stream->read(chunk.data(), kChunkFrames) > 0) {
+    }
+    return stream->silencedSamples();
 }
 
 } // namespace tessaly

@@ -28,9 +28,13 @@ public:
     // The frame count the header gives; the data may end sooner.
     qint64 frames() const { return frames_; }
 
-    // Reads up to `frames` frames of interleaved floats in [-1, 1] into `out`;
-    // returns how many were read, 0 at the end.
+    // Reads up to `frames` frames of interleaved floats into `out`; returns
+    // how many were read, 0 at the end. A sample that is not a number (NaN or
+    // infinite, as a damaged float recording may hold) reads as silence:
+    // played or mixed, it would sound at full scale whatever the levelling.
     qint64 read(float* out, qint64 frames);
+    // The samples read so far that were not numbers.
+    qint64 silencedSamples() const { return silencedSamples_; }
 
 private:
     struct Source;
@@ -40,10 +44,15 @@ private:
     int sampleRate_ = 0;
     int channels_ = 0;
     qint64 frames_ = 0;
+    qint64 silencedSamples_ = 0;
 };
 
 // True when the bytes open as audio within the bounds and their first frame
 // decodes: the one check for what may be stored as a recording.
 bool isReadableAudio(const QByteArray& bytes);
+
+// How many samples of the recording are not numbers (see WavStream::read):
+// 0 for bytes that are not audio.
+qint64 nonFiniteSamples(const QByteArray& bytes);
 
 } // namespace tessaly

@@ -78,7 +78,7 @@ QList<QCommandLineOption> AddReadingCommand::options() const
     return {textOption(QStringLiteral("intro"), QStringLiteral("A note on the reading.")),
             textOption(QStringLiteral("characters"), QStringLiteral("The characters that have it, joined by |.")),
             QCommandLineOption(QStringLiteral("recording"),
-                               QStringLiteral("A WAV file stored unchanged as its recording; refused unless it is readable audio."),
+                               QStringLiteral("A WAV file stored unchanged as its recording; refused unless it is readable audio whose samples are all numbers."),
                                QStringLiteral("FILE.wav")),
             replaceOption(QStringLiteral("reading"))};
 }

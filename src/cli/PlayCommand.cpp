@@ -36,19 +36,27 @@ int PlayCommand::run(CliContext& context, Database& database)
         context.err() << "tessaly-cli: " << reading << ": the recording is not audio\n";
         return 1;
     }
+    if (const qint64 silenced = nonFiniteSamples(clip->wav); silenced > 0)
+        context.err() << "tessaly-cli: " << reading << ": " << silenced
+                      << " samples of the recording are not numbers (NaN or infinite); they play as silence\n";
 
     QtSoundOutput sound(clipOpenerWith(context.session(), playback_));
     QEventLoop loop;
     QObject::connect(&sound, &QtSoundOutput::finished, &loop, &QEventLoop::quit);
     if (clip->synthetic)
         context.out() << reading << syntheticMark() << ": no recording, spoken by the synthetic voice\n";
-    if (!playThroughScratchFile(context.session().folder(), sound, clip->wav)) {
+    switch (playThroughScratchFile(context.session().folder(), sound, clip->wav)) {
+    case PlaybackOutcome::ScratchFileNotWritten:
         context.err() << "tessaly-cli: cannot write " << context.session().folder().scratchClipPath() << '\n';
         return 1;
-    }
-    if (!sound.isPlaying()) {
+    case PlaybackOutcome::NoSoundDevice:
         context.err() << "tessaly-cli: no sound device\n";
         return 1;
+    case PlaybackOutcome::NotAudio:
+        context.err() << "tessaly-cli: " << reading << ": the recording is not audio\n";
+        return 1;
+    default:
+        break;
     }
     loop.exec();
     return 0;

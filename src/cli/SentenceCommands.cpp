@@ -125,6 +125,8 @@ int SayCommand::run(CliContext& context, Database& database)
                   << " ms";
     if (written.undecoded > 0)
         context.out() << ", " << written.undecoded << " clips not decoded";
+    if (written.silenced > 0)
+        context.out() << ", " << written.silenced << " clips with samples that are not numbers (NaN or infinite) written as silence";
     if (!chosen.synthetic.isEmpty())
         context.out() << ", synthetic" << syntheticMark() << ": " << chosen.synthetic.join(QStringLiteral(", "));
     context.out() << '\n';

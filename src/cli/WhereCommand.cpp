@@ -35,6 +35,7 @@ int WhereCommand::run(CliContext& context)
         {QStringLiteral("local marker"), folder.filePath(DataFolder::markerName())},
         {QStringLiteral("scratch clip"), folder.scratchClipPath()},
         {QStringLiteral("sound folder"), folder.soundFolder()},
+        {QStringLiteral("sentence clips"), folder.sentenceClipFolder()},
     };
     for (const auto& [what, path] : files)
         out << what << ": " << path << (QFileInfo::exists(path) ? "" : " (not there yet)") << '\n';

@@ -31,6 +31,9 @@ QByteArray uploadableRecording(const QString& path)
     }
     if (!isReadableAudio(bytes))
         throw EditRefused(QStringLiteral("不是可读的wav录音，未上传：") + path);
+    // Played, such samples would be silence at best; the recording is damaged.
+    if (nonFiniteSamples(bytes) > 0)
+        throw EditRefused(QStringLiteral("录音含有非数值的采样（NaN或无穷大），未上传：") + path);
     return bytes;
 }
 

@@ -26,8 +26,9 @@ inline constexpr qsizetype kMaxReadingCharacters = 10;
 SaveOutcome saveReading(Database& database, const NewReading& reading, const ConfirmOverwrite& confirm);
 
 // The bytes of the WAV file at `path`, ready to store: refused (EditRefused
-// naming the file) when it cannot be read or is not audio libsndfile can read,
-// since an unplayable recording would be lost work.
+// naming the file) when it cannot be read, is not audio libsndfile can read
+// or holds samples that are not numbers, since an unplayable or damaged
+// recording would be lost work.
 QByteArray uploadableRecording(const QString& path);
 
 } // namespace tessaly

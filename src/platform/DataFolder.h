@@ -20,8 +20,11 @@ public:
     static QString userFileName() { return QStringLiteral("user.sqlite"); }
     // The scratch file every single played recording passes through.
     static QString scratchClipName() { return QStringLiteral("temp.wav"); }
-    // The sentence reader's numbered clips and the recordings an import reads.
+    // The recordings an import reads.
     static QString soundFolderName() { return QStringLiteral("sound"); }
+    // The sentence reader's numbered clips, kept apart from the sound folder,
+    // whose every WAV file an import would store as a recording.
+    static QString sentenceClipFolderName() { return QStringLiteral("sentence"); }
     static QString numberedClipName(int number) { return QStringLiteral("%1.wav").arg(number); }
 
     QString path() const { return QDir::toNativeSeparators(dir_.absolutePath()); }
@@ -38,9 +41,10 @@ public:
     QString userFilePath() const { return filePath(userFileName()); }
     QString scratchClipPath() const { return filePath(scratchClipName()); }
     QString soundFolder() const { return filePath(soundFolderName()); }
+    QString sentenceClipFolder() const { return filePath(sentenceClipFolderName()); }
     QString numberedClipPath(int number) const
     {
-        return QDir::toNativeSeparators(QDir(soundFolder()).absoluteFilePath(numberedClipName(number)));
+        return QDir::toNativeSeparators(QDir(sentenceClipFolder()).absoluteFilePath(numberedClipName(number)));
     }
 
 private:

@@ -35,21 +35,25 @@ QtSoundOutput::QtSoundOutput(ClipOpener openClip, QObject* parent, int keepReady
 
 QtSoundOutput::~QtSoundOutput() { stop(); }
 
-void QtSoundOutput::playFile(const QString& path)
+SoundStart QtSoundOutput::playFile(const QString& path)
 {
     endClip();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return SoundStart::NothingToPlay;
     std::unique_ptr<ClipSource> clip = openClip_(file.readAll());
-    if (!clip || !openStream())
-        return;
+    if (!clip)
+        return SoundStart::NothingToPlay;
+    if (!openStream())
+        return SoundStart::NoDevice;
     idleTimer_.stop();
     clip_ = std::make_unique<ClipDevice>(std::move(clip), sink_->format());
     clip_->open(QIODevice::ReadOnly);
     feed();
     if (clip_)
         feedTimer_.start();
+    // A first write the server refused closed the stream.
+    return sink_ ? SoundStart::Playing : SoundStart::NoDevice;
 }
 
 bool QtSoundOutput::openStream()

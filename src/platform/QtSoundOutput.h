@@ -34,7 +34,7 @@ public:
 
     // Cuts the clip still playing (what is already buffered, a few
     // milliseconds, still sounds) and starts the new one at once.
-    void playFile(const QString& path) override;
+    SoundStart playFile(const QString& path) override;
     // Stops at once and closes the stream.
     void stop() override;
 

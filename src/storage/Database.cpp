@@ -61,10 +61,12 @@ Database Database::openLocal(const QString& filePath)
     return createLocal(filePath);
 }
 
-Database Database::createLocal(const QString& filePath)
+Database Database::createLocal(const QString& filePath, WhenBusy whenBusy)
 {
-    Database database = open(DatabaseKind::Local,
-                             [filePath] { return std::make_unique<SqliteStatements>(openFile(filePath)); });
+    const int busyWaitMs = whenBusy == WhenBusy::Wait ? kLocalBusyWaitMs : 0;
+    Database database = open(DatabaseKind::Local, [filePath, busyWaitMs] {
+        return std::make_unique<SqliteStatements>(openFile(filePath, busyWaitMs));
+    });
     // SQLite opens any file lazily; reading the catalogue tells a database from other files.
     database.scalar(sql::kCountCatalogue);
     return database;

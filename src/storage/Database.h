@@ -14,6 +14,10 @@ namespace tessaly {
 
 enum class DatabaseKind { Local, Remote };
 
+// What a statement on a local file does while another program holds the file:
+// waits a few seconds for it (kLocalBusyWaitMs), or fails at once.
+enum class WhenBusy { Wait, FailAtOnce };
+
 // A row of an answer, its columns read by position: the cursor itself, seen
 // only through its reading side.
 using StatementRow = StatementCursor;
@@ -32,7 +36,7 @@ public:
     // a database is an error.
     static Database openLocal(const QString& filePath);
     // Opens the local file, creating an empty one when it is missing.
-    static Database createLocal(const QString& filePath);
+    static Database createLocal(const QString& filePath, WhenBusy whenBusy = WhenBusy::Wait);
     // Whether a server whose key columns are still citext is refused on opening.
     enum class CitextKeys { Refused, Accepted };
     // Opens the remote database at "host,port" with the given login settings.

@@ -46,7 +46,7 @@ void CloseFile::operator()(sqlite3* file) const { sqlite3_close_v2(file); }
 
 void CloseServer::operator()(pg_conn* server) const { PQfinish(server); }
 
-FileHandle openFile(const QString& path)
+FileHandle openFile(const QString& path, int busyWaitMs)
 {
     sqlite3* opened = nullptr;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &opened,
@@ -57,7 +57,7 @@ FileHandle openFile(const QString& path)
         throw DatabaseError::fromMessage(file ? QString::fromUtf8(sqlite3_errmsg(file.get()))
                                               : QString::fromUtf8(sqlite3_errstr(code)));
     }
-    sqlite3_busy_timeout(file.get(), kLocalBusyWaitMs);
+    sqlite3_busy_timeout(file.get(), busyWaitMs);
     // Room for the pages a search reads (the Han database's table alone is
     // some 10 MB): with SQLite's default 2 MB every scan reads them anew.
     sqlite3_exec(file.get(), "pragma cache_size=-32768", nullptr, nullptr, nullptr);

@@ -23,9 +23,10 @@ using ServerHandle = std::unique_ptr<pg_conn, CloseServer>;
 // How long a statement on the local file waits for another program's write to end.
 inline constexpr int kLocalBusyWaitMs = 5000;
 
-// Opens the local file at `path`, creating an empty one when it is missing.
+// Opens the local file at `path`, creating an empty one when it is missing;
+// a statement waits up to `busyWaitMs` for another program's write to end.
 // Throws DatabaseError with SQLite's message.
-FileHandle openFile(const QString& path);
+FileHandle openFile(const QString& path, int busyWaitMs = kLocalBusyWaitMs);
 
 // Where and as whom a server connection logs in.
 struct ServerLogin {

@@ -37,10 +37,10 @@ auto UserFile::guarded(Work work) -> decltype(work())
     }
 }
 
-UserFile UserFile::open(const QString& path)
+UserFile UserFile::open(const QString& path, WhenBusy whenBusy)
 {
     try {
-        Database database = Database::createLocal(path);
+        Database database = Database::createLocal(path, whenBusy);
         const int version = database.scalar(sql::kUserFileVersion).toInt();
         if (version > kVersion)
             throw UserFileUnavailable(

@@ -60,7 +60,9 @@ public:
     // The schema version this program writes.
     static constexpr int kVersion = 3;
 
-    static UserFile open(const QString& path);
+    // `whenBusy` FailAtOnce: for what is kept by the way (history, loudness),
+    // which a file another program holds must never delay.
+    static UserFile open(const QString& path, WhenBusy whenBusy = WhenBusy::Wait);
 
     // Records a lookup or a reading played; the same as the newest entry only
     // moves that entry's time. Keeps the newest kHistoryKept.

@@ -5,10 +5,13 @@
 #include "support/RecordingSound.h"
 #include "support/ScriptedUser.h"
 #include "support/DictionaryTest.h"
+#include "support/WavFixture.h"
+#include "learner/LearnerFile.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tessaly {
 namespace {
@@ -91,6 +94,38 @@ TEST_P(PlayRecordingTest, UnwritableScratchFilePlaysNothing)
     EXPECT_TRUE(sound_.played.isEmpty());
 }
 
+TEST_P(PlayRecordingTest, WithoutASoundDeviceTheTitleSaysSoAndNothingIsNoted)
+{
+    addReading(QStringLiteral("ka5"), clipOf(440));
+    sound_.noDevice = true;
+
+    EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::NoSoundDevice);
+    playShowingTitle(*session, user_, sound_, QStringLiteral("ka5"));
+    EXPECT_EQ(user_.titles, (QStringList{QStringLiteral("正在朗读字音:ka5"), QStringLiteral("没有声音设备，无法朗读:ka5"),
+                                         QStringLiteral("正在朗读字音:ka5"), QStringLiteral("没有声音设备，无法朗读:ka5")}));
+    EXPECT_TRUE(user_.messages.isEmpty()) << "no message box per click";
+    EXPECT_TRUE(openUserFile(*session).history(10).empty()) << "a clip not heard is not in the history";
+
+    // A device again: the next click plays and says so.
+    sound_.noDevice = false;
+    EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::Started);
+    EXPECT_EQ(user_.titles.last(), QStringLiteral("正在朗读字音:ka5"));
+}
+
+TEST_P(PlayRecordingTest, TitleSaysWhenSamplesThatAreNotNumbersPlayAsSilence)
+{
+    std::vector<float> samples = test::sineTone(8000, 1, 0.2, 440);
+    samples.back() = std::numeric_limits<float>::quiet_NaN();
+    addReading(QStringLiteral("ka5"), test::makeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, samples));
+    samples.back() = std::numeric_limits<float>::max(); // a number, however loud
+    addReading(QStringLiteral("ka6"), test::makeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, samples));
+
+    EXPECT_EQ(play(QStringLiteral("ka5")), PlaybackOutcome::Started);
+    EXPECT_EQ(play(QStringLiteral("ka6")), PlaybackOutcome::Started);
+    EXPECT_EQ(user_.titles, (QStringList{QStringLiteral("正在朗读字音:ka5（录音含非数值的采样，按静音播放）"),
+                                         QStringLiteral("正在朗读字音:ka6")}));
+}
+
 TEST_P(PlayRecordingTest, FetchRecordingGivesTheBytesOrNothing)
 {
     const QByteArray ka5 = clipOf(440);
@@ -127,7 +162,7 @@ TEST_P(PlayRecordingTest, RecordingsThatAreNotAudioAreKeptAsStoredAndPlaySilentl
     QtSoundOutput speaker(ClipConverter::open);
 
     for (const QString& reading : {QStringLiteral("ka5"), QStringLiteral("ka6")}) {
-        EXPECT_EQ(playRecording(*session, user_, speaker, reading), PlaybackOutcome::Started);
+        EXPECT_EQ(playRecording(*session, user_, speaker, reading), PlaybackOutcome::NotAudio);
         EXPECT_TRUE(test::readFile(scratchPath()) == (reading == QStringLiteral("ka5") ? random : QByteArray()));
     }
     speaker.stop();

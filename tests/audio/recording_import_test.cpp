@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <latch>
+#include <limits>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(RecordingImportReport, NamesAtMostTenSkippedFiles)
     report.listed = 12;
     for (int i = 1; i <= 12; ++i)
         report.notAudio << QStringLiteral("junk%1.wav").arg(i);
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件12个，成功处理wav格式图片0个\r\n不是可读的音频，未导入："
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件12个，成功处理wav格式录音0个\r\n不是可读的音频，未导入："
                                             "junk1.wav、junk2.wav、junk3.wav、junk4.wav、junk5.wav、junk6.wav、"
                                             "junk7.wav、junk8.wav、junk9.wav、junk10.wav 等12个"));
 }
@@ -123,7 +124,7 @@ TEST_P(RecordingImportTest, ReplacesTheFirstRowsRecordingAndAddsMissingReadings)
 
     const RecordingImportReport report = runImport();
 
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件2个，成功处理wav格式图片2个"));
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件2个，成功处理wav格式录音2个"));
     EXPECT_EQ(progress_, (QStringList{QStringLiteral("1/1)正在处理:ka5.wav"), QStringLiteral("2/2)正在处理:xyz9.wav")}));
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 3u);
@@ -157,7 +158,7 @@ TEST_P(RecordingImportTest, FileNamedDotWavGivesAnEmptyReadingFoundAgainByTheNex
 {
     addFile(QStringLiteral(".wav"), clip(440));
 
-    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件1个，成功处理wav格式图片1个"));
+    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件1个，成功处理wav格式录音1个"));
     const QByteArray later = clip(660);
     QFile::remove(QDir(soundFolder_).filePath(QStringLiteral(".wav")));
     addFile(QStringLiteral(".x.wav"), later);
@@ -192,7 +193,7 @@ TEST_P(RecordingImportTest, NamesThatAreNotUtf8AreCountedAndNamedEscaped)
 
     const RecordingImportReport report = runImport();
 
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件4个，成功处理wav格式图片1个\r\n"
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件4个，成功处理wav格式录音1个\r\n"
                                             "文件名不是UTF-8，未导入：\\xe5\\x8d.wav、\\xff\\xfe.wav、ka\\xe9.WAV"));
     const std::vector<ReadingRow> rows = allReadings();
     ASSERT_EQ(rows.size(), 1u);
@@ -211,8 +212,8 @@ TEST_P(RecordingImportTest, SkipsNumberedClipsAndNamesFilesThatAreNotAudio)
 
     const RecordingImportReport report = runImport();
 
-    EXPECT_EQ(report.summary(), QStringLiteral("共搜索文件5个，成功处理wav格式图片1个"));
-    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件5个，成功处理wav格式图片1个\r\n"
+    EXPECT_EQ(report.summary(), QStringLiteral("共搜索文件5个，成功处理wav格式录音1个"));
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件5个，成功处理wav格式录音1个\r\n"
                                             "不是可读的音频，未导入：empty.wav、junk.wav"));
     EXPECT_EQ(progress_, QStringList{QStringLiteral("5/1)正在处理:ka5.wav")});
     const std::vector<ReadingRow> rows = allReadings();
@@ -247,6 +248,26 @@ TEST_P(RecordingImportTest, TakesFilesInNameOrderIgnoringLetterCase)
     EXPECT_TRUE(ka5->recording.toByteArray() == later) << "KA5.x.wav comes after ka5.wav";
 }
 
+TEST_P(RecordingImportTest, SkipsAndNamesRecordingsWithSamplesThatAreNotNumbers)
+{
+    const auto withLast = [](int format, float value) {
+        std::vector<float> samples = test::sineTone(8000, 1, 0.05, 330);
+        samples.back() = value;
+        return test::makeWav(format, 8000, 1, samples);
+    };
+    addFile(QStringLiteral("nan1.wav"), withLast(SF_FORMAT_WAV | SF_FORMAT_FLOAT, std::numeric_limits<float>::quiet_NaN()));
+    addFile(QStringLiteral("inf1.wav"), withLast(SF_FORMAT_WAV | SF_FORMAT_DOUBLE, -std::numeric_limits<float>::infinity()));
+    addFile(QStringLiteral("ka5.wav"), withLast(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.5f));
+
+    const RecordingImportReport report = runImport();
+
+    EXPECT_EQ(report.text(), QStringLiteral("共搜索文件3个，成功处理wav格式录音1个\r\n"
+                                            "含有非数值的采样（NaN或无穷大），未导入：inf1.wav、nan1.wav"));
+    const std::vector<ReadingRow> rows = allReadings();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].reading, QStringLiteral("ka5"));
+}
+
 TEST_P(RecordingImportTest, ImportingTwiceAddsNoRow)
 {
     const QByteArray ka5 = clip(440);
@@ -264,9 +285,9 @@ TEST_P(RecordingImportTest, ImportingTwiceAddsNoRow)
 
 TEST_P(RecordingImportTest, MissingOrEmptyFolderImportsNothing)
 {
-    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式图片0个"));
+    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式录音0个"));
     ASSERT_TRUE(QDir().mkpath(soundFolder_));
-    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式图片0个"));
+    EXPECT_EQ(runImport().text(), QStringLiteral("共搜索文件0个，成功处理wav格式录音0个"));
     EXPECT_TRUE(allReadings().empty());
 }
 

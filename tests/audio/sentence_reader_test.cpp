@@ -1,4 +1,5 @@
 #include "audio/SentenceReader.h"
+#include "audio/PlayRecording.h"
 #include "audio/RecordingImport.h"
 #include "audio/WavStream.h"
 #include "support/SyntheticVoiceRequired.h"
@@ -39,7 +40,7 @@ protected:
 
     QString clipPath(int number) const
     {
-        return QDir(dictionary->folder()).filePath(QStringLiteral("sound/%1.wav").arg(number));
+        return QDir(dictionary->folder()).filePath(QStringLiteral("sentence/%1.wav").arg(number));
     }
 
     // Reads `selection` and waits until the reader is idle again.
@@ -89,14 +90,14 @@ TEST_P(SentenceReaderTest, WritesNumberedClipsAndPlaysThemAGapApart)
     EXPECT_EQ(test::readFile(clipPath(2)), QByteArray("clip of jan4"));
     EXPECT_EQ(reader->loadedClips(), 2);
     EXPECT_EQ(reader->clipGap(), 30);
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou2"}));
     EXPECT_TRUE(reader->isReading());
     EXPECT_EQ(window.readerCaption, QStringLiteral("停止"));
     EXPECT_TRUE(window.readerEnabled);
     EXPECT_FALSE(window.syllableButtonEnabled);
 
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou2", "sentence/2.wav=clip of jan4"}));
     expectIdle();
     EXPECT_EQ(dialogs.title, QStringLiteral("载入完成 正在朗读..."));
 }
@@ -133,7 +134,7 @@ TEST_P(SentenceReaderTest, ReadingWithoutRecordingGetsNoClipAndNoStaleFileIsPlay
     // 中 has a NULL recording, the pause mark and 无 have none at all.
     readAloud(QStringLiteral("中好，无人"));
     EXPECT_EQ(reader->loadedClips(), 2);
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou2", "sentence/2.wav=clip of jan4"}));
     EXPECT_EQ(test::readFile(clipPath(3)), QByteArray("stale 3")) << "files of earlier sentences stay";
     EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:| ccc1")));
 }
@@ -145,7 +146,7 @@ TEST_P(SentenceReaderTest, PauseMarkReadWithThePlaceholderRecording)
         test::addRecording(database, QStringLiteral("ccc1"), QByteArray("pause"));
     }
     readAloud(QStringLiteral("好,人"));
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=pause", "sound/3.wav=clip of jan4"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou2", "sentence/2.wav=pause", "sentence/3.wav=clip of jan4"}));
 }
 
 TEST_P(SentenceReaderTest, StopAfterTheSecondClipPlaysNoThird)
@@ -195,17 +196,17 @@ TEST_P(SentenceReaderTest, AFailingLoadingStepIsSkippedWithoutAMessage)
         test::addRecording(database, QStringLiteral("ccc1"), QByteArray("pause"));
     }
     readAloud(QStringLiteral("好人"));
-    ASSERT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou3", "sound/2.wav=clip of jan4"}));
+    ASSERT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou3", "sentence/2.wav=clip of jan4"}));
 
     // No phrase rules: the preferred readings.
     breakTable("zidian3");
     readAgain();
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2", "sound/2.wav=clip of jan4"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou2", "sentence/2.wav=clip of jan4"}));
 
     // No readings either: every character keeps the placeholder.
     breakTable("zidian1");
     readAgain();
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=pause", "sound/2.wav=pause"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=pause", "sentence/2.wav=pause"}));
     EXPECT_TRUE(dialogs.titles.contains(QStringLiteral("正在载入字音:好 ccc1")));
 
     // No recordings: nothing to play.
@@ -218,11 +219,11 @@ TEST_P(SentenceReaderTest, AFailingLoadingStepIsSkippedWithoutAMessage)
 TEST_P(SentenceReaderTest, ClipThatCannotBeWrittenIsLeftOut)
 {
     // A folder in the place of 2.wav: the first clip is written, the others cannot be.
-    ASSERT_TRUE(QDir(dictionary->folder()).mkpath(QStringLiteral("sound/2.wav")));
+    ASSERT_TRUE(QDir(dictionary->folder()).mkpath(QStringLiteral("sentence/2.wav")));
     readAloud(QStringLiteral("好人好"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(reader->loadedClips(), 1);
-    EXPECT_EQ(playedFiles(), QStringList({"sound/1.wav=clip of hou2"}));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of hou2"}));
 }
 
 TEST_P(SentenceReaderTest, LongSelectionAsksFirst)
@@ -251,14 +252,37 @@ TEST_P(SentenceReaderTest, LongSelectionAsksFirst)
     EXPECT_EQ(sound.played.size(), 21);
 }
 
-TEST_P(SentenceReaderTest, NothingToReadChangesNothingButTheSoundFolder)
+TEST_P(SentenceReaderTest, NothingToReadChangesNothingButTheClipFolder)
 {
     for (const QString& selection : {QString(), QStringLiteral("[]")}) {
         readAloud(selection);
         EXPECT_TRUE(dialogs.titles.isEmpty());
         EXPECT_TRUE(sound.played.isEmpty());
     }
-    EXPECT_TRUE(QDir(dictionary->folder()).exists(QStringLiteral("sound")));
+    EXPECT_TRUE(QDir(dictionary->folder()).exists(QStringLiteral("sentence")));
+}
+
+TEST_P(SentenceReaderTest, AnImportAfterAReadingStoresNoNumberedClip)
+{
+    const QByteArray hou2 = test::toneWav();
+    {
+        Database database = dictionary->open();
+        storeRecording(database, QStringLiteral("hou2"), hou2);
+        storeRecording(database, QStringLiteral("jan4"), hou2);
+    }
+    readAloud(QStringLiteral("好人"));
+    ASSERT_EQ(reader->loadedClips(), 2);
+
+    const QString soundFolder = QDir(dictionary->folder()).filePath(QStringLiteral("sound"));
+    EXPECT_TRUE(QDir(soundFolder).entryList(QDir::Files).isEmpty()) << "the clips stay out of the import's folder";
+    test::writeFile(QDir(soundFolder).filePath(QStringLiteral("ka5.wav")), hou2);
+    Database database = dictionary->open();
+    const RecordingImportReport report = importRecordings(database, soundFolder);
+    EXPECT_EQ(report.listed, 1);
+    EXPECT_EQ(report.imported, 1);
+    for (const QString& reading : {QStringLiteral("1"), QStringLiteral("2")})
+        EXPECT_FALSE(fetchRecording(database, reading)) << reading.toStdString();
+    EXPECT_EQ(fetchRecording(database, QStringLiteral("ka5")), hou2);
 }
 
 TEST_P(SentenceReaderTest, NegativeGapCountsAsZero)
@@ -299,6 +323,26 @@ TEST_P(SentenceReaderTest, SpeaksOnlyTheReadingsWithoutARecordingThatDecodesAndN
     EXPECT_EQ(reader->loadedClips(), 1);
     EXPECT_TRUE(reader->syntheticReadings().isEmpty());
     EXPECT_EQ(dialogs.titles.last(), QStringLiteral("载入完成 正在朗读..."));
+}
+
+TEST_P(SentenceReaderTest, WithoutASoundDeviceTheTitleSaysSoAndTheReaderIsIdleAtOnce)
+{
+    sound.noDevice = true;
+    QSignalSpy started(reader.get(), &SentenceReader::clipStarted);
+    QSignalSpy finished(reader.get(), &SentenceReader::finished);
+    window.selection = QStringLiteral("好人");
+    reader->click();
+
+    EXPECT_EQ(finished.count(), 1) << "no wait for clips nobody hears";
+    EXPECT_EQ(started.count(), 0);
+    expectIdle();
+    EXPECT_EQ(dialogs.title, QStringLiteral("没有声音设备，无法朗读:好人"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    sound.noDevice = false;
+    readAloud(QStringLiteral("人"));
+    EXPECT_EQ(playedFiles(), QStringList({"sentence/1.wav=clip of jan4"}));
+    EXPECT_EQ(dialogs.title, QStringLiteral("载入完成 正在朗读..."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, SentenceReaderTest, TESSALY_BOTH_DATABASES, test::kindName);

@@ -5,6 +5,7 @@
 #include "support/WavFixture.h"
 
 #include <QDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -120,6 +121,39 @@ TEST_P(EditCliTest, AddReadingRefusesATextFileAndStoresNothing)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(notes)) << result.err.toStdString();
     EXPECT_TRUE(all("zidian2").empty());
+}
+
+TEST_P(EditCliTest, AddReadingRefusesARecordingWithSamplesThatAreNotNumbers)
+{
+    struct Case {
+        const char* name;
+        int format;
+        float value;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"nan", SF_FORMAT_WAV | SF_FORMAT_FLOAT, std::numeric_limits<float>::quiet_NaN(), 1},
+        {"inf", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, std::numeric_limits<float>::infinity(), 1},
+        {"minus_inf", SF_FORMAT_WAV | SF_FORMAT_FLOAT, -std::numeric_limits<float>::infinity(), 1},
+        {"largest", SF_FORMAT_WAV | SF_FORMAT_FLOAT, std::numeric_limits<float>::max(), 0}, // a number still
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One bad sample, the last: the whole recording is checked, not its start.
+        std::vector<float> samples = test::sineTone(8000, 1, 0.05, 330);
+        samples.back() = c.value;
+        const QString path = file(QString::fromUtf8(c.name) + QStringLiteral(".wav"), test::makeWav(c.format, 8000, 1, samples));
+        const QString reading = QString::fromUtf8(c.name);
+        const test::CliResult result = cli({QStringLiteral("add-reading"), reading, QStringLiteral("--recording"), path});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        Database database = dictionary->open();
+        EXPECT_EQ(database.scalar(QStringLiteral("select count(*) from zidian2 where yin=?"), {reading}).toInt(),
+                  c.exitCode == 0 ? 1 : 0);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(result.err.contains(QStringLiteral("录音含有非数值的采样（NaN或无穷大），未上传：") + path))
+                << result.err.toStdString();
+        }
+    }
 }
 
 TEST_P(EditCliTest, AddReadingReplacesOnlyWithReplace)

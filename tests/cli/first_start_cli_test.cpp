@@ -126,10 +126,11 @@ TEST(Where, NamesTheFolderAndEveryFile)
     const auto where = runCli(folderOptions(dir.path()) << QStringLiteral("where"));
     ASSERT_EQ(where.exitCode, 0) << where.err.toStdString();
     const QStringList lines = where.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 7) << where.out.toStdString();
+    ASSERT_EQ(lines.size(), 8) << where.out.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("folder: %1 (named by --data-dir)").arg(folder.absolutePath()));
     EXPECT_EQ(lines[1], QStringLiteral("dictionary: %1").arg(folder.filePath(QStringLiteral("zidian.mdb"))));
     EXPECT_EQ(lines[2], QStringLiteral("settings: %1 (not there yet)").arg(folder.filePath(QStringLiteral("tessaly.ini"))));
+    EXPECT_EQ(lines[7], QStringLiteral("sentence clips: %1 (not there yet)").arg(folder.filePath(QStringLiteral("sentence"))));
 }
 
 } // namespace

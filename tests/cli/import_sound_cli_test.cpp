@@ -53,7 +53,7 @@ TEST_P(ImportSoundCliTest, ImportsTheSoundFolderAndPrintsTheFinalText)
     const test::CliResult result = importSound(QStringLiteral("5169470"));
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, QStringLiteral("共搜索文件3个，成功处理wav格式图片1个\n不是可读的音频，未导入：junk.wav\n"));
+    EXPECT_EQ(result.out, QStringLiteral("共搜索文件3个，成功处理wav格式录音1个\n不是可读的音频，未导入：junk.wav\n"));
     EXPECT_EQ(storedReadings(), QStringList{QStringLiteral("ka5")});
 }
 
@@ -66,7 +66,7 @@ TEST_P(ImportSoundCliTest, ImportsTheFolderNamed)
         importSound(QStringLiteral("5169470"), {QDir(dictionary->folder()).filePath(QStringLiteral("elsewhere"))});
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, QStringLiteral("共搜索文件1个，成功处理wav格式图片1个\n"));
+    EXPECT_EQ(result.out, QStringLiteral("共搜索文件1个，成功处理wav格式录音1个\n"));
     EXPECT_EQ(storedReadings(), QStringList{QStringLiteral("ka6")});
 }
 

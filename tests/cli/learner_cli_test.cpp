@@ -1,8 +1,14 @@
+#include "audio/Loudness.h"
+#include "storage/NativeConnection.h"
+#include "storage/ScopedTransaction.h"
+#include "storage/UserFile.h"
 #include "support/CliRunner.h"
 #include "support/DictionaryTest.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -286,6 +292,46 @@ TEST_P(LearnerCliTest, AFullDiskDuringAnExportSaysSo)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, QStringLiteral("tessaly-cli: ") + csv + QStringLiteral(" could not be written: the disk is full\n"));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList());
+
+// While another program holds the learner's file, neither a lookup nor a
+// sound waits for it: the history entry and the loudness measure are dropped.
+TEST_P(LearnerCliTest, ABusyLearnerFileDelaysNoLookupAndNoSound)
+{
+    ASSERT_EQ(cli({QStringLiteral("lookup"), s(u"行")}).exitCode, 0);
+    QTemporaryDir runtime;
+    QProcessEnvironment withoutSound = QProcessEnvironment::systemEnvironment();
+    withoutSound.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    withoutSound.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime.filePath(QStringLiteral("none")));
+    const QString out = runtime.filePath(QStringLiteral("sentence.wav"));
+    struct Run {
+        QStringList arguments;
+        int exitCode;
+    };
+    const Run runs[] = {
+        {{QStringLiteral("lookup"), s(u"无")}, 0},
+        {{QStringLiteral("play"), QStringLiteral("hang4")}, 1}, // measured, then no sound device here
+        {{QStringLiteral("say"), s(u"行"), QStringLiteral("--out"), out}, 0},
+    };
+    {
+        Database holder = Database::openLocal(userFile());
+        ScopedTransaction lock(holder, ScopedTransaction::Lock::Writing);
+        for (const Run& run : runs) {
+            QElapsedTimer timer;
+            timer.start();
+            const test::CliResult result = runCli(test::dictionaryOptions(*dictionary) + run.arguments, {}, withoutSound);
+            const qint64 took = timer.elapsed();
+            EXPECT_EQ(result.exitCode, run.exitCode) << result.err.toStdString();
+            EXPECT_LT(took, kLocalBusyWaitMs / 2) << run.arguments.join(u' ').toStdString();
+        }
+    }
+    EXPECT_EQ(cli({QStringLiteral("history")}).out.count(QLatin1Char('\n')), 1) << "nothing kept while held";
+    EXPECT_EQ(UserFile::open(userFile()).loudness(recordingHash(test::toneWav(8000, 0.05))), std::nullopt);
+
+    // Free again: both are kept.
+    EXPECT_EQ(cli({QStringLiteral("lookup"), s(u"无")}).exitCode, 0);
+    EXPECT_EQ(runCli(test::dictionaryOptions(*dictionary) + runs[2].arguments, {}, withoutSound).exitCode, 0);
+    EXPECT_EQ(cli({QStringLiteral("history")}).out.count(QLatin1Char('\n')), 2);
+    EXPECT_NE(UserFile::open(userFile()).loudness(recordingHash(test::toneWav(8000, 0.05))), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, LearnerCliTest, TESSALY_BOTH_DATABASES, test::kindName);

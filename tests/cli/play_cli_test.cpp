@@ -1,6 +1,7 @@
 #include "support/CliRunner.h"
 #include "support/DictionaryTest.h"
 #include "support/NullSinkServer.h"
+#include "support/WavFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tessaly;
 
@@ -98,6 +100,25 @@ TEST_P(PlayCliTest, RefusesWhatCannotBeHeard)
         EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
     }
     EXPECT_EQ(play(QString(), withoutSound(dir)).exitCode, 2);
+}
+
+TEST_P(PlayCliTest, SaysOnceThatSamplesThatAreNotNumbersPlayAsSilence)
+{
+    std::vector<float> samples = test::sineTone(8000, 1, 0.2, 440);
+    std::fill_n(samples.begin() + 100, 30, std::numeric_limits<float>::infinity());
+    samples[500] = std::numeric_limits<float>::quiet_NaN();
+    addReading(QStringLiteral("ka5"), test::makeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, samples));
+    addReading(QStringLiteral("ka6"), test::makeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, test::sineTone(8000, 1, 0.2, 440)));
+    QTemporaryDir dir;
+    const QString note = QStringLiteral("samples of the recording are not numbers (NaN or infinite); they play as silence");
+
+    const test::CliResult damaged = play(QStringLiteral("ka5"), withoutSound(dir));
+    EXPECT_EQ(damaged.exitCode, 1) << "no sound device here";
+    EXPECT_EQ(damaged.err.count(note), 1) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("ka5: 31 ") + note)) << damaged.err.toStdString();
+
+    const test::CliResult clean = play(QStringLiteral("ka6"), withoutSound(dir));
+    EXPECT_FALSE(clean.err.contains(note)) << clean.err.toStdString();
 }
 
 // The tempo's bounds are taken and a step past them refused before anything

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sndfile.h>
 
 using namespace tessaly;
@@ -190,6 +191,34 @@ TEST_F(SentenceCliTest, SayAtATempoStretchesClipsAndGaps)
 
 // Each clip of the sentence is levelled on its own; --no-level keeps them as
 // recorded, and the stored recordings never change.
+TEST_F(SentenceCliTest, SayWritesSamplesThatAreNotNumbersAsSilenceAndSaysSo)
+{
+    // A quiet clip that levelling raises, with a run of NaN and of -inf.
+    std::vector<float> samples = test::sineTone(8000, 1, 0.5, 300, 0.02);
+    std::fill_n(samples.begin() + 1000, 200, std::numeric_limits<float>::quiet_NaN());
+    std::fill_n(samples.begin() + 2000, 200, -std::numeric_limits<float>::infinity());
+    {
+        Database db = dictionary.open();
+        test::addEntry(db, QStringLiteral("高"), QStringLiteral("gou1"), 1);
+        test::addRecording(db, QStringLiteral("gou1"), encodeWav(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, samples));
+    }
+    const test::CliResult result = cli({QStringLiteral("say"), QStringLiteral("高"), QStringLiteral("--out"), outPath()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        QStringLiteral("1 clips, 500 ms, 1 clips with samples that are not numbers (NaN or infinite) written as silence")))
+        << result.out.toStdString();
+
+    QFile file(outPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<DecodedAudio> audio = test::decodeWav(file.readAll());
+    ASSERT_TRUE(audio);
+    float peak = 0;
+    for (float sample : audio->samples)
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_LE(20 * std::log10(peak), kTruePeakCeiling) << "nothing louder than the levelling allows";
+    EXPECT_GT(peak, 0.02f) << "the rest of the clip raised";
+}
+
 TEST_F(SentenceCliTest, SayLevelsEachClipUnlessToldNot)
 {
     const QByteArray quiet = encodeWav(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, test::sineTone(8000, 1, 1.0, 300, 0.02));

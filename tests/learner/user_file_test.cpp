@@ -1,10 +1,13 @@
+#include "storage/NativeConnection.h"
 #include "storage/ScopedTransaction.h"
 #include "storage/UserFile.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 using namespace tessaly;
@@ -161,6 +164,46 @@ TEST_F(UserFileTest, TwoWritersLoseNothing)
     first.join();
     second.join();
     EXPECT_EQ(open().history(1000).size(), 400u);
+}
+
+// While another program holds the file for writing, a file opened to fail at
+// once gives up on a write at once, where one opened to wait takes the write
+// as soon as the file is free; reads go on in both.
+TEST_F(UserFileTest, ABusyFileFailsAtOnceOnlyWhenOpenedSo)
+{
+    { open().record(QStringLiteral("lookup"), QStringLiteral("a"), QStringLiteral("local"), noon); }
+    UserFile waiting = UserFile::open(path());
+    UserFile notWaiting = UserFile::open(path(), WhenBusy::FailAtOnce);
+    const QByteArray hash(32, '\x01');
+
+    Database holder = Database::openLocal(path());
+    auto lock = std::make_unique<ScopedTransaction>(holder, ScopedTransaction::Lock::Writing);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(notWaiting.record(QStringLiteral("lookup"), QStringLiteral("b"), QStringLiteral("local"), noon),
+                 UserFileUnavailable);
+    EXPECT_THROW(notWaiting.setLoudness(hash, {-20, -3, 1}), UserFileUnavailable);
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_EQ(texts(notWaiting.history(5)), QStringList{QStringLiteral("lookup a")});
+    EXPECT_EQ(notWaiting.loudness(hash), std::nullopt);
+    EXPECT_NO_THROW(UserFile::open(path(), WhenBusy::FailAtOnce)) << "opening a held file reads it only";
+
+    // Released while the waiting one waits: its write goes through.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.reset();
+    });
+    timer.restart();
+    waiting.record(QStringLiteral("lookup"), QStringLiteral("c"), QStringLiteral("local"), noon);
+    const qint64 waited = timer.elapsed();
+    release.join();
+    EXPECT_GE(waited, 250);
+    EXPECT_LT(waited, kLocalBusyWaitMs);
+    EXPECT_EQ(texts(open().history(5)), (QStringList{QStringLiteral("lookup c"), QStringLiteral("lookup a")}));
+
+    // Free again: the file that does not wait writes as before.
+    notWaiting.setLoudness(hash, {-20, -3, 1});
+    EXPECT_EQ(notWaiting.loudness(hash), (ClipLoudness{-20, -3, 1}));
 }
 
 } // namespace

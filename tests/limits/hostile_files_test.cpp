@@ -111,7 +111,7 @@ TEST_P(HostileFilesTest, ImportSoundSkipsRecordingsPastTheLimitAndPassesOverFifo
     const test::CliResult result = cli({QStringLiteral("import-sound")});
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, QStringLiteral("共搜索文件3个，成功处理wav格式图片1个\n大于%1字节，未导入：huge.wav、past.wav\n")
+    EXPECT_EQ(result.out, QStringLiteral("共搜索文件3个，成功处理wav格式录音1个\n大于%1字节，未导入：huge.wav、past.wav\n")
                               .arg(kMaxRecordingBytes));
     EXPECT_EQ(readingRows(), 1);
 }

@@ -4,10 +4,14 @@
 
 namespace tessaly {
 
-void RecordingSound::playFile(const QString& path)
+SoundStart RecordingSound::playFile(const QString& path)
 {
+    if (noDevice)
+        return SoundStart::NoDevice;
     QFile file(path);
-    played.append({path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+    const bool opened = file.open(QIODevice::ReadOnly);
+    played.append({path, opened ? file.readAll() : QByteArray()});
+    return opened ? SoundStart::Playing : SoundStart::NothingToPlay;
 }
 
 } // namespace tessaly

@@ -128,6 +128,31 @@ TEST_F(AudioWiringTest, ReaderMenuItemStartsAndThenStopsTheReading)
     EXPECT_TRUE(button("Command1")->isEnabled());
 }
 
+// Without a sound device, each way of playing says so in the title and
+// leaves the window idle, with no message box.
+TEST_F(AudioWiringTest, WithoutASoundDeviceTheTitleSaysSo)
+{
+    sound.noDevice = true;
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("许"));
+    button("Command7")->click();
+    window.readingSlots().playButton(1)->click();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("没有声音设备，无法朗读:hoi2"));
+
+    selectInPane(QStringLiteral("[heoi2（许）]"));
+    button("Command1")->click();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("没有声音设备，无法朗读:heoi2"));
+
+    selectInPane(QStringLiteral("许许"));
+    button("Command5")->click();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("没有声音设备，无法朗读:许许"));
+    EXPECT_EQ(button("Command5")->text(), QStringLiteral("选中的整句朗读"));
+    EXPECT_TRUE(button("Command5")->isEnabled());
+    EXPECT_TRUE(button("Command1")->isEnabled());
+    EXPECT_FALSE(commands->reader().isReading());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(sound.played.isEmpty());
+}
+
 TEST_F(AudioWiringTest, ImportMenuItemPassesTheGateAndReports)
 {
     writeFile(QDir(dictionary.folder()).filePath(QStringLiteral("sound/ka5.wav")), toneWav());
@@ -138,7 +163,7 @@ TEST_F(AudioWiringTest, ImportMenuItemPassesTheGateAndReports)
     dialogs.messages.clear();
     dialogs.answerInput(QStringLiteral("5169470"));
     window.findChild<QAction*>(QStringLiteral("hgukfsefsef"))->trigger();
-    const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式图片1个");
+    const QString report = QStringLiteral("共搜索文件1个，成功处理wav格式录音1个");
     EXPECT_EQ(dialogs.messages, QStringList{report});
     EXPECT_EQ(window.windowTitle(), report);
 }

@@ -2,12 +2,16 @@
 #include "widgets/ReadingSlots.h"
 #include "support/FixedClipboard.h"
 #include "support/ScriptedUser.h"
+#include "storage/NativeConnection.h"
+#include "storage/ScopedTransaction.h"
 #include "storage/Statements.h"
+#include "storage/UserFile.h"
 #include "storage/Version.h"
 #include "support/DictionaryTest.h"
 #include "support/TableRows.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QFile>
@@ -387,6 +391,26 @@ TEST_P(LookupWindowTest, LostDatabaseIsReportedAndTheWindowGoesOn)
 
     click("Command10");
     EXPECT_EQ(window->currentView(), PaneView::Common);
+}
+
+// A lookup never waits for a learner's file another program holds: its history entry is dropped.
+TEST_P(LookupWindowTest, ABusyLearnerFileDelaysNoLookup)
+{
+    addEntries(QStringLiteral("好"), {1});
+    lookUp(QStringLiteral("好"));
+    const QString userFile = session->folder().userFilePath();
+    {
+        Database holder = Database::openLocal(userFile);
+        ScopedTransaction lock(holder, ScopedTransaction::Lock::Writing);
+        QElapsedTimer timer;
+        timer.start();
+        lookUp(QStringLiteral("人"));
+        EXPECT_LT(timer.elapsed(), kLocalBusyWaitMs / 2);
+    }
+    lookUp(QStringLiteral("好"));
+    const std::vector<HistoryEntry> kept = UserFile::open(userFile).history(10);
+    ASSERT_EQ(kept.size(), 1u) << "人 dropped: the two lookups of 好 are one entry";
+    EXPECT_EQ(kept[0].text, QStringLiteral("好"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, LookupWindowTest, TESSALY_BOTH_DATABASES, test::kindName);
