@@ -136,10 +136,11 @@ void SentenceReader::playNextClip()
         return;
     }
     const int number = nextClip_++;
-    // Without a device no clip would be heard: say so and stop at once.
+    // Without a device no clip would be heard: stop at once and say so, the
+    // word outlasting the idle title the end of a reading brings back.
     if (sound_.playFile(session_.folder().numberedClipPath(number)) == SoundStart::NoDevice) {
-        user_.setTitle(noSoundDeviceTitle(text_));
         finish();
+        user_.setTitle(noSoundDeviceTitle(text_));
         return;
     }
     emit clipStarted(number);
