@@ -15,7 +15,7 @@
 #include "platform/DataFolder.h"
 #include "platform/SoundOutput.h"
 #include "storage/Database.h"
-#include "storage/KeyComparison.h"
+#include "storage/StatementMarks.h"
 #include "storage/LikePattern.h"
 #include "storage/Statements.h"
 
@@ -126,7 +126,7 @@ public:
         auto name = pgStatements_.find(sql);
         if (name == pgStatements_.end()) {
             const std::string id = "s" + std::to_string(pgStatements_.size());
-            server.prepare(id, numbered(forServer(sql)));
+            server.prepare(id, forServer(sql));
             name = pgStatements_.emplace(sql, id).first;
         }
         std::vector<std::string_view> values(params.begin(), params.end());
@@ -140,23 +140,14 @@ public:
     }
 
 private:
-    // "?" placeholders as PostgreSQL numbers them.
-    // Key comparisons written as each database runs them (KeyComparison.h).
+    // Key comparisons and "?" placeholders written as each database runs them (StatementMarks.h).
     static std::string forFile(const std::string& sql)
     {
-        return keyComparisonsForFile(QString::fromStdString(sql)).toStdString();
+        return statementTextForFile(QString::fromStdString(sql)).toStdString();
     }
     static std::string forServer(const std::string& sql)
     {
-        return keyComparisonsForServer(QString::fromStdString(sql)).toStdString();
-    }
-    static std::string numbered(const std::string& sql)
-    {
-        std::string out;
-        int next = 0;
-        for (char c : sql)
-            out += c == '?' ? "$" + std::to_string(++next) : std::string(1, c);
-        return out;
+        return statementTextForServer(QString::fromStdString(sql)).toStdString();
     }
 
     std::variant<std::unique_ptr<SqliteFile>, std::unique_ptr<PgConnection>> connection_;
@@ -291,7 +282,7 @@ void BM_SentenceReadings(benchmark::State& state)
 
 class SilentSound : public SoundOutput {
 public:
-    void playFile(const QString&) override {}
+    SoundStart playFile(const QString&) override { return SoundStart::Playing; }
     void stop() override {}
 };
 
@@ -310,7 +301,7 @@ void BM_PlaybackFetch(benchmark::State& state)
         state,
         [&](std::size_t round) {
             const auto bytes = fetchRecording(database, QString::fromStdString(readings[round % readings.size()]));
-            if (bytes && !playThroughScratchFile(folder, sound, *bytes))
+            if (bytes && playThroughScratchFile(folder, sound, *bytes) == PlaybackOutcome::ScratchFileNotWritten)
                 throw std::runtime_error("the scratch clip could not be written");
         },
         [&](std::size_t round) {

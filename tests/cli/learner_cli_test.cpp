@@ -292,6 +292,7 @@ TEST_P(LearnerCliTest, AFullDiskDuringAnExportSaysSo)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, QStringLiteral("tessaly-cli: ") + csv + QStringLiteral(" could not be written: the disk is full\n"));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList());
+}
 
 // While another program holds the learner's file, neither a lookup nor a
 // sound waits for it: the history entry and the loudness measure are dropped.
