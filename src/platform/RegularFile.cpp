@@ -15,7 +15,8 @@ constexpr qint64 kReadPiece = qint64(1) << 20;
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Why a file of this kind is not read; empty for a regular file.
+} // namespace
+
 QString notRegularReason(const struct stat& info)
 {
     if (S_ISREG(info.st_mode))
@@ -28,6 +29,8 @@ QString notRegularReason(const struct stat& info)
         return QStringLiteral("it is a device, not a regular file");
     return QStringLiteral("it is not a regular file");
 }
+
+namespace {
 
 void checkRegular(const struct stat& info, qint64 maxBytes)
 {

@@ -8,8 +8,12 @@
 #include <QString>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tessaly {
+
+// Why a file of this kind is neither read nor written; empty for a regular file.
+QString notRegularReason(const struct stat& info);
 
 // A file given to read is not a regular file, is larger than its reader
 // allows, or fails while read. The message gives the reason only; the reader

@@ -1,5 +1,7 @@
 #include "platform/ReplacedFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -15,17 +17,9 @@ namespace {
 // Why a name that is taken may not be replaced; empty for a regular file.
 QString notReplaceableReason(const struct stat& info)
 {
-    if (S_ISREG(info.st_mode))
-        return {};
     if (S_ISLNK(info.st_mode))
         return QStringLiteral("it is a symbolic link, which is not written through");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("it is a FIFO (named pipe), not a regular file");
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return QStringLiteral("it is a device, not a regular file");
-    return QStringLiteral("it is not a regular file");
+    return notRegularReason(info);
 }
 
 [[noreturn]] void fail(const QString& path, const QString& reason)

@@ -298,6 +298,9 @@ TEST_P(LearnerCliTest, AFullDiskDuringAnExportSaysSo)
 // sound waits for it: the history entry and the loudness measure are dropped.
 TEST_P(LearnerCliTest, ABusyLearnerFileDelaysNoLookupAndNoSound)
 {
+    // Other characters than the first lookup's, whose repeat the history would fold into one.
+    test::addEntry(*db, s(u"香"), QStringLiteral("hoeng1"), 1, s(u"好闻"));
+    test::addEntry(*db, s(u"水"), QStringLiteral("seoi2"), 1, s(u"水"));
     ASSERT_EQ(cli({QStringLiteral("lookup"), s(u"行")}).exitCode, 0);
     QTemporaryDir runtime;
     QProcessEnvironment withoutSound = QProcessEnvironment::systemEnvironment();
@@ -309,7 +312,7 @@ TEST_P(LearnerCliTest, ABusyLearnerFileDelaysNoLookupAndNoSound)
         int exitCode;
     };
     const Run runs[] = {
-        {{QStringLiteral("lookup"), s(u"无")}, 0},
+        {{QStringLiteral("lookup"), s(u"香")}, 0},
         {{QStringLiteral("play"), QStringLiteral("hang4")}, 1}, // measured, then no sound device here
         {{QStringLiteral("say"), s(u"行"), QStringLiteral("--out"), out}, 0},
     };
@@ -329,7 +332,7 @@ TEST_P(LearnerCliTest, ABusyLearnerFileDelaysNoLookupAndNoSound)
     EXPECT_EQ(UserFile::open(userFile()).loudness(recordingHash(test::toneWav(8000, 0.05))), std::nullopt);
 
     // Free again: both are kept.
-    EXPECT_EQ(cli({QStringLiteral("lookup"), s(u"无")}).exitCode, 0);
+    EXPECT_EQ(cli({QStringLiteral("lookup"), s(u"水")}).exitCode, 0);
     EXPECT_EQ(runCli(test::dictionaryOptions(*dictionary) + runs[2].arguments, {}, withoutSound).exitCode, 0);
     EXPECT_EQ(cli({QStringLiteral("history")}).out.count(QLatin1Char('\n')), 2);
     EXPECT_NE(UserFile::open(userFile()).loudness(recordingHash(test::toneWav(8000, 0.05))), std::nullopt);

@@ -122,7 +122,7 @@ TEST_F(ServerRightsTest, AnAdministratorImportsTheHanDatabase)
     const QDir han(server->folder());
     test::writeFile(han.filePath(QStringLiteral("Unihan_Readings.txt")),
                     "U+597D\tkDefinition\tgood\nU+597D\tkMandarin\thǎo\nU+5BA2\tkDefinition\tguest\n");
-    test::writeFile(han.filePath(QStringLiteral("Unihan_Variants.txt")), "");
+    test::writeFile(han.filePath(QStringLiteral("Unihan_Variants.txt")), "U+5BA2\tkTraditionalVariant\tU+5BA2\n");
     test::writeFile(han.filePath(QStringLiteral("Unihan_IRGSources.txt")),
                     "U+597D\tkRSUnicode\t38.3\nU+597D\tkTotalStrokes\t6\n");
     const QString indexes = QStringLiteral("select count(*) from pg_indexes where indexname in "

@@ -35,7 +35,7 @@ grep -q -- "--data-dir" <<<"$window_man" || fail "the window's manual page lacks
 grep -q "tessaly-cli(1)" <<<"$window_man" || fail "the window's manual page does not refer to the tool's"
 
 # A tiny lexicon stands in for the installed one.
-mkdir -p "$work/rime"
+mkdir -p "$work/rime" "$work/no-unicode"
 printf -- '---\nname: jyut6ping3\nversion: "1"\n...\n行\thang4\n行\thong4\n' >"$work/rime/jyut6ping3.chars.dict.yaml"
 
 as_user() {
