@@ -34,6 +34,8 @@ std::unique_ptr<WavStream> WavStream::open(const QByteArray& bytes)
     stream->sampleRate_ = info.samplerate;
     stream->channels_ = info.channels;
     stream->frames_ = info.frames;
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    stream->floatingPoint_ = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     return stream;
 }
 
@@ -73,8 +75,10 @@ bool isReadableAudio(const QByteArray& bytes)
 qint64 nonFiniteSamples(const QByteArray& bytes)
 {
     constexpr qint64 kChunkFrames = 4096;
+    // Integer and compressed encodings need no decoding to know: every click
+    // of a play button asks this before the clip plays.
     const std::unique_ptr<WavStream> stream = WavStream::open(bytes);
-    if (!stream)
+    if (!stream || !stream->floatingPoint())
         return 0;
     std::vector<float> chunk(std::size_t(kChunkFrames * stream->channels()));
     while (stream->read(chunk.data(), kChunkFrames) > 0) {

@@ -27,6 +27,9 @@ public:
     int channels() const { return channels_; }
     // The frame count the header gives; the data may end sooner.
     qint64 frames() const { return frames_; }
+    // Whether the samples are stored as floating point, the only encodings
+    // that can hold a sample that is not a number.
+    bool floatingPoint() const { return floatingPoint_; }
 
     // Reads up to `frames` frames of interleaved floats into `out`; returns
     // how many were read, 0 at the end. A sample that is not a number (NaN or
@@ -44,6 +47,7 @@ private:
     int sampleRate_ = 0;
     int channels_ = 0;
     qint64 frames_ = 0;
+    bool floatingPoint_ = false;
     qint64 silencedSamples_ = 0;
 };
 
